@@ -441,12 +441,4 @@ QString MensajeImportadas(int importadas, int candidatos)
     return kImportacionFinalizada + QStringLiteral("\r\n") + cuantas;
 }
 
-void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apartados, Icon icono)
-{
-    QStringList partes;
-    if (!texto.isEmpty()) partes << texto;
-    partes += apartados;
-    if (!partes.isEmpty()) prompter.message(partes.join(QStringLiteral("\r\n\r\n")), icono);
-}
-
 }  // namespace Importar

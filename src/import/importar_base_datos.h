@@ -66,9 +66,6 @@ QString MensajeCandidatosRehusados(const QStringList& motivos);
 // How a run that passed candidates over or refused them ends, instead of claiming success: kImportacionFinalizada and
 // how many of its candidates it imported ("No se ha importado nada." when none).
 QString MensajeImportadas(int importadas, int candidatos);
-// The one box that ends a run: the text, then each account of what the run passed over after a blank line; nothing
-// when there is nothing to say.
-void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apartados, Icon icono);
 
 // Copies the chosen candidates (seleccion: row numbers from 1, in their order) from the source, one transaction per
 // candidate. An application whose code the database already holds with its CIF/NIF (when the run reaches it) is

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QHash>
 
-#include "import/importar_base_datos.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/import_file.h"
@@ -247,6 +246,14 @@ long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo,
     };
     // The block is the one at the offset: its "*" line's columns 2-10 as they stand.
     return Funciones::CodigoDeBloque(Cp1252::toUpper(estrella.mid(1, 9)), lee, true, columnas);
+}
+
+void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apartados, Icon icono)
+{
+    QStringList partes;
+    if (!texto.isEmpty()) partes << texto;
+    partes += apartados;
+    if (!partes.isEmpty()) prompter.message(partes.join(QStringLiteral("\r\n\r\n")), icono);
 }
 
 void BloquesOmitidos::avisa(Prompter& prompter, const QString& texto,

@@ -85,6 +85,9 @@ bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNif
 // and nothing read on after the line that starts at ultimo (the block's last record, as a check of the block found
 // it). Negative when the block gives no code, as Funciones::CalculaDC.
 long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo, const Funciones::ColumnasDC& columnas);
+// The one box that ends a run: the text, then each account of what the run passed over after a blank line; nothing
+// when there is nothing to say.
+void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apartados, Icon icono);
 // The blocks a run passed over with nothing of them written, each told by its CIF/NIF in the one box that ends the
 // run: those whose control code is not the one their data give, and those already in the database.
 struct BloquesOmitidos {

@@ -37,7 +37,7 @@ frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Autorización para remisión de datos"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    herramientas_ = Toolbar::crea(this, kHerramientasAutorizacion, [this](const QString& id) { Herramienta(id); });
+    herramientas_ = Toolbar::crea(this, kHerramientasAutorizacion, [this](const QString& id) { pulsaHerramienta(id); });
     tlbAutorizacion = Toolbar::creaBarra(this, QStringLiteral("tlbAutorizacion"));
     tlbAutorizacion->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Toolbar::agrupa(tlbAutorizacion, herramientas_,
@@ -89,7 +89,7 @@ frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
 
 QAction* frmAutorizacion::action(const QString& id) const { return herramientas_.value(id); }
 
-void frmAutorizacion::Herramienta(const QString& id)
+void frmAutorizacion::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Guardar_Cerrar"))
         GuardarAutorizacion();

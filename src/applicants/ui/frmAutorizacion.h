@@ -44,7 +44,7 @@ public:
     void Imprimir();
     void Deshacer();
     void Salir();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
 
 private:
     void estadoGuardado();

@@ -34,7 +34,7 @@ frmASR::frmASR(cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes, 
     tlbASR =
         BarraDialogo(this, {{"ID_Imprimir", "&Imprimir"}, {"ID_Calculadora", "&Calculadora"}, {"ID_Atras", "&Atrás"}});
     for (QAction* a : tlbASR->actions())
-        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
+        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { pulsaHerramienta(id); });
     layout->setMenuBar(tlbASR);
     QFont negrita = font();
     negrita.setBold(true);
@@ -102,7 +102,7 @@ void frmASR::Carga()
     lblTotal->setText(TextoTotalASR(r));
 }
 
-void frmASR::Herramienta(const QString& id)
+void frmASR::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras")) {
         reject();

@@ -28,7 +28,7 @@ public:
 
     // What the window does when it loads.
     void Carga();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
 
     QToolBar* tlbASR = nullptr;
     QLabel* lblSolicitante = nullptr;

@@ -36,7 +36,7 @@ frmBalanceRetirada::frmBalanceRetirada(cClaseDatosADO& datos, Prompter* prompter
     auto* layout = new QVBoxLayout(this);
     tlbBalanceRetirada = BarraDialogo(this, {{"ID_Calculadora", "&Calculadora"}, {"ID_Salir", "&Salir"}});
     for (QAction* a : tlbBalanceRetirada->actions())
-        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
+        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { pulsaHerramienta(id); });
     layout->setMenuBar(tlbBalanceRetirada);
     lblSolicitante = LineaTexto(this, QStringLiteral("lblSolicitante"));
     QFont negrita = font();
@@ -201,7 +201,7 @@ bool frmBalanceRetirada::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmBalanceRetirada::Herramienta(const QString& id)
+void frmBalanceRetirada::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Salir"))
         reject();

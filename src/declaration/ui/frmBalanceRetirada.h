@@ -27,7 +27,7 @@ public:
 
     // What the window does when it loads.
     void Carga();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // The code check of a field as leaving it runs it; the indices follow an accepted municipality.
     bool CompruebaCampo(QLineEdit* campo);
     void Calcula();

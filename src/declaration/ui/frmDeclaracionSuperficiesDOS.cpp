@@ -196,7 +196,7 @@ void frmDeclaracionSuperficiesDOS::marcaCambio()
     estadoBotones(1);
 }
 
-void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
+void frmDeclaracionSuperficiesDOS::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Guardar_Cerrar"))
         guardar();

@@ -62,7 +62,7 @@ public:
 
     // The tools by identifier.
     QHash<QString, QAction*> herramientas;
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
 
     // The list and its rows.
     DataGrid* jgrPARDOS = nullptr;

@@ -114,7 +114,7 @@ void frmDeclaracionSuperficiesDOS::construye()
     // Eighteen tools: pictures alone, with their tips, keep them all in sight.
     QToolBar* tlb = Toolbar::creaBarra(this, QStringLiteral("tlbDeclaracionSuperficies"),
                                        QStringLiteral("Herramientas"), {.lado = 24});
-    herramientas = Toolbar::crea(this, kHerramientasDos, [this](const QString& id) { Herramienta(id); });
+    herramientas = Toolbar::crea(this, kHerramientasDos, [this](const QString& id) { pulsaHerramienta(id); });
     for (const auto& [id, tecla] : kTeclasDos) {
         QAction* a = herramientas.value(QLatin1String(id));
         a->setShortcut(tecla);

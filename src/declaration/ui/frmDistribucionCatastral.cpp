@@ -82,7 +82,7 @@ frmDistribucionCatastral::frmDistribucionCatastral(cClaseDatosADO& datos, Prompt
     auto* layout = new QVBoxLayout(this);
     tlbDistribucionCatastral = BarraDialogo(this, {{"ID_Calculadora", "&Calculadora"}, {"ID_Salir", "&Salir"}});
     for (QAction* a : tlbDistribucionCatastral->actions())
-        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
+        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { pulsaHerramienta(id); });
     layout->setMenuBar(tlbDistribucionCatastral);
 
     QFont negrita = font();
@@ -152,7 +152,7 @@ void frmDistribucionCatastral::Carga()
     jgrDistribucion->setRows(filas_, filas);
 }
 
-void frmDistribucionCatastral::Herramienta(const QString& id)
+void frmDistribucionCatastral::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Salir"))
         reject();

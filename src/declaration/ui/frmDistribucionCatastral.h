@@ -30,7 +30,7 @@ public:
 
     // What the window does when it loads.
     void Carga();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // Per row, whether it is the current applicant's (style "Propios") or another's ("Otros").
     const QList<bool>& propias() const { return propias_; }
 

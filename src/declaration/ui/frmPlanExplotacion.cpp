@@ -43,7 +43,7 @@ frmPlanExplotacion::frmPlanExplotacion(cClaseDatosADO& datos, Prompter& prompter
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
-    herramientas_ = Toolbar::crea(this, kHerramientasPlan, [this](const QString& id) { Herramienta(id); });
+    herramientas_ = Toolbar::crea(this, kHerramientasPlan, [this](const QString& id) { pulsaHerramienta(id); });
     Funciones::MenusFilas(this, herramientas_);
     tlbPlanExplotacion = Toolbar::creaBarra(this, QStringLiteral("tlbPlanExplotacion"));
     tlbPlanExplotacion->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -99,7 +99,7 @@ void frmPlanExplotacion::Carga()
     Funciones::MuestraUsuarioBarraEstado(stbPlanExplotacion);
 }
 
-void frmPlanExplotacion::Herramienta(const QString& id)
+void frmPlanExplotacion::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
         accept();

@@ -30,7 +30,7 @@ public:
     QStatusBar* stbPlanExplotacion = nullptr;
 
     void Carga();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
 
 private:
     cClaseDatosADO& datos_;

@@ -44,7 +44,7 @@ frmImportar::frmImportar(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
 {
     const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
-        this, kHerramientasImportarBD, [this](const QString& id) { Herramienta(id); }, tlbImportar,
+        this, kHerramientasImportarBD, [this](const QString& id) { pulsaHerramienta(id); }, tlbImportar,
         {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
         "ID_Precargar");
 
@@ -109,7 +109,7 @@ Importar::TipoImportacionBD frmImportar::tipo() const
     return Importar::TipoImportacionBD::Solicitudes;
 }
 
-void frmImportar::Herramienta(const QString& id)
+void frmImportar::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Importar"))
         ImportarSeleccion();

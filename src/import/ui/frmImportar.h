@@ -9,7 +9,7 @@ class frmImportar : public VentanaOrigenBD {
 public:
     explicit frmImportar(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
 
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     void FiltraPrecarga();
     void ImportarSeleccion();
 

@@ -61,7 +61,7 @@ frmImportarIncidencias::frmImportarIncidencias(cClaseDatosADO& datos, Prompter* 
         "Para asegurar que el/los solicitante(s) seleccionado(s) figura(n) en la base de datos, el programa compara los "
         "datos del módulo Solicitantes de la copia de seguridad/base de datos con los de la base de datos actual.");
     herramientas_ = ImportarVentanas::creaHerramientas(
-        this, kHerramientasImportarFichas, [this](const QString& id) { Herramienta(id); }, tlbImportar,
+        this, kHerramientasImportarFichas, [this](const QString& id) { pulsaHerramienta(id); }, tlbImportar,
         {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
         "ID_Precargar");
 
@@ -139,7 +139,7 @@ frmImportarIncidencias::frmImportarIncidencias(cClaseDatosADO& datos, Prompter* 
     origenCambiado();
 }
 
-void frmImportarIncidencias::Herramienta(const QString& id)
+void frmImportarIncidencias::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Importar"))
         ImportarFichas();

@@ -16,7 +16,7 @@ class frmImportarIncidencias : public VentanaOrigenBD {
 public:
     explicit frmImportarIncidencias(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
 
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // Shows the rows of the province ("TODAS": every row).
     void AplicarFiltro(const QString& provincia);
     void ImportarFichas();

@@ -71,7 +71,7 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
 {
     const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
-        this, kHerramientasImportarPac, [this](const QString& id) { Herramienta(id); }, tlbImportar,
+        this, kHerramientasImportarPac, [this](const QString& id) { pulsaHerramienta(id); }, tlbImportar,
         {{"ID_Atras"},
          {"ID_Precargar", "ID_Importar", "ID_ImportarVarias", "ID_Buscar"},
          {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
@@ -196,7 +196,7 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     connect(cmdTodos, &QPushButton::clicked, this, [this] { todos(); });
 }
 
-void frmImportarSolicitudesPAC::Herramienta(const QString& id)
+void frmImportarSolicitudesPAC::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Importar"))
         ImportarSolicitudes();

@@ -23,7 +23,7 @@ public:
     explicit frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr,
                                        const QString& tipoImportacion = QStringLiteral("TODAS"));
 
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     void AplicarFiltro(const Importar::CriteriosPrecarga& criterios);
     // Imports the chosen rows (a member named Importar would hide the namespace).
     void ImportarSolicitudes();

@@ -109,7 +109,7 @@ frmResumenSuperficies::frmResumenSuperficies(cClaseDatosADO& datos, Prompter* pr
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* raiz = new QVBoxLayout(this);
-    herramientas = Toolbar::crea(this, kHerramientasResumenSup, [this](const QString& id) { Herramienta(id); });
+    herramientas = Toolbar::crea(this, kHerramientasResumenSup, [this](const QString& id) { pulsaHerramienta(id); });
     tlbResumenSuperficies = Toolbar::creaBarra(this, QStringLiteral("tlbResumenSuperficies"), {},
                                                {.estilo = Qt::ToolButtonTextUnderIcon, .lado = 0});
     Toolbar::agrupa(tlbResumenSuperficies, herramientas, {{"ID_Salir"}, {"ID_Imprimir"}, {"ID_Calculadora"}}, false);
@@ -246,7 +246,7 @@ void frmResumenSuperficies::Carga()
     if (e) prompter_->reportError(Error(e).at(objectName(), QStringLiteral("Load")));
 }
 
-void frmResumenSuperficies::Herramienta(const QString& id)
+void frmResumenSuperficies::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Salir"))
         reject();

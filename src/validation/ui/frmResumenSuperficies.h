@@ -34,7 +34,7 @@ public:
 
     // Loading, before the window is shown.
     void Carga();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // The report of the current page, in the preview.
     void Imprimir();
 

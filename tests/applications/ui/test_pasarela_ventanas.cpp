@@ -278,7 +278,7 @@ protected:
             vista.sigpacTip = v->stbSigpac->toolTip();
             vista.superficieSigpac = v->cdrom.value(QStringLiteral("Superficie"))->text();
             vista.bloqueo = bloqueo();
-            v->Herramienta(QStringLiteral("ID_Salir"));
+            v->pulsaHerramienta(QStringLiteral("ID_Salir"));
             if (v->isVisible()) {
                 ADD_FAILURE() << "the window did not close";
                 v->done(0);

@@ -139,7 +139,7 @@ TEST_F(Calculadoras, RegimeSummaryShowsItsRowsAndPrintsTheList)
     EXPECT_EQ(w.lblFilas[1]->text(), QString());
     EXPECT_EQ(w.lblTotal->text(), QStringLiteral("2,00"));
     capturaCalculadora(w, "frmASR");
-    w.Herramienta(QStringLiteral("ID_Imprimir"));
+    w.pulsaHerramienta(QStringLiteral("ID_Imprimir"));
     ASSERT_EQ(informes.shown.size(), 1u);
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Listado ASR"));
     EXPECT_EQ(informes.shown[0].document.value(1, QStringLiteral("lblTotalSupSec")), QStringLiteral("1,50"));

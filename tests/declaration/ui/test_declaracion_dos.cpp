@@ -176,7 +176,7 @@ TEST_F(VentanaDos, EmptyApplicationStartsANewParcel)
     frmDeclaracionSuperficiesDOS& v = abre();
     EXPECT_EQ(v.jgrPARDOS->rowCount(), 0);
     EXPECT_FALSE(v.vsParcela->isEnabled());
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_TRUE(v.vsParcela->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
@@ -189,7 +189,7 @@ TEST_F(VentanaDos, WithoutSigpacTheFrameStaysEmptyAndTheConsultationWarns)
     frmDeclaracionSuperficiesDOS& v = abre();
     EXPECT_EQ(v.stbSigpac->toolTip(), QStringLiteral("CD-ROM catastral NO disponible"));
     EXPECT_TRUE(v.cdrom.value(QStringLiteral("Superficie"))->text().isEmpty());
-    v.Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    v.pulsaHerramienta(QStringLiteral("ID_ConsultaSIGPAC"));
     ASSERT_FALSE(prompter.log.isEmpty());
     EXPECT_EQ(prompter.log.last().text, QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\n"
                                                        "Asegúrese de que la localización de los mismos sea la "
@@ -226,7 +226,7 @@ TEST_F(VentanaDos, TypedEnclosureTakesSigpacValues)
 {
     tresParcelas();
     frmDeclaracionSuperficiesDOS& v = abre();
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));  // completes parcel 3, focus on the province
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));  // completes parcel 3, focus on the province
     teclea(QStringLiteral("03"));
     teclea(QStringLiteral("005"));
     teclea(QStringLiteral("5"));
@@ -257,7 +257,7 @@ TEST_F(VentanaDos, F4OnTheEnclosureOpensThePicker)
 {
     tresParcelas();
     frmDeclaracionSuperficiesDOS& v = abre();
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     QString pedido;
     v.eligeRecinto = [&](const QString& codMun, int pol, qint64 par) {
         pedido = codMun + QStringLiteral(" %1-%2").arg(pol).arg(par);
@@ -492,7 +492,7 @@ TEST_F(VentanaDos, CalculatorKeysOpenTheirWindowsWithTheCurrentRow)
     EXPECT_EQ(total, QStringLiteral("5,00"));
     EXPECT_TRUE(prompter.errors.isEmpty());
     // While a line is being inserted the distribution and the summary stay closed.
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     for (const char* id : {"ID_ASR", "ID_ResumenPAC", "ID_DistribucionCatastral", "ID_Croquis"})
         EXPECT_FALSE(v.herramientas.value(QLatin1String(id))->isEnabled()) << id;
     EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_CalculoDeRetiradayBarbecho"))->isEnabled());
@@ -546,7 +546,7 @@ TEST_F(VentanaDos, EntryKeepsTheWindowLoadedAndHiddenBetweenOpenings)
                 return;
             }
             dentro(*w);
-            w->Herramienta(QStringLiteral("ID_Salir"));
+            w->pulsaHerramienta(QStringLiteral("ID_Salir"));
             if (w->isVisible()) {
                 ADD_FAILURE() << "the window did not close";
                 w->done(0);
@@ -608,7 +608,7 @@ TEST_F(VentanaDos, F4OnTheCropOpensTheLookUpAndFillsTheField)
     EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);  // a crop of a single variety goes on to the aid lines
     // Nothing picked: the field keeps its code and nothing else changes.
     prompter.answers = {Answer::Yes};
-    v.Herramienta(QStringLiteral("ID_Deshacer"));
+    v.pulsaHerramienta(QStringLiteral("ID_Deshacer"));
     v.muestraBusqueda = [](frmLookUp& l) { l.reject(); };
     QTest::keyClick(v.txtParCodPrd, Qt::Key_F4);
     EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
@@ -620,7 +620,7 @@ TEST_F(VentanaDos, F4OnTheCropOpensTheLookUpAndFillsTheField)
 TEST_F(VentanaDos, F4OnTheMunicipalityGivesTheCadastralCode)
 {
     frmDeclaracionSuperficiesDOS& v = abre();
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     for (const char* provincia : {"03", ""}) {
         v.txtParCodPrv->setText(QLatin1String(provincia));
         v.txtParCodMun->clear();
@@ -656,7 +656,7 @@ TEST_F(VentanaDos, F4OnTheMunicipalityGivesTheCadastralCode)
 TEST_F(VentanaDos, F4OnTheVarietyNeedsAKnownCrop)
 {
     frmDeclaracionSuperficiesDOS& v = abre();
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     int abiertas = 0;
     QString lista;
     v.muestraBusqueda = [&](frmLookUp& l) {
@@ -685,7 +685,7 @@ TEST_F(VentanaDos, CropOpensTheVarietyOnlyWithSeveral)
     t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9201, '080', 'BO'), "
                           "(9202, '080', 'GL')"));
     frmDeclaracionSuperficiesDOS& v = abre();
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     EXPECT_FALSE(v.txtParCodVar->isEnabled());
     v.txtParCodPrd->setFocus();
     teclea(QStringLiteral("80"));
@@ -923,8 +923,8 @@ TEST_F(VentanaDos, AgriEnvironmentBox)
     EXPECT_EQ(guion.agro.size(), 5);
     // A new line that completes a parcel takes the box without the dialog.
     prompter.answers = {Answer::Yes};
-    v.Herramienta(QStringLiteral("ID_Deshacer"));
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Deshacer"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     ASSERT_TRUE(v.insertando());
     v.chkParMedAmb->click();
     EXPECT_TRUE(v.chkParMedAmb->isChecked());

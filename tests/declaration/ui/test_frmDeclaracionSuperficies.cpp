@@ -178,7 +178,7 @@ TEST_F(VentanaDeclaracion, AfterTheRowChangeQuestionTheHelpLineIsTheCurrentColum
         EXPECT_TRUE(w->lblMensajes->text().startsWith(QStringLiteral(" ") + w->jgrPAC->columnHelp(c.columna)))
             << w->lblMensajes->text().toStdString();
         respuesta = QMessageBox::Yes;
-        if (w->cambios()) w->Herramienta(QStringLiteral("ID_Deshacer"));
+        if (w->cambios()) w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
         QTest::qWait(200);
         ASSERT_FALSE(w->cambios());
     }

@@ -70,7 +70,7 @@ TEST_F(ResumenPacVentanaDos, OpensTheSummaryForItsApplicationWithoutABar)
     w.LetCifNif = kCif;
     w.LetNombreSolicitante = QStringLiteral("ROBLEDO ANA");
     w.LetSolicitud = 1;
-    w.Herramienta(QStringLiteral("ID_ResumenPAC"));
+    w.pulsaHerramienta(QStringLiteral("ID_ResumenPAC"));
     ASSERT_EQ(visto.veces, 1);
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetCifNif")).toString(), kCif);
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(),

@@ -271,7 +271,7 @@ TEST_F(VentanaFichasTest, ABackupIsReadFromItsExtractedCopyWhichClosingRemoves)
     EXPECT_TRUE(otra.prompter.log.isEmpty());
     EXPECT_EQ(columna(*w, "CIFNIF"), QStringList{kCif});
     EXPECT_TRUE(QFile::exists(extraida));
-    w->Herramienta(QStringLiteral("ID_Salir"));
+    w->pulsaHerramienta(QStringLiteral("ID_Salir"));
     EXPECT_FALSE(QFile::exists(extraida));
 }
 

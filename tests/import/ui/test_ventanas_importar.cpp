@@ -121,7 +121,7 @@ TEST_F(VentanaImportarTest, ABackupWithoutTheDatabaseIsRefusedAndOneWithItLoadsT
         EXPECT_EQ(w->jgrImportar->rowCount(), 1) << vez;
         EXPECT_TRUE(QFile::exists(extraida));
     }
-    w->Herramienta(QStringLiteral("ID_Salir"));
+    w->pulsaHerramienta(QStringLiteral("ID_Salir"));
     EXPECT_FALSE(QFile::exists(extraida));
 }
 

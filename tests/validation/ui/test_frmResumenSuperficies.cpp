@@ -103,7 +103,7 @@ TEST_F(VentanaResumenSuperficies, TheFindingsGridBlanksZerosAndContinuationCodes
     w.resize(1040, 600);
     foto(w, QStringLiteral("frmResumenSuperficies_errores.png"));
 
-    w.Herramienta(QStringLiteral("ID_Imprimir"));
+    w.pulsaHerramienta(QStringLiteral("ID_Imprimir"));
     ASSERT_EQ(informes.shown.size(), 1u);
     EXPECT_EQ(informes.shown[0].report, QStringLiteral("rptErroresSuperficie"));
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Listado de errores de la declaración de superficies"));
@@ -180,7 +180,7 @@ TEST_F(VentanaResumenSuperficies, TheSinglePaymentPageShowsAreasEntitlementsAndA
     w.vstResumenSuperficies->setCurrentIndex(1);
     w.resize(1040, 600);
     foto(w, QStringLiteral("frmResumenSuperficies_pago_unico.png"));
-    w.Herramienta(QStringLiteral("ID_Imprimir"));
+    w.pulsaHerramienta(QStringLiteral("ID_Imprimir"));
     ASSERT_EQ(informes.shown.size(), 1u);
     EXPECT_EQ(informes.shown[0].report, QStringLiteral("rptResumenImportesSupRPU"));
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Resumen de importes justificados en Derechos de Pago Único"));
@@ -193,12 +193,12 @@ TEST_F(VentanaResumenSuperficies, WithoutACalculatorItSaysSoAndSalirCloses)
     QTemporaryDir vacia;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", vacia.path().toLocal8Bit());
-    w.Herramienta(QStringLiteral("ID_Calculadora"));
+    w.pulsaHerramienta(QStringLiteral("ID_Calculadora"));
     qputenv("PATH", path);
     ASSERT_EQ(prompter.log.size(), 1);
     EXPECT_EQ(prompter.log[0].text, QStringLiteral("Calculadora no disponible"));
     w.show();
-    w.Herramienta(QStringLiteral("ID_Salir"));
+    w.pulsaHerramienta(QStringLiteral("ID_Salir"));
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
 }
