@@ -557,6 +557,21 @@ protected:
     }
 };
 
+// A push button or a tab: what must mark a letter where one is free.
+bool botonOPestana(const Rotulo& r)
+{
+    return qobject_cast<const QPushButton*>(r.quien) || qobject_cast<const QTabBar*>(r.quien);
+}
+
+// The letters of the caption that nothing of the window answers yet, in the order they would be marked.
+QList<QKeySequence> libresDe(const QString& texto, const QSet<QKeySequence>& ocupadas)
+{
+    QList<QKeySequence> libres;
+    for (const QKeySequence& k : candidatas(texto))
+        if (!ocupadas.contains(k)) libres << k;
+    return libres;
+}
+
 // Every push button and tab the clerk can reach marks a letter of its caption where one is free (no command or other
 // control answers it); two tabs of one bar never mark the same.
 QStringList sinLetra(const QWidget* ventana, const QList<QAction*>& comandos, const Teclas& todas)
@@ -566,17 +581,15 @@ QStringList sinLetra(const QWidget* ventana, const QList<QAction*>& comandos, co
     QStringList out;
     QHash<const QObject*, QList<QKeySequence>> deBarra;
     for (const Rotulo& r : rotulosDe(ventana, comandos)) {
-        const bool pestana = qobject_cast<const QTabBar*>(r.quien);
-        if (!pestana && !qobject_cast<const QPushButton*>(r.quien)) continue;
+        if (!botonOPestana(r)) continue;
         const QKeySequence k = QKeySequence::mnemonic(r.texto);
-        if (pestana && !k.isEmpty()) {
+        if (qobject_cast<const QTabBar*>(r.quien) && !k.isEmpty()) {
             if (deBarra[r.quien].contains(k)) out << textoDe(k) + QStringLiteral(": two tabs of ") + nombreDe(r.quien);
             deBarra[r.quien] << k;
         }
         if (!k.isEmpty()) continue;
         QStringList libres;
-        for (const QKeySequence& c : candidatas(r.texto))
-            if (!ocupadas.contains(c)) libres << textoDe(c);
+        for (const QKeySequence& c : libresDe(r.texto, ocupadas)) libres << textoDe(c);
         if (!libres.isEmpty())
             out << conMarca(r.texto, {}) + QStringLiteral(" marks no letter, though ") + libres.join(QLatin1Char(' ')) +
                        QStringLiteral(" is free");
@@ -647,14 +660,11 @@ void marcaLibres(QWidget* ventana)
     for (QAction* a : comandos)
         for (const QKeySequence& k : a->shortcuts()) ocupadas.insert(k);
     for (const Rotulo& r : rotulos) {
-        if (!qobject_cast<QPushButton*>(r.quien) && !qobject_cast<QTabBar*>(r.quien)) continue;
-        if (!QKeySequence::mnemonic(r.texto).isEmpty()) continue;
-        for (const QKeySequence& k : candidatas(r.texto))
-            if (!ocupadas.contains(k)) {
-                ocupadas.insert(k);
-                r.cambia(conMarca(r.texto, k));
-                break;
-            }
+        if (!botonOPestana(r) || !QKeySequence::mnemonic(r.texto).isEmpty()) continue;
+        const QList<QKeySequence> libres = libresDe(r.texto, ocupadas);
+        if (libres.isEmpty()) continue;
+        ocupadas.insert(libres.front());
+        r.cambia(conMarca(r.texto, libres.front()));
     }
 }
 
