@@ -71,6 +71,16 @@ protected:
     }
 };
 
+// A box with its one button, "Aceptar", answering Alt and its letter only.
+void muestraAceptar(QMessageBox::Icon icono, const QString& titulo, const QString& texto, QWidget* padre)
+{
+    QMessageBox box(icono, titulo, texto, QMessageBox::Ok, padre);
+    box.button(QMessageBox::Ok)->setText(WindowPrompter::buttonText(Answer::Ok));
+    SoloConAlt soloConAlt;
+    box.installEventFilter(&soloConAlt);
+    box.exec();
+}
+
 // A question's dialog sizes itself to its prompt; the frame's title is to show whole too. The dialog's layout
 // replaces its minimum size, so the width is given as a size.
 void anchoConTitulo(QInputDialog& dialog)
@@ -85,11 +95,7 @@ void anchoConTitulo(QInputDialog& dialog)
 void WindowPrompter::message(const QString& text, Icon icon, const QString& title)
 {
     if (icon == Icon::Critical || icon == Icon::Warning) QApplication::beep();
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent_);
-    box.button(QMessageBox::Ok)->setText(buttonText(Answer::Ok));
-    SoloConAlt soloConAlt;
-    box.installEventFilter(&soloConAlt);
-    box.exec();
+    muestraAceptar(boxIcon(icon), title, text, parent_);
 }
 
 Answer WindowPrompter::ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon, const QString& title)
@@ -150,13 +156,10 @@ void WindowPrompter::reportError(const Error& error)
 {
     // Loading the window writes the log entry; the two errors a user causes in ordinary work show as a plain box.
     frmError window(tRegistroError::desde(error), Sesion.sNombreUsuario, parent_);
-    if (window.isPlainMessage()) {
-        QMessageBox box(QMessageBox::Critical, QString(), window.shown().text, QMessageBox::Ok, parent_);
-        box.button(QMessageBox::Ok)->setText(buttonText(Answer::Ok));
-        box.exec();
-        return;
-    }
-    window.exec();
+    if (window.isPlainMessage())
+        muestraAceptar(QMessageBox::Critical, QString(), window.shown().text, parent_);
+    else
+        window.exec();
 }
 
 QString WindowPrompter::buttonText(Answer a)

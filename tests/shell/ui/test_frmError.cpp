@@ -85,7 +85,12 @@ TEST_F(ErrorWindowTest, ADuplicateKeyIsAPlainMessageAndStillLogged)
                 EXPECT_FALSE(top->isVisible());
             }
         }
-        box->button(QMessageBox::Ok)->click();
+        // As every message box: a clerk still typing does not close it with the letter alone.
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_A);
+        QTest::qWait(400);  // a pressed button clicks after its animation
+        EXPECT_TRUE(box->isVisible());
+        if (box->isVisible()) box->button(QMessageBox::Ok)->click();
     });
     WindowPrompter prompter;
     prompter.reportError(Error::make(3022, QStringLiteral("UNIQUE constraint failed: M00USU.FUSUCODIGO")));
