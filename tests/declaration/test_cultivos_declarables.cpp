@@ -87,16 +87,14 @@ protected:
         return Values::asText(t.scalar(QStringLiteral("SELECT FPAGCODVAR FROM D00PAG WHERE FPAGCODPRD=?"), {cultivo}));
     }
 
-    // What the aid-line dialog gives a new parcel when the clerk accepts it: its defaults, or else the first letter
-    // the crop admits that is a combination of its own.
+    // What the aid-line dialog gives a new parcel when the clerk accepts it: its defaults, a combination it lets
+    // the clerk leave with.
     QString lineasDelDialogo(const QString& permitidas, const QString& producto, const QString& variedad,
                              bool remolacha)
     {
         LineasAyuda l;
         l.Carga(permitidas, QString(), producto, variedad, remolacha);
-        if (CombinacionAdmitida(datos, l.Lineas(), callado)) return l.Lineas();
-        for (const QChar c : permitidas)
-            if (CombinacionAdmitida(datos, QString(c), callado)) return QString(c);
+        EXPECT_TRUE(CombinacionAdmitida(datos, l.Lineas(), callado)) << producto.toStdString();
         return l.Lineas();
     }
 
@@ -140,6 +138,7 @@ protected:
     QString declaraEnRejilla(RejillaParcelas& rejilla, RowEditor& editor, const QString& cultivo, Clase c)
     {
         prompter.log.clear();
+        prompter.answers.clear();
         EXPECT_FALSE(rejilla.Carga(rejilla.solicitud()));
         editor.setNewRowLine(true);
         rejilla.insertando = true;
@@ -221,6 +220,7 @@ protected:
     QString declaraEnLinea(const QString& cultivo, Clase c)
     {
         prompter.log.clear();
+        prompter.answers.clear();
         const bool remolacha = c == Clase::ComplementariaRemolacha, alegacion = c == Clase::Alegacion;
         LineaEditor e;
         e.supParcela = e.libreParcela = 1;
