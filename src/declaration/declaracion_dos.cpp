@@ -8,6 +8,7 @@
 #include "shell/db/cuadro_asr.h"
 #include "declaration/lineas_agroambientales.h"
 #include "declaration/lineas_ayuda.h"
+#include "declaration/referencia_cultivo.h"
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
@@ -317,6 +318,13 @@ double PropuestaSupSembrada(double libreParcela, double libreRecinto)
     return libreParcela > libreRecinto ? libreRecinto : libreParcela;
 }
 
+QString CompruebaCultivoDOS(const QString& codPrd, bool complementariaRemolacha)
+{
+    if (complementariaRemolacha && codPrd != QLatin1String("082"))
+        return QStringLiteral("En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha.");
+    return {};
+}
+
 QString CompruebaSupSubrogadaDOS(double supSub, double supParcela)
 {
     if (supSub > supParcela)
@@ -368,6 +376,19 @@ void CambiaCultivoDOS(LineaEditor& e)
 }
 
 void CambiaVariedadDOS(LineaEditor& e) { e.linAyu.clear(); }
+
+VariedadLinea VariedadDelCultivoDOS(cClaseDatosADO& datos, LineaEditor& e, Error& error)
+{
+    VariedadLinea r;
+    const VariedadesCultivo v = LeeVariedadesCultivo(datos, e.codPrd.trimmed(), error);
+    if (error) return r;
+    r.aElegir = v.aElegir();
+    if (r.aElegir) return r;
+    const QString unica = v.unica();
+    e.codVar = unica == kSinVariedad ? QString() : unica;
+    r.nombre = v.nombre(e.codVar);
+    return r;
+}
 
 LineasAyudaHabilitan CambiaLineasAyudaDOS(LineaEditor& e)
 {

@@ -167,6 +167,10 @@ SecRegCorregido CorrigeSecRegDOS(const QString& codPrd, int secReg);
 // The sown area proposed on entering an empty sown-area field: the smaller free area.
 double PropuestaSupSembrada(double libreParcela, double libreRecinto);
 
+// The refusal of a known crop left in the line editor: a complementary sugar-beet application takes beet alone.
+// Empty when it is accepted.
+QString CompruebaCultivoDOS(const QString& codPrd, bool complementariaRemolacha);
+
 // The refusal of a subrogated area greater than the parcel's; empty when it is accepted.
 QString CompruebaSupSubrogadaDOS(double supSub, double supParcela);
 
@@ -195,6 +199,14 @@ struct CamposHabilitados {
     bool cascara = false;
 };
 CamposHabilitados HabilitaCamposDOS(LineaEditor& e);
+
+// The line's crop was chosen: a crop without a choice of varieties takes its only one (none shown for "..."), with
+// its name; `aElegir` says that the variety takes input.
+struct VariedadLinea {
+    bool aElegir = false;
+    QString nombre;
+};
+VariedadLinea VariedadDelCultivoDOS(cClaseDatosADO& datos, LineaEditor& e, Error& error);
 
 // A typed or picked change of the crop empties the variety and the aid lines; one of the variety, the aid lines.
 void CambiaCultivoDOS(LineaEditor& e);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "declaration/referencia_cultivo.h"
 #include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
@@ -406,9 +407,11 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
         ok = false;
     };
 
+    VariedadesCultivo variedades;
+    if (!e) variedades = LeeVariedadesCultivo(datos, p.codPrd, e);
     // Every check of this group runs, so the user hears of all its faults at once.
     if (!e) {
-        if (p.tieneVariedad && p.codVar.trimmed().isEmpty())
+        if (variedades.aElegir() && p.codVar.trimmed().isEmpty())
             falla(QStringLiteral("Debe indicar un código de variedad."), "Código Variedad");
         if (p.codPrd == QLatin1String("025") && (p.codVar == QLatin1String("901") || p.codVar == QLatin1String("902")))
             falla(QStringLiteral("Existe algún cultivo que no se encuentra entre los admisibles para la campaña 2010. "
@@ -608,8 +611,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
                              s.modificacion);
         }
         if (x) return x;
-        ponParcela(datos, d.cifNif, d.solicitud, p, numero,
-                   p.tieneVariedad ? Funciones::RellenaCerosTexto(p.codVar.trimmed(), 3) : QStringLiteral("..."),
+        ponParcela(datos, d.cifNif, d.solicitud, p, numero, variedades.Guardada(p.codVar),
                    qint64(Values::asNumber(p.poda)));
         if ((x = d.insertando ? datos.Nuevo(kTablaPag, false) : datos.Actualizar(kTablaPag, false))) return x;
         if ((x = Funciones::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
@@ -656,18 +658,14 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
 
 bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error)
 {
-    // "000" is the variety the agency's files give a crop declared without one; it is no choice of the clerk's.
-    const RowList l =
-        datos.LeerLista(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO<>'000'"),
-                        {codPrd.trimmed()}, error);
-    return !error && l.value(0, 0).toInt() > 1;
+    return LeeVariedadesCultivo(datos, codPrd.trimmed(), error).aElegir() && !error;
 }
 
 namespace {
 
 // The checks of the line editor, in order; the first that fails ends them (`foco` names its control).
 bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& ventanas, const DeclaracionDOS& d,
-                    const DatosSolicitud& s, ResultadoGuardar& r, Error& e)
+                    const DatosSolicitud& s, const VariedadesCultivo& variedades, ResultadoGuardar& r, Error& e)
 {
     const LineaEditor& ed = d.editor;
     const auto tag = [&](const char* control) { return ed.etiquetas.value(QLatin1String(control)); };
@@ -689,9 +687,7 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
     };
 
     if (!requerido("txtParSupPA", ed.supParcela) || !requerido("txtParCodPrd", ed.codPrd)) return false;
-    const bool variedades = VariasVariedades(datos, ed.codPrd, e);
-    if (e) return false;
-    if (variedades && !requerido("txtParCodVar", ed.codVar)) return false;
+    if (variedades.aElegir() && !requerido("txtParCodVar", ed.codVar)) return false;
     if (!requerido("txtParLinAyu", ed.linAyu) || !requerido("txtParCodPrv", ed.provincia) ||
         !requerido("txtParCodMun", ed.municipio) || !requerido("txtParPoligo", double(ed.poligono)) ||
         !requerido("txtParParce", double(ed.parcela)) || !requerido("txtParRecinto", double(ed.recinto)) ||
@@ -789,7 +785,9 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
     if (!Funciones::PermiteCambios(datos, prompter, d.cifNif, d.solicitud)) return r;
     DatosSolicitud s;
     Error e = leeSolicitud(datos, d.cifNif, d.solicitud, s);
-    if (!e && !compruebaLinea(datos, prompter, ventanas, d, s, r, e) && !e) return r;
+    VariedadesCultivo variedades;
+    if (!e) variedades = LeeVariedadesCultivo(datos, d.editor.codPrd.trimmed(), e);
+    if (!e && !compruebaLinea(datos, prompter, ventanas, d, s, variedades, r, e) && !e) return r;
     if (e) {
         informaGuardar(e, prompter, kVentanaDeclaracionDOS);
         return r;
@@ -849,8 +847,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
                                      s.modificacion ? mod.paOri : numero, s.modificacion))) {
             return x;
         }
-        ponParcela(datos, d.cifNif, d.solicitud, parcelaDelEditor(ed), numero,
-                   ed.codVar.trimmed().isEmpty() ? QStringLiteral("...") : ed.codVar,
+        ponParcela(datos, d.cifNif, d.solicitud, parcelaDelEditor(ed), numero, variedades.Guardada(ed.codVar),
                    ed.poda >= 0 ? QVariant(ed.poda + 1) : QVariant());
         const qint64 orden = Values::asInteger(datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD")));
         if ((x = !nueva ? datos.Actualizar(kTablaPag, false) : datos.Nuevo(kTablaPag, false))) return x;

@@ -71,7 +71,6 @@ struct ParcelaLista {
     int parcelaOriginal = 0;
     QString codPrd;
     QString codVar;
-    bool tieneVariedad = false;
     QString secReg;  // "S", "R" or empty
     QString semilla;
     QString tipCam;

@@ -123,7 +123,7 @@ bool MedidasCompatiblesCultivo(cClaseDatosADO& datos, const QString& producto, c
         prompter.reportError(e.at(kModuloFunciones, QStringLiteral("MedidasCompatiblesCultivo")));
         return false;
     }
-    if (ref.conVariedades && variedad.isEmpty()) {
+    if (ref.variedades.aElegir() && variedad.isEmpty()) {
         prompter.message(QStringLiteral("Antes debe especificar la variedad"), Icon::Critical);
         return false;
     }

@@ -278,7 +278,7 @@ Error RejillaParcelas::Carga(const SolicitudRejilla& solicitud)
 {
     sol_ = solicitud;
     ultimoCultivo_.clear();
-    variedades_.clear();
+    variedades_ = {};
     cambiosSinGuardar = insertando = declaracionModificada = renumerarPendiente = guardando = false;
     if (Error e = Funciones::GuardaParametros(
             datos_, {{QStringLiteral("CIFNIF"), sol_.cifNif}, {QStringLiteral("Solicitud"), sol_.solicitud}}))
@@ -348,23 +348,17 @@ bool RejillaParcelas::EsCerealOleaginosa(const QString& cultivo)
 
 bool RejillaParcelas::CargaVariedades(const QString& cultivo)
 {
-    if (cultivo != ultimoCultivo_ || variedades_.isEmpty()) {
+    if (cultivo != ultimoCultivo_ || variedades_.filas.isEmpty()) {
         ultimoCultivo_ = cultivo;
-        variedades_.clear();
         Error e;
-        const RowList l = datos_.LeerLista(
-            QStringLiteral("select FVARCODIGO, FVARNOMBRE from m00Var where fVarCodPrd=? order by fVarNombre"),
-            {cultivo}, e);
+        variedades_ = LeeVariedadesCultivo(datos_, cultivo, e);
         if (e) error(e, QStringLiteral("CargaVariedades"));
-        for (int i = 0; i < l.rowCount(); ++i)
-            variedades_.append({Values::asText(l.value(i, 0)), Values::asText(l.value(i, 1))});
-        ultimoConVariedades_ = variedades_.size() > 1;
         EditColumn& v = editor_.column(ColPag::Variedad);
         v.choices.clear();
-        if (ultimoConVariedades_)
-            for (const auto& [c, n] : variedades_) v.choices.append({n, n});
+        if (variedades_.aElegir())
+            for (const auto& [c, n] : variedades_.filas) v.choices.append({n, n});
     }
-    return ultimoConVariedades_;
+    return variedades_.aElegir();
 }
 
 bool RejillaParcelas::puedeEditar(int fila, int col)
@@ -438,7 +432,8 @@ std::optional<Refusal> RejillaParcelas::compruebaCelda(int fila, int col, const 
     case ColPag::CodVariedad: {
         const QString codigo = Funciones::RellenarIzquierda(v, 3, QStringLiteral("0"));
         CargaVariedades(txt(fila, ColPag::CodCultivo));
-        if (std::none_of(variedades_.begin(), variedades_.end(), [&](const auto& p) { return p.first == codigo; }))
+        if (std::none_of(variedades_.filas.begin(), variedades_.filas.end(),
+                         [&](const auto& p) { return p.first == codigo; }))
             return error(kCodigoInexistente);
         return std::nullopt;
     }
@@ -485,23 +480,29 @@ void RejillaParcelas::despuesDeCelda(int fila, int col)
         const QString codigo = col == ColPag::CodCultivo ? Funciones::RellenarIzquierda(v, 3, QStringLiteral("0")) : v;
         pon(fila, ColPag::CodCultivo, codigo);
         pon(fila, ColPag::Cultivo, codigo);
-        pon(fila, ColPag::TieneVariedad, CargaVariedades(codigo) ? 1 : 0);
+        const bool elegir = CargaVariedades(codigo);
+        pon(fila, ColPag::TieneVariedad, elegir ? 1 : 0);
         for (int c : {ColPag::CodVariedad, ColPag::Variedad, ColPag::LinAyu, ColPag::Medida1, ColPag::Medida2,
                       ColPag::ZMZD, ColPag::Anchura, ColPag::Ayu2078, ColPag::Semilla, ColPag::Implantacion,
                       ColPag::Eliminacion, ColPag::TipCam})
             pon(fila, c, QString());
+        // A crop without a choice takes its only variety; "..." shows as none.
+        if (const QString unica = variedades_.unica(); !elegir && unica != kSinVariedad) {
+            pon(fila, ColPag::CodVariedad, unica);
+            pon(fila, ColPag::Variedad, variedades_.nombre(unica));
+        }
         break;
     }
     case ColPag::CodVariedad: {
         const QString codigo = Funciones::RellenarIzquierda(v, 3, QStringLiteral("0"));
         pon(fila, ColPag::CodVariedad, codigo);
-        for (const auto& [c, n] : variedades_)
+        for (const auto& [c, n] : variedades_.filas)
             if (c == codigo) pon(fila, ColPag::Variedad, n);
         pon(fila, ColPag::LinAyu, QString());
         break;
     }
     case ColPag::Variedad:
-        for (const auto& [c, n] : variedades_)
+        for (const auto& [c, n] : variedades_.filas)
             if (n == v) pon(fila, ColPag::CodVariedad, c);
         pon(fila, ColPag::LinAyu, QString());
         break;
@@ -715,7 +716,6 @@ ParcelaLista RejillaParcelas::Parcela(int fila) const
     p.parcelaOriginal = n(ColPag::ParcelaOriginal);
     p.codPrd = txt(fila, ColPag::CodCultivo);
     p.codVar = txt(fila, ColPag::CodVariedad);
-    p.tieneVariedad = verdadero(editor_.value(fila, ColPag::TieneVariedad));
     p.secReg = txt(fila, ColPag::SecReg);
     p.semilla = txt(fila, ColPag::Semilla);
     p.tipCam = txt(fila, ColPag::TipCam);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "declaration/guardar_declaracion.h"
+#include "declaration/referencia_cultivo.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/error.h"
 #include "shell/text/row_editor.h"
@@ -180,9 +181,8 @@ private:
     SolicitudRejilla sol_;
     QList<QPair<QString, QString>> cultivos_;  // code, name (read once)
     QString ultimoCultivo_;
-    bool ultimoConVariedades_ = false;
-    QList<QPair<QString, QString>> variedades_;  // code, name of the last crop
-    double supAntes_ = 0;                        // "Sup" before the value being committed
+    VariedadesCultivo variedades_;  // of the last crop
+    double supAntes_ = 0;           // "Sup" before the value being committed
 };
 
 }  // namespace Declaracion

@@ -249,7 +249,6 @@ TEST_F(GuardarDeclaracion, FirstChecksAllSpeakBeforeTheSaveIsRefused)
 {
     DeclaracionVentana d = ventana(1, 0, {});
     d.parcela.codPrd = QStringLiteral("001");
-    d.parcela.tieneVariedad = true;
     d.parcela.secReg.clear();
     d.parcela.linAyu = QStringLiteral("G");
     const ResultadoGuardar r = GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar);

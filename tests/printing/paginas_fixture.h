@@ -116,7 +116,6 @@ protected:
         d.parcela.parcelaOriginal = p.nueva ? d.parcela.numero : p.parcelaOriginal;
         d.parcela.codPrd = p.producto;
         d.parcela.codVar = p.variedad;
-        d.parcela.tieneVariedad = !p.variedad.isEmpty();
         d.parcela.secReg = QStringLiteral("S");
         d.parcela.linAyu = p.lineas;
         d.parcela.medida1 = p.medida1;

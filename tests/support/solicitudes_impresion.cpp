@@ -276,7 +276,6 @@ bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, 
     d.parcela.parcelaOriginal = numero;
     d.parcela.codPrd = codPrd;
     d.parcela.codVar = codVar;
-    d.parcela.tieneVariedad = !codVar.isEmpty();
     d.parcela.secReg = QStringLiteral("S");
     d.parcela.linAyu = linAyu;
     d.parcela.tipCam = QStringLiteral("C");

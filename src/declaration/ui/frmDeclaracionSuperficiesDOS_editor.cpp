@@ -99,7 +99,8 @@ void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
     Error err;
     lblPrdNombre->setText(e.codPrd.isEmpty() ? QString() : LeeCultivoDOS(datos_, e.codPrd, err).nombre);
     txtParCodVar->setText(e.codVar);
-    txtParCodVar->setEnabled(!e.codVar.isEmpty());
+    // The variety takes input only where the clerk chooses one; a crop's only variety is shown as it is.
+    txtParCodVar->setEnabled(VariasVariedades(datos_, e.codPrd, err));
     txtParLinAyu->setText(e.linAyu);
     txtParCodPrv->setText(e.provincia);
     txtParCodMun->setText(e.municipio);
@@ -323,19 +324,24 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
                 return rechaza(QStringLiteral("Código inexistente"));
             }
             txtParCodPrd->setText(prd.rightJustified(3, QLatin1Char('0')));
-            if (complementaria_ && txtParCodPrd->text() != QLatin1String("082"))
-                return rechaza(QStringLiteral(
-                    "En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha."));
+            if (const QString m = CompruebaCultivoDOS(txtParCodPrd->text(), complementaria_); !m.isEmpty())
+                return rechaza(m);
             lblPrdNombre->setText(c.nombre);
+        }
+        // Only a crop with a choice of varieties asks for one; any other takes its only variety and the aid lines
+        // come next.
+        LineaEditor e = LeeEditor();
+        Error ev;
+        const VariedadLinea v = VariedadDelCultivoDOS(datos_, e, ev);
+        if (ev) prompter->reportError(ev);
+        if (!v.aElegir) {
+            txtParCodVar->setText(e.codVar);
+            lblVarNombre->setText(v.nombre);
         }
         calculaImpreso();
         habilitaCampos();
-        // Only a crop with a choice of varieties asks for one; otherwise the aid lines come next.
-        Error ev;
-        const bool variedades = VariasVariedades(datos_, txtParCodPrd->text(), ev);
-        if (ev) prompter->reportError(ev);
-        txtParCodVar->setEnabled(variedades);
-        if (!variedades) txtParLinAyu->setFocus();
+        txtParCodVar->setEnabled(v.aElegir);
+        if (!v.aElegir) txtParLinAyu->setFocus();
         habilitaSemilla();
     } else if (campo == txtParCodVar) {
         // "..." stands for a crop without varieties: there is no code to check.
