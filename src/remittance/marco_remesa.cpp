@@ -1,15 +1,18 @@
 #include "remittance/marco_remesa.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTime>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -96,8 +99,8 @@ struct CopiaPendiente {
     QString temporal;  // its path
     QString final;     // the path of its final name
     int numero;
-    QString emision;
-    bool finalTomado;  // a file or folder has the final name: nothing is done to the copy
+    QString emision;   // empty for a copy the earlier version left
+    bool finalTomado;  // a file or folder has the final name
 };
 
 // The temporary copies in each folder, each folder listed once.
@@ -112,53 +115,76 @@ QList<std::pair<QDir, QStringList>> temporales(const QStringList& carpetas)
     return lista;
 }
 
-// Of those, the copies of either kind and of this office, named as NombreTemporal names them (or as the earlier
-// version did, without the moment).
+// The emission moment ("yyyy-MM-dd hh:mm:ss") of the fourteen digits that NombreTemporal writes; empty when they
+// are no moment.
+QString emisionDe(const QString& cifras)
+{
+    const QDate dia = QDate::fromString(cifras.left(8), QStringLiteral("yyyyMMdd"));
+    const QTime hora = QTime::fromString(cifras.mid(8), QStringLiteral("hhmmss"));
+    if (!sonCifras(cifras, 14) || !dia.isValid() || !hora.isValid()) return {};
+    return dia.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + hora.toString(QStringLiteral("hh:mm:ss"));
+}
+
+// A name of a copy of this office: the whole name as NombreTemporal builds it from a final name of either kind (a
+// two-digit province), or as the earlier version built it, without the moment.
+std::optional<CopiaPendiente> copiaDeOficina(const QDir& dir, const QString& nombre, const QString& entidad)
+{
+    for (const NumeracionRemesa& n : kClases) {
+        const QString inicio = QLatin1String(n.prefijo) + entidad;
+        const QString numero = nombre.mid(inicio.size(), 4);
+        const QString provincia = nombre.mid(inicio.size() + 4, 2);
+        if (!nombre.startsWith(inicio) || !sonCifras(numero, 4) || !sonCifras(provincia, 2)) continue;
+        const QString final = NombreFichero(n, entidad, numero.toInt(), provincia);
+        const QString resto = nombre.mid(final.size());
+        QString emision;
+        if (resto != kTemporal) {
+            emision = emisionDe(resto.mid(1, 14));
+            if (emision.isEmpty() || nombre != NombreTemporal(final, emision)) return std::nullopt;
+        } else if (!nombre.startsWith(final)) {
+            return std::nullopt;
+        }
+        return CopiaPendiente{&n,
+                              dir.filePath(nombre),
+                              dir.filePath(final),
+                              numero.toInt(),
+                              emision,
+                              QFileInfo::exists(dir.filePath(final))};
+    }
+    return std::nullopt;
+}
+
 QList<CopiaPendiente> copiasDeOficina(const QList<std::pair<QDir, QStringList>>& temporales, const QString& entidad)
 {
     QList<CopiaPendiente> copias;
-    for (const auto& [dir, nombres] : temporales) {
-        for (const QString& nombre : nombres) {
-            // The final name, a dot and the fourteen digits of the emission moment; the earlier version's copies
-            // are the final name alone.
-            const QString sinTemporal = nombre.chopped(kTemporal.size());
-            const bool sinMomento = sinTemporal.endsWith(QStringLiteral(".ANE"));
-            const qsizetype punto = sinMomento ? sinTemporal.size() : sinTemporal.lastIndexOf(QLatin1Char('.'));
-            const QString cifras = sinTemporal.mid(punto + 1);
-            const QString final = sinTemporal.left(punto);
-            if (punto < 0 || !final.endsWith(QStringLiteral(".ANE"))) continue;
-            if (!sinMomento && !sonCifras(cifras, 14)) continue;
-            for (const NumeracionRemesa& n : kClases) {
-                // The number follows the office's code in four digits.
-                const QString inicio = QLatin1String(n.prefijo) + entidad;
-                const QString numero = final.mid(inicio.size(), 4);
-                if (!final.startsWith(inicio) || !sonCifras(numero, 4)) continue;
-                const QString emision = sinMomento ? QString()
-                                                   : QStringLiteral("%1-%2-%3 %4:%5:%6")
-                                                         .arg(cifras.mid(0, 4), cifras.mid(4, 2), cifras.mid(6, 2),
-                                                              cifras.mid(8, 2), cifras.mid(10, 2), cifras.mid(12, 2));
-                copias.append({&n, dir.filePath(nombre), dir.filePath(final), numero.toInt(), emision,
-                               QFileInfo::exists(dir.filePath(final))});
-                break;
-            }
-        }
-    }
+    for (const auto& [dir, nombres] : temporales)
+        for (const QString& nombre : nombres)
+            if (const std::optional<CopiaPendiente> c = copiaDeOficina(dir, nombre, entidad)) copias << *c;
     return copias;
 }
 
-// Whether a remittance of the copy's kind, number and emission moment of this office is recorded; of its number
-// alone for a copy the earlier version left, whose run recorded that number if any run did.
+// Whether a remittance of the copy's kind, number and emission moment of this office is recorded.
 bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, Error& e)
 {
     const QString col = QLatin1String(c.numeracion->columnas);
-    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ?")
-                      .arg(QLatin1String(c.numeracion->tabla), col);
-    QVariantList valores{c.numero, entidad};
-    if (!c.emision.isEmpty()) {
-        sql += QStringLiteral(" AND %1FECEMI = ?").arg(col);
-        valores << c.emision;
-    }
-    return !datos.LeerLista(sql + QStringLiteral(" LIMIT 1"), valores, e).isEmpty();
+    return !datos
+                .LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ? AND %2FECEMI = ? "
+                                          "LIMIT 1")
+                               .arg(QLatin1String(c.numeracion->tabla), col),
+                           {c.numero, entidad, c.emision}, e)
+                .isEmpty();
+}
+
+const QString kCopias = QStringLiteral("M00CTM");
+
+// Whether a run of this database recorded the copy before writing it.
+bool anotada(cClaseDatosADO& datos, const CopiaPendiente& c, Error& e)
+{
+    return !datos
+                .LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ? "
+                                          "LIMIT 1")
+                               .arg(kCopias),
+                           {QLatin1String(c.numeracion->prefijo), c.numero, c.emision}, e)
+                .isEmpty();
 }
 
 }  // namespace
@@ -222,6 +248,20 @@ QString MotivoCopia(int errorSistema)
     }
 }
 
+Error AnotaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero, const QString& emision)
+{
+    return datos.Ejecutar(
+        QStringLiteral("INSERT INTO %1 (FCTMCLASE, FCTMNUMERO, FCTMFECEMI) VALUES (?, ?, ?)").arg(kCopias), false,
+        {QLatin1String(numeracion.prefijo), numero, emision});
+}
+
+Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero, const QString& emision)
+{
+    return datos.Ejecutar(
+        QStringLiteral("DELETE FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?").arg(kCopias), false,
+        {QLatin1String(numeracion.prefijo), numero, emision});
+}
+
 Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QStringList& destinos,
                      const CopiasDestino& copias)
 {
@@ -231,21 +271,37 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     QString entidad;  // the office's code
     if (Error e = leeContador(datos, kNumeracionSolicitudes, ultimo, entidad)) return e;
     if (entidad.isEmpty()) return {};  // without it no copy can be told from another office's
-    // What could not be done, by the copy's path: told together at the end.
+    // What could not be done, or is not this database's to do, by the copy's path: told together at the end.
     QMap<QString, QString> sinArreglar;
-    const auto anota = [&](const CopiaPendiente& c, const QString& que, int errorSistema) {
+    const auto anota = [&](const CopiaPendiente& c, const QString& que, const QString& motivo) {
         sinArreglar.insert(c.temporal, QDir::toNativeSeparators(c.temporal) + QStringLiteral(": ") + que +
-                                           QStringLiteral(" (") + MotivoCopia(errorSistema) + QLatin1Char(')'));
+                                           QStringLiteral(" (") + motivo + QLatin1Char(')'));
+    };
+    const auto noRenombrada = [&](const CopiaPendiente& c, int errorSistema) {
+        anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), MotivoCopia(errorSistema));
+    };
+    // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
+    const auto ajena = [&](const CopiaPendiente& c) {
+        anota(c, kCopiaAjena, c.emision.isEmpty() ? kDeVersionAnterior : kDeOtraBaseDeDatos);
     };
     QList<CopiaPendiente> pendientes;
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
-        if (!c.finalTomado) {
-            pendientes << c;
+        if (c.emision.isEmpty()) {
+            ajena(c);
             continue;
         }
-        // Left alone; a recorded one never reaches the sending so, which the office must know.
         Error e;
-        if (registrada(datos, c, entidad, e)) anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), EEXIST);
+        if (registrada(datos, c, entidad, e)) {
+            // Left alone while the name is taken; it never reaches the sending so, which the office must know.
+            if (c.finalTomado)
+                noRenombrada(c, EEXIST);
+            else
+                pendientes << c;
+        } else if (!e && anotada(datos, c, e)) {
+            pendientes << c;
+        } else if (!e) {
+            ajena(c);
+        }
         if (e) return e;
     }
     const auto avisa = [&] {
@@ -258,8 +314,8 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
         avisa();
         return {};
     }
-    // Under the mark no run of another workstation is between its copy and its recording: a copy that no recorded
-    // remittance names is one that a stopped run left.
+    // Under the mark no run of this database on another workstation is between its copy and its recording: a copy
+    // that it recorded and whose remittance is not recorded is one that a stopped run left.
     HeldFile marca;
     if (!sesion.rsMarcaExclusiva.isHeld()) {
         if (!datos.directorio().isEmpty()) marca = Presence::takeExclusiveMark(datos.directorio(), nullptr);
@@ -269,17 +325,24 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
         }
     }
     for (const CopiaPendiente& c : pendientes) {
-        // Its run may have ended meanwhile, or a file taken its final name.
-        if (!QFileInfo::exists(c.temporal) || QFileInfo::exists(c.final)) continue;
+        // Its run may have ended meanwhile.
+        if (!QFileInfo::exists(c.temporal)) continue;
         Error e;
         const bool recogida = registrada(datos, c, entidad, e);
+        const bool propia = !e && !recogida && anotada(datos, c, e);
         if (e) return e;
+        int r = 0;
         if (recogida) {
-            if (const int r = copias.renombra(c.temporal, c.final))
-                anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), r);
-        } else if (const int r = copias.borra(c.temporal); r && r != ENOENT) {
-            anota(c, kCopiaNoBorrada, r);
+            // A file may have taken the final name meanwhile.
+            if ((r = QFileInfo::exists(c.final) ? EEXIST : copias.renombra(c.temporal, c.final))) noRenombrada(c, r);
+        } else if (propia) {
+            if ((r = copias.borra(c.temporal)) == ENOENT) r = 0;
+            if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r));
+        } else {
+            ajena(c);
+            continue;
         }
+        if (!r && (e = QuitaCopia(datos, *c.numeracion, c.numero, c.emision))) return e;
     }
     avisa();
     return {};
@@ -409,8 +472,14 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     barra_.texto(clase_.textoCopia);
     // The moment the recording keeps names the copy until then.
     emision_ = TextoEmision(s_.datos.ahora());
-    // Known before the copy is there, so that a run killed after it leaves nothing the tidy-ups do not see.
+    // Known before the copy is there, so that a run killed after it leaves nothing the tidy-ups do not see, and
+    // recorded here, so that no other database's tidy-up takes it for its own.
     if (!telematica_) clase_.numeracion.guardaUltimoDestino(destinoFichero_);
+    if ((error = AnotaCopia(s_.datos, clase_.numeracion, numero_, emision_))) {
+        limpia(false);
+        bloqueados_.clear();
+        return false;
+    }
     if ((error = copia(rutaTrabajo(), rutaCopia(true)))) {
         limpia(false);
         bloqueados_.clear();
@@ -437,6 +506,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
     sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));
     bloqueados_.clear();
+    // The record goes with the temporary name; one that cannot be deleted names no copy and is never acted on.
+    if (!sinNombreFinal_) (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
     return true;
 }
 
@@ -456,6 +527,9 @@ void MarcoRemesa::limpia(bool copiado)
     } else if (!telematica_ && !destino_.extraible) {
         QDir(destino_.carpeta).removeRecursively();
     }
+    // The copy's record goes with the copy; one that could not be removed keeps it for the tidy-ups.
+    if (!emision_.isEmpty() && !QFileInfo::exists(rutaCopia(true)))
+        (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
 }
 
 bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos)

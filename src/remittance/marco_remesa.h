@@ -97,15 +97,26 @@ QString TextoEmision(const QDateTime& momento);
 // run's of the same number.
 QString NombreTemporal(const QString& nombreFinal, const QString& emision);
 
+// The record, in this database, of a run's copy given to a target under its temporary name (the kind, the number
+// and the emission moment that name it): written and committed before the copy is, deleted once the copy has its
+// final name or is removed. Only a copy so recorded is one that the putting right may remove.
+[[nodiscard]] Error AnotaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero,
+                               const QString& emision);
+[[nodiscard]] Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero,
+                               const QString& emision);
+
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
-// numbered folders: a temporary copy of this office whose number and emission moment a recorded remittance of its
-// kind holds takes its final name; any other of this office was never recorded and is removed. A copy whose final
-// name a file has (told when recorded), another office's and a name not built so are left alone, and no file of a
-// final name is touched. Done under the exclusive mark, only while a folder holds such a copy: taken for the while
-// when the session does not hold it, and nothing done, without a word, when another workstation holds it. A copy
-// that cannot be removed or renamed does not stop the others: all of them are told in one message
-// (kCopiasSinArreglar), each with its reason. An error only when the database cannot be read.
+// numbered folders. Only a file whose whole name NombreTemporal builds for this office (kind's prefix, office,
+// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office: a copy whose number
+// and emission moment a recorded remittance of its kind holds takes its final name; one that is not recorded
+// so is removed only when this database recorded the copy (AnotaCopia); any other (another database's of the
+// office, or one named as the earlier version named them, without the moment) is told and never touched. Files of
+// other names, other offices' among them, and files of a final name are never touched. A copy is renamed or removed
+// under the exclusive mark, taken for the while when the session does not hold it; when another workstation holds
+// it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not this database's
+// to touch, does not stop the others: all of them are told in one message (kCopiasSinArreglar), each once with its
+// reason. An error only when the database cannot be read or a record of a copy cannot be deleted.
 [[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter,
                                    const QStringList& destinos, const CopiasDestino& copias = CopiasSistema());
 // The message of the copies that could not be put right, before one line for each: "<path>: <what> (<reason>)".
@@ -115,6 +126,12 @@ inline const QString kCopiasSinArreglar =
 // final name).
 inline const QString kCopiaNoBorrada = QStringLiteral("copia de una remesa no registrada que no se puede borrar");
 inline const QString kCopiaNoRenombrada = QStringLiteral("copia de una remesa registrada que no puede llamarse ");
+// A copy of this office that this database did not record, and whose it is: another database's of the office (a
+// copy of the file, a restored backup, a training copy) or the earlier version's.
+inline const QString kCopiaAjena =
+    QStringLiteral("copia de remesa que esta base de datos no ha anotado y que se deja como está");
+inline const QString kDeOtraBaseDeDatos = QStringLiteral("hecha por otra base de datos de esta oficina");
+inline const QString kDeVersionAnterior = QStringLiteral("dejada por la versión anterior del programa");
 
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.
@@ -182,12 +199,13 @@ public:
     // the run stops there (error set on an unexpected error).
     bool Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64 inicio)>& escribe, Error& error);
 
-    // The end: with items passed, the emission moment taken, the file copied to the target under its temporary
-    // name, in one transaction registra() (the items' marks and the remittance row with that moment) and the
-    // counter, the copy given its final name (never over a file that has it) and then the locks released. True
+    // The end: with items passed, the emission moment taken, the copy recorded (AnotaCopia) and the file copied to
+    // the target under its temporary name, in one transaction registra() (the items' marks and the remittance row
+    // with that moment) and the counter, the copy given its final name (never over a file that has it), the locks
+    // released and the copy's record deleted once it has its final name. True
     // when the remittance was recorded, even when its copy could not take its final name (Corre then says so).
     // Otherwise nothing is recorded and nothing left at the target: the list file and a numbered target folder
-    // removed, a copied file deleted (the working file stays); error set on an unexpected error.
+    // removed, a copied file deleted with its record (the working file stays); error set on an unexpected error.
     bool Registra(const std::function<Error()>& registra, Error& error);
 
     // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error

@@ -235,6 +235,18 @@ public:
     {
         return Remesar::NombreTemporal(final, Remesar::TextoEmision(emision));
     }
+    // The name of a copy of remittance n that a run of this database recorded at that moment and left.
+    QString copiaAnotada(int n, const QDateTime& emision)
+    {
+        EXPECT_FALSE(Remesar::AnotaCopia(datos, Remesar::kNumeracionSolicitudes, n, Remesar::TextoEmision(emision)));
+        return temporal(fichero(n), emision);
+    }
+    // The putting right's line for a copy of the office that this database did not record.
+    static QString lineaAjena(const QString& ruta, const QString& de)
+    {
+        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaAjena + QStringLiteral(" (") +
+               de + QLatin1Char(')');
+    }
     // The temporary copies of that final name in a folder, whatever the moment of their runs.
     static QStringList temporales(const QString& carpeta, const QString& final)
     {
@@ -266,13 +278,15 @@ public:
         prompter.log.clear();
     }
     // Another workstation's user (0002) on the same database.
-    void otroPuesto(cClaseDatosADO& otro)
+    void otroPuesto(cClaseDatosADO& otro) { conecta(otro, t.path()); }
+    // A connection of that user to the database file at ruta.
+    void conecta(cClaseDatosADO& otro, const QString& ruta)
     {
         SqliteDatabase db;
-        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.open(ruta));
         ASSERT_FALSE(db.applySharedFileSettings());
         otro.Conexion(std::move(db));
-        otro.directorio(t.folder());
+        otro.directorio(QFileInfo(ruta).path());
         otro.Usuario(QStringLiteral("0002"));
         otro.setPrompter(&prompter);
         otro.setSleeper([](int) {});

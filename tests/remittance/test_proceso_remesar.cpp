@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@
 #include "oficina_remesa.h"
 #include "remittance/rptcertificadoremesa.h"
 #include "remittance/rptlistadoremesa.h"
+#include "support/passwords_test.h"
 #include "support/report_pdf.h"
 #include "applicants/guardar_solicitante.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/logon.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/product.h"
 #include "shell/text/text_file.h"
@@ -25,12 +28,13 @@ namespace {
 
 class ProcesoRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
-    // What the recording may change, taken before and after a run that records nothing.
+    // What the recording may change, taken before and after a run that records nothing, and the records of copies.
     QStringList estado()
     {
         return filas(QStringLiteral("SELECT * FROM D00DE2 ORDER BY Id")) +
                filas(QStringLiteral("SELECT * FROM D00REM")) + filas(QStringLiteral("SELECT * FROM M00ENT")) +
-               filas(QStringLiteral("SELECT * FROM D00HLC ORDER BY Id"));
+               filas(QStringLiteral("SELECT * FROM D00HLC ORDER BY Id")) +
+               filas(QStringLiteral("SELECT * FROM M00CTM"));
     }
     const FakePrinterChoice::Received* documento(const QString& nombre)
     {
@@ -70,6 +74,8 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
     EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO, FREMCODENT, FREMFECEMI, FREMCODUSU, FREMINTER, FREMIMPORT, "
                                    "FREMESPECI FROM D00REM")),
               QStringList({QStringLiteral("i:12|t:103010001|t:2013-04-15 10:00:00|t:0001|i:0|i:0|i:0")}));
+    // The copy's record went once it had its final name.
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM M00CTM")), QStringList());
     ASSERT_EQ(r.remesadas.size(), 2);
     for (const Remesar::SolicitudRemesada& s : r.remesadas) {
         SCOPED_TRACE(s.cifNif.toStdString());
@@ -713,9 +719,10 @@ TEST_P(TrasRemesaMatada, TheNextRunPutsRightTheTargetBeforeAnythingElseUnlessAno
     ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
         (void)Remesar::ProcesoRemesar(s, {persona1()}, {false, destino.path(), false}, false);
     }));
-    // Besides, an earlier remittance and a copy numbered above the counter that no run recorded.
+    // Besides, an earlier remittance and a copy numbered above the counter that a run of this database left
+    // unrecorded.
     ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(fichero(11)), {QStringLiteral("11")}));
-    const QString sinRegistrar = temporal(fichero(20), datos.ahora());
+    const QString sinRegistrar = copiaAnotada(20, datos.ahora());
     ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(sinRegistrar), {QStringLiteral("20")}));
     const QString numerada = QStringLiteral("Remesa.012/") + fichero(12);
     const QStringList dejados = ficheros(destino.path());
@@ -780,21 +787,27 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
     EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
 }
 
-// A copy that the earlier version left, without its run's moment: a remittance of its number recorded, it takes its
-// final name; none recorded, it goes.
-TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftTakesItsFinalNameOnlyWhenItsNumberWasRecorded)
+// A copy that the earlier version left, without its run's moment, may be another database's of the office: whether
+// a remittance of its number is recorded here or not, it is told and left as it is.
+TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
 {
     ASSERT_GE(cierra(kPersona), 0);
     ASSERT_TRUE(remesa({persona1()}, true).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     const QString final = QDir(envio).filePath(fichero(12));
-    ASSERT_TRUE(QFile::rename(final, final + QStringLiteral(".tmp")));
-    ASSERT_FALSE(
-        TextFile::writeLines(QDir(envio).filePath(fichero(13) + QStringLiteral(".tmp")), {QStringLiteral("x")}));
+    const QString recogida = final + QStringLiteral(".tmp");
+    const QString otra = QDir(envio).filePath(fichero(13) + QStringLiteral(".tmp"));
+    ASSERT_TRUE(QFile::rename(final, recogida));
+    ASSERT_FALSE(TextFile::writeLines(otra, {QStringLiteral("x")}));
+    const QStringList antes = ficheros(envio);
+    prompter.log.clear();
 
     EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
-    EXPECT_EQ(ficheros(envio), QStringList{fichero(12)});
-    EXPECT_EQ(bloques(final), QStringList{kPersona});
+    EXPECT_EQ(ficheros(envio), antes);
+    EXPECT_EQ(bloques(recogida), QStringList{kPersona});
+    EXPECT_EQ(prompter.texts(), QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') +
+                                            lineaAjena(recogida, Remesar::kDeVersionAnterior) + QLatin1Char('\n') +
+                                            lineaAjena(otra, Remesar::kDeVersionAnterior)});
     EXPECT_TRUE(marcaLibre());
 }
 
@@ -807,31 +820,39 @@ TEST_F(ProcesoRemesar, OnlyACopyThatThePuttingRightActsOnTakesTheMark)
     struct Caso {
         const char* que;
         QString copia;
+        bool anotada;   // a run of this database recorded it
         bool conFinal;  // a file of the copy's final name is there too
         bool actua;
     };
     const QList<Caso> casos = {
-        {"another office's", temporal(otraOficina, momento), false, false},
-        {"number not in digits", temporal(QStringLiteral("REM10301000100x203.ANE"), momento), false, false},
-        {"final name taken", temporal(fichero(11), momento), true, false},
-        {"the earlier version's, never recorded", fichero(12) + QStringLiteral(".tmp"), false, true},
-        {"never recorded", temporal(fichero(12), momento), false, true},
+        {"another office's", temporal(otraOficina, momento), false, false, false},
+        {"number not in digits", temporal(QStringLiteral("REM10301000100x203.ANE"), momento), false, false, false},
+        {"another database's, final name taken", temporal(fichero(11), momento), false, true, false},
+        {"this database's, final name taken", temporal(fichero(11), momento), true, true, true},
+        {"the earlier version's, never recorded", fichero(12) + QStringLiteral(".tmp"), false, false, false},
+        {"another database's, never recorded", temporal(fichero(12), momento), false, false, false},
+        {"this database's, never recorded", temporal(fichero(12), momento), true, false, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         QDir(envio).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(envio));
         QFile::remove(QDir(t.folder()).filePath(Presence::markFileName()));
+        t.exec(QStringLiteral("DELETE FROM M00CTM"));
         ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(c.copia), {QStringLiteral("x")}));
+        if (c.anotada) {
+            ASSERT_EQ(copiaAnotada(c.conFinal ? 11 : 12, momento), c.copia);
+        }
         if (c.conFinal) {
             ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(fichero(11)), {QStringLiteral("11")}));
         }
-        const QStringList antes = ficheros(envio);
+        QStringList despues = ficheros(envio);
+        if (c.actua) despues.removeOne(c.copia);
 
         EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
         EXPECT_EQ(marcaTomada(), c.actua);
-        EXPECT_EQ(ficheros(envio), c.actua ? QStringList() : antes);
+        EXPECT_EQ(ficheros(envio), despues);
         EXPECT_TRUE(marcaLibre());
     }
 }
@@ -850,7 +871,7 @@ TEST_F(ProcesoRemesar, CopiesThatCannotBePutRightAreToldOnceAndTheRunRecordsItsR
     ASSERT_EQ(emision, t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 13")).toString());
     const QString sinNombre = Remesar::NombreTemporal(fichero(12), emision);
     const QString nombreTomado = Remesar::NombreTemporal(fichero(13), emision);
-    const QString sinRegistrar = temporal(fichero(20), datos.ahora());
+    const QString sinRegistrar = copiaAnotada(20, datos.ahora());
     ASSERT_TRUE(QFile::rename(enEnvio(fichero(12)), enEnvio(sinNombre)));
     ASSERT_TRUE(QFile::copy(enEnvio(fichero(13)), enEnvio(nombreTomado)));
     ASSERT_FALSE(TextFile::writeLines(enEnvio(sinRegistrar), {QStringLiteral("20")}));
@@ -883,6 +904,155 @@ TEST_F(ProcesoRemesar, CopiesThatCannotBePutRightAreToldOnceAndTheRunRecordsItsR
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
     EXPECT_EQ(ficheros(envio), dejados);
     EXPECT_TRUE(marcaLibre());
+}
+
+// Two databases of one office: its own (A) and a copy of its file (B), on whose users' records the clerk sends from
+// the same folder, and whose settings keep the folder he last typed, whichever he opens.
+class DosBases : public ProcesoRemesar {
+protected:
+    QTemporaryDir carpetaB;
+    cClaseDatosADO b;
+
+    void SetUp() override
+    {
+        t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU, FUSUDIRENV) "
+                              "VALUES (200, '0002', 'ANA', ?, 'N', ?)"),
+               {Passwords::hashAtLowCost(QStringLiteral("clave")), envio});
+        const QString rutaB = QDir(carpetaB.path()).filePath(QFileInfo(t.path()).fileName());
+        ASSERT_TRUE(QFile::copy(t.path(), rutaB));
+        conecta(b, rutaB);
+    }
+    // The clerk's log-on, and its putting right as the log-on window does it.
+    void entra(cClaseDatosADO& d)
+    {
+        tSesion s;
+        ASSERT_EQ(Logon::accept(d, s, prompter, QStringLiteral("ANA"), QStringLiteral("clave")),
+                  Logon::Result::LoggedOn);
+        EXPECT_FALSE(Remesar::RecuperaCopias(d, s, prompter, {}));
+    }
+    QString avisoDeB(const QString& copia) const
+    {
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(copia, Remesar::kDeOtraBaseDeDatos);
+    }
+    bool marcaDeB() const { return QFileInfo::exists(QDir(carpetaB.path()).filePath(Presence::markFileName())); }
+};
+
+// A run of A killed between its copy and its recording, or once its recording committed (before its copy took its
+// final name): a log-on to B tells the copy once and leaves it; A's next log-on removes it, or gives it its final
+// name.
+class DosBasesDeUnaOficina : public DosBases,
+                             public ::testing::WithParamInterface<std::tuple<bool, OficinaRemesa::Muerte>> {};
+
+TEST_P(DosBasesDeUnaOficina, OnlyTheDatabaseWhoseRunLeftTheCopyPutsItRight)
+{
+    const auto [telematica, cuando] = GetParam();
+    const bool recogida = cuando == Muerte::Confirmada;
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_TRUE(remesaMatada("D00REM", cuando, [&](Remesar::ServiciosRemesa& s) {
+        (void)Remesar::ProcesoRemesar(s, {persona1()}, {telematica, destino.path(), false}, false);
+    }));
+    const QString carpeta = telematica ? envio : carpetaRemesa();
+    const QStringList dejada = temporales(carpeta, fichero());
+    ASSERT_EQ(dejada.size(), 1);
+    const QString copia = QDir(carpeta).filePath(dejada[0]);
+    const QStringList antes = ficheros(destino.path());
+    prompter.log.clear();
+
+    entra(b);
+
+    EXPECT_EQ(ficheros(destino.path()), antes);
+    EXPECT_EQ(bloques(copia), QStringList{kPersona});
+    EXPECT_EQ(prompter.texts(), QStringList{avisoDeB(copia)});
+    EXPECT_FALSE(marcaDeB());
+    prompter.log.clear();
+
+    entra(datos);
+
+    QStringList despues = antes;
+    despues.removeOne(QDir(destino.path()).relativeFilePath(copia));
+    if (recogida) despues << QDir(destino.path()).relativeFilePath(QDir(carpeta).filePath(fichero()));
+    despues.sort();
+    EXPECT_EQ(ficheros(destino.path()), despues);
+    if (recogida) {
+        EXPECT_EQ(bloques(QDir(carpeta).filePath(fichero())), QStringList{kPersona});
+    }
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00CTM")).toInt(), 0);
+    EXPECT_TRUE(marcaLibre());
+}
+
+// A log-on to B while a run of A is between its copy and its recording leaves the copy: the run gives it its final
+// name and ends as ever.
+TEST_F(DosBases, ALogOnToTheOtherWhileARunIsBetweenItsCopyAndItsRecordingLeavesTheCopy)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    QString copia;
+    progreso.alTexto = [&](const QString& texto) {
+        if (texto != QString::fromUtf8("Actualizando histórico listado comprobación...")) return;
+        copia = QDir(envio).filePath(temporales(envio, fichero()).value(0));
+        entra(b);
+    };
+
+    EXPECT_TRUE(remesa({persona1()}, true).registrada);
+
+    progreso.alTexto = {};
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             avisoDeB(copia), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(ficheros(envio), QStringList{fichero()});
+    EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
+    EXPECT_FALSE(marcaDeB());
+}
+
+INSTANTIATE_TEST_SUITE_P(EnvioOCarpetaEscrita, DosBasesDeUnaOficina,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(OficinaRemesa::Muerte::AlConfirmar,
+                                                                                 OficinaRemesa::Muerte::Confirmada)));
+
+// Only a name that a run builds, whole, is a copy of this office: one that differs from it in any part is neither
+// touched nor told, though this database recorded a copy of that number and moment.
+TEST_F(ProcesoRemesar, ANameThatDiffersFromTheBuiltOneInAnyPartIsNoCopy)
+{
+    const QDateTime momento(QDate(2026, 12, 16), QTime(7, 0));
+    const QString construido = copiaAnotada(12, momento);
+    ASSERT_EQ(construido, QStringLiteral("REM103010001001203.ANE.20261216070000.tmp"));
+    struct Caso {
+        const char* parte;
+        const char* nombre;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"prefix",                "XEM103010001001203.ANE.20261216070000.tmp"},
+        {"prefix's letter case",  "rem103010001001203.ANE.20261216070000.tmp"},
+        {"office",                "REM103010002001203.ANE.20261216070000.tmp"},
+        {"office of 8 digits",    "REM10301000001203.ANE.20261216070000.tmp"},
+        {"number of 3 digits",    "REM10301000101203.ANE.20261216070000.tmp"},
+        {"number of 5 digits",    "REM1030100010001203.ANE.20261216070000.tmp"},
+        {"number not digits",     "REM10301000100x203.ANE.20261216070000.tmp"},
+        {"province ñ3",           "REM1030100010012ñ3.ANE.20261216070000.tmp"},
+        {"province of 1 digit",   "REM10301000100123.ANE.20261216070000.tmp"},
+        {"province of 3 digits",  "REM1030100010012033.ANE.20261216070000.tmp"},
+        {".ANE's letter case",    "REM103010001001203.ane.20261216070000.tmp"},
+        {"another extension",     "REM103010001001203.TXT.20261216070000.tmp"},
+        {"no .ANE",               "REM103010001001203.20261216070000.tmp"},
+        {"moment of 13 digits",   "REM103010001001203.ANE.2026121607000.tmp"},
+        {"moment of 15 digits",   "REM103010001001203.ANE.202612160700000.tmp"},
+        {"moment not a date",     "REM103010001001203.ANE.20261316070000.tmp"},
+        {"moment not a time",     "REM103010001001203.ANE.20261216076000.tmp"},
+        {".tmp's letter case",    "REM103010001001203.ANE.20261216070000.TMP"},
+        {".tmp twice",            "REM103010001001203.ANE.20261216070000.tmp.tmp"},
+        {"earlier, province ñ3",  "REM1030100010012ñ3.ANE.tmp"},
+    };
+    // clang-format on
+    ASSERT_TRUE(QDir().mkpath(envio));
+    for (const Caso& c : casos)
+        ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(QString::fromUtf8(c.nombre)), {QStringLiteral("x")}));
+    ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(construido), {QStringLiteral("x")}));
+
+    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+    for (const Caso& c : casos)
+        EXPECT_TRUE(QFileInfo::exists(QDir(envio).filePath(QString::fromUtf8(c.nombre)))) << c.parte;
+    EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(construido)));
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

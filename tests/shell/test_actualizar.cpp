@@ -673,6 +673,7 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                      "NUMORD, [Sup Usada] DESC")
                      .arg(QStringLiteral("0001")));
          }},
+        {12, [](TestDb& t) { t.exec(QStringLiteral("DROP TABLE M00CTM")); }},
     };
     return mapa;
 }

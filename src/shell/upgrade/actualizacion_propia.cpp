@@ -253,6 +253,14 @@ Error vistaRecintosDeclaracion(Contexto& c)
     return reescribeVista(c, QStringLiteral("Parcelas Agricolas Catastrales Totales"));
 }
 
+// The table in which a remittance run records the copy it gives a target under a temporary name, as the template
+// declares it, so that the tidy-up removes only the copies of this database's own runs.
+Error copiasDeRemesa(Contexto& c)
+{
+    return c.ejecuta(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS M00CTM (\n    FCTMCLASE TEXT,\n    FCTMNUMERO INTEGER,\n    FCTMFECEMI TEXT\n)"));
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -269,6 +277,7 @@ const QList<PasoPropio>& PasosPropios()
         {9, vistaControl204},
         {10, indicesDeListadosOficina},
         {11, vistaRecintosDeclaracion},
+        {12, copiasDeRemesa},
     };
     return lista;
 }

@@ -85,12 +85,11 @@ HeldFile remesaConBloqueoAjeno(VentanaRemesa& v, OficinaRemesa& oficina)
 }
 
 // The run with nothing selected (the grid's selection emptied without a click or a key checking it) while the send
-// folder holds a copy that no run recorded: the last run's incidences stay at hand, nothing is asked, and only the
-// putting right is done. True when the copy is gone.
+// folder holds a copy that a run of this database left unrecorded: the last run's incidences stay at hand, nothing
+// is asked, and only the putting right is done. True when the copy is gone.
 bool remesaSinSeleccion(VentanaRemesa& v, OficinaRemesa& oficina)
 {
-    const QString sinRegistrar =
-        QDir(oficina.envio).filePath(OficinaRemesa::temporal(OficinaRemesa::fichero(20), oficina.datos.ahora()));
+    const QString sinRegistrar = QDir(oficina.envio).filePath(oficina.copiaAnotada(20, oficina.datos.ahora()));
     EXPECT_TRUE(QDir().mkpath(oficina.envio));
     EXPECT_FALSE(TextFile::writeLines(sinRegistrar, {QStringLiteral("20")}));
     const QList<Remesar::IncidenciaRemesa> antes = v.incidencias();
@@ -260,8 +259,8 @@ TEST_F(VentanaRemesar, ToolsFollowTheSelectionAndTheTarget)
 
 // A run of every closed application, to the send folder or to a folder the clerk typed, killed once its recording
 // committed, before its copy took its final name; then the next log-on, or opening the window, with nothing left to
-// send and no folder typed: the folder holds exactly the recorded remittances, finally named, and a copy that no
-// run recorded is gone.
+// send and no folder typed: the folder holds exactly the recorded remittances, finally named, and a copy that a run
+// of this database left unrecorded is gone.
 TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFinalName)
 {
     // Another user of the office, sending from the same folder.
@@ -281,7 +280,7 @@ TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFi
             (void)Remesar::ProcesoRemesar(s, {persona1(), ganadero1()}, {c.telematica, destino.path(), false}, false);
         }));
         const QString carpeta = c.telematica ? envio : carpetaRemesa(numero);
-        const QString sinRegistrar = temporal(fichero(20), datos.ahora());
+        const QString sinRegistrar = copiaAnotada(20, datos.ahora());
         ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(sinRegistrar), {QStringLiteral("20")}));
         const QStringList antes = c.telematica ? recibidas : QStringList();
         ASSERT_EQ(temporales(carpeta, fichero(numero)).size(), 1);
