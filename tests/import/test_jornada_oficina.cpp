@@ -1,0 +1,358 @@
+// A clerk's day followed from the first save to the last file, through the program's own saves, checks and runs:
+// what no test of a single step sees.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "applications/comprobacion_previa.h"
+#include "applications/copia_solicitud.h"
+#include "applications/editor_cabecera.h"
+#include "import/importar_remesa.h"
+#include "import/precarga_remesa.h"
+#include "incidences/diagnostico.h"
+#include "incidences/importar_diagnostico.h"
+#include "livestock/entradas_ganaderia.h"
+#include "printing/forms/formulario_oficial.h"
+#include "printing/oficina_imprimir.h"
+#include "printing/preparacion_impresion.h"
+#include "remittance/calcula_dc.h"
+#include "remittance/guarda_dc.h"
+#include "remittance/lista_remesar.h"
+#include "remittance/remesar.h"
+#include "schemes/documentos_alegacion.h"
+#include "schemes/respuestas_incidencias.h"
+#include "shell/db/funciones_siguientes.h"
+#include "shell/db/solicitud_cerrada.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/registros_remesa.h"
+#include "support/fichero_diagnostico.h"
+#include "validation/entradas_validacion.h"
+
+namespace {
+
+const QString kAna = QStringLiteral("44444444A");
+const QString kNombreAna = QStringLiteral("LUNA PRIETO ANA");
+
+// The declaration's save opens no window but the question of a new parcel, which the prompter answers.
+struct VentanasJornada : Declaracion::VentanasGuardar {
+    Declaracion::ParcelaOriginal NuevaParcela(const QString&, int) override { return {}; }
+    void Tabaco(const QString&, int) override {}
+    void OPCascara(const QString&, int) override {}
+};
+
+class VentanaProgresoJornada : public ProgressWindow {
+public:
+    NullProgress barra;
+    ProgressSink& Muestra(const QString&, const QString&, bool) override { return barra; }
+    void Oculta() override {}
+};
+
+// The office of the print and remittance runs, where a new applicant comes in.
+class JornadaOficina : public ::testing::Test, public OficinaImprimir {
+protected:
+    QTemporaryDir ficheros;  // what travels: the diagnostics file, a copy of the office, a block
+
+    void SetUp() override
+    {
+        // The checks before the print preparation reach the validation runs by name, as the program does.
+        Validacion::RegistraEntradas();
+        Ganaderia::RegistraEntradas();
+    }
+
+    QString textos() const { return prompter.texts().join(QStringLiteral(" | ")); }
+
+    // A parcel of form 1 as the area declaration window saves it: new (original 0), or the parcel read as number
+    // original; dry, aid lines A and U, certified seed.
+    bool guardaParcela(int sol, int numero, int original, const QString& cultivo, const QString& tipoCambio,
+                       const QList<LineaParcela>& lineas)
+    {
+        std::optional<Declaracion::DeclaracionVentana> d =
+            VentanaParcela(datos, prompter, kAna, sol, 1, numero, cultivo, QString(), lineas, QStringLiteral("AU"));
+        if (!d) return false;
+        d->insertando = original == 0;
+        if (original != 0) d->parcela.parcelaOriginal = original;
+        d->parcela.semilla = QStringLiteral("C");
+        d->parcela.tipCam = tipoCambio;
+        VentanasJornada ventanas;
+        const bool ok = Declaracion::GuardarParcela(datos, prompter, ventanas, *d, kHoy).guardado;
+        EXPECT_TRUE(ok) << cultivo.toStdString() << ": " << textos().toStdString();
+        return ok;
+    }
+
+    // What the application window runs before its preparation window (the gateway's checks, every blocking flag
+    // clear), the preparation opened with every document handed in and every plan delivered, and its save.
+    bool prepara(int sol, bool modificacion)
+    {
+        NullProgress barra;
+        const Solicitudes::ResultadoPrevio previo =
+            Solicitudes::ComprobacionesPrevias(datos, prompter, barra, {kAna, sol, modificacion, nullptr});
+        EXPECT_FALSE(previo.error) << previo.error.description.toStdString();
+        EXPECT_TRUE(previo.seguir) << textos().toStdString();
+        for (const auto& [bandera, puesta] : previo.banderas) EXPECT_FALSE(puesta) << bandera.toStdString();
+        Impresion::EntornoPreparacion entorno;
+        entorno.documentos.codigoEntidad = kEntidad;
+        entorno.documentos.provinciasRegion = Settings::provinciasRegion();
+        Impresion::Preparacion p;
+        p.cifNif = kAna;
+        p.solicitud = sol;
+        const Impresion::ResultadoApertura abierta = Impresion::AbrePreparacion(datos, prompter, entorno, p);
+        EXPECT_FALSE(abierta.fallida()) << abierta.error.description.toStdString();
+        for (Impresion::FilaDocumento& d : p.documentos) d.marcado = d.codigo < 97;
+        for (Impresion::Croquis& c : p.croquis) c.marca = QStringLiteral("S");
+        return previo.seguir && Impresion::GuardaPreparacion(datos, prompter, p, {});
+    }
+
+    Impresion::ResultadoImprimir imprimeAna(int sol, bool borrador)
+    {
+        opciones.borrador = borrador;
+        impresora.received.clear();
+        prompter.log.clear();
+        return imprime({{kAna, sol}});
+    }
+
+    // The applicant's rows of the remittance window's list ("Incluir REMESADAS" ticked) and of the special list:
+    // "list:application|state".
+    QStringList listasRemesar()
+    {
+        QStringList r;
+        Remesar::FiltroRemesa filtro;
+        filtro.remesadas = 1;
+        for (const bool especial : {false, true}) {
+            EXPECT_FALSE(especial ? Remesar::ParametrosListaEspecial(datos, sesion, QStringLiteral("%"))
+                                  : Remesar::ParametrosLista(datos, sesion, filtro));
+            Error e;
+            const RowList l = datos.EjecutaQuery(especial ? Remesar::kConsultaEspecial : Remesar::kConsultaRemesar, e);
+            EXPECT_FALSE(e) << e.description.toStdString();
+            for (int i = 0; i < l.rowCount(); ++i)
+                if (l.value(i, l.columnIndex(QLatin1String("CIFNIF"))).toString() == kAna)
+                    r << (especial ? QStringLiteral("especial:") : QStringLiteral("normal:")) +
+                             l.value(i, l.columnIndex(QLatin1String("Solicitud"))).toString() + QLatin1Char('|') +
+                             l.value(i, l.columnIndex(QLatin1String("Estado"))).toString();
+        }
+        return r;
+    }
+
+    // An application's parcels and their history, as the allegation forms read them.
+    QStringList parcelas(cClaseDatosADO& d, int sol)
+    {
+        QStringList r;
+        for (const auto& [tabla, columnas] :
+             {std::pair{"D00PAG", "FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, FPAGIMPORI, FPAGPAORI, FPAGMODIFI, FPAGALTMOD"},
+              {"D00PAC", "FPACNUMPA, FPACNUMPAC, FPACPARCE, FPACSUPSEM"},
+              {"D00HPA", "FHPANUMIMP, FHPANUMPA, FHPACODPRD"},
+              {"D00HPC", "FHPCNUMPA, FHPCNUMPAC, FHPCPARCE, FHPCSUPSEM"}}) {
+            const QString pre = QLatin1Char('F') + QLatin1String(tabla).mid(3);
+            Error e;
+            const RowList l = d.LeerLista(QStringLiteral("SELECT %1 FROM %2 WHERE %3CIFNIF = ? AND %3CODSOL = ? ORDER "
+                                                         "BY 1, 2")
+                                              .arg(QLatin1String(columnas), QLatin1String(tabla), pre),
+                                          {kAna, sol}, e);
+            EXPECT_FALSE(e) << e.description.toStdString();
+            for (const QVariantList& f : l.rows()) {
+                QStringList c;
+                for (const QVariant& v : f) c << v.toString();
+                r << QLatin1String(tabla) + QLatin1Char(':') + c.join(QLatin1Char('|'));
+            }
+        }
+        return r;
+    }
+
+    // A value of the applicant's application: a column (or an expression) of its row of the table.
+    qlonglong valor(const char* tabla, const char* expresion, int sol)
+    {
+        const QString pre = QLatin1Char('F') + QLatin1String(tabla).mid(3);
+        return t
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3CIFNIF = ? AND %3CODSOL = ?")
+                        .arg(QLatin1String(expresion), QLatin1String(tabla), pre),
+                    {kAna, sol})
+            .toLongLong();
+    }
+};
+
+}  // namespace
+
+TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrintAndItsBlockImportsElsewhere)
+{
+    // 1. An ordinary application: the applicant, the header, two parcels; prepared, closed by its final print and
+    //    remitted.
+    Solicitantes::DatosSolicitante ana = persona();
+    ana.cifNif = kAna;
+    ana.apellido1 = QStringLiteral("LUNA");
+    ana.apellido2 = QStringLiteral("PRIETO");
+    ana.nombre = QStringLiteral("ANA");
+    ASSERT_TRUE(guardaSolicitante(ana));
+    Funciones::DesbloquearSolicitante(datos, kAna);  // the applicant window closed
+    ASSERT_TRUE(guardaSolicitud(cabecera(kAna, 1, {"FDECPUNICO"})));
+    ASSERT_TRUE(guardaParcela(1, 1, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}));
+    ASSERT_TRUE(guardaParcela(1, 2, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 2, 1, 1.5), 1.5}}));
+    ASSERT_TRUE(prepara(1, false)) << textos().toStdString();
+    ASSERT_EQ(imprimeAna(1, false).cerradas, 1) << textos().toStdString();
+    ASSERT_EQ(valor("D00DE2", "FDE2ESTPAC", 1), 2);
+    EXPECT_EQ(listasRemesar(), (QStringList{QStringLiteral("normal:1|CERRADA"), QStringLiteral("especial:1|CERRADA")}));
+    prompter.log.clear();
+    ASSERT_TRUE(remesa({sel(kAna, kNombreAna)}).registrada) << textos().toStdString();
+    // Another office holds the remitted application too: a copy of this database as it stands.
+    const QString otraOficina = ficheros.filePath(QStringLiteral("otra.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), otraOficina));
+
+    // 2. The agency's diagnostics name an incidence of the applicant; the allegation of the remitted application
+    //    is made from the application window ("Alegación", based on application 1) with "Ayudas Directas".
+    FicheroDiagnostico::Registro incidencia =
+        FicheroDiagnostico::registro(QStringLiteral("44444444"), QStringLiteral("A"));
+    for (const char* c : {"CD_POLIGON", "CD_PARCELA", "CD_RECINTO", "NU_IDPARC", "CD_NUMPAC"})
+        incidencia.remove(QLatin1String(c));
+    const QString diagnostico =
+        FicheroDiagnostico::escribe(ficheros.filePath(QStringLiteral("diagnostico.dbf")), {incidencia});
+    bool troceado = false, existe = false;
+    ASSERT_TRUE(Incidencias::NumValCorrecto(datos, prompter, diagnostico, 1, troceado, existe));
+    VentanaProgresoJornada progresoDiagnostico;
+    ASSERT_EQ(
+        Incidencias::ImportarDiagnostico(datos, prompter, progresoDiagnostico, diagnostico, 1, troceado, existe).estado,
+        Incidencias::ResultadoImportacion::Estado::Importado)
+        << textos().toStdString();
+    Error e;
+    const QList<Solicitudes::OrigenCopia> bases = Solicitudes::SolicitudesParaCopiar(datos, kAna, e);
+    ASSERT_EQ(bases.size(), 1);
+    EXPECT_TRUE(bases[0].superficies && Funciones::EsEstadoCerrado(bases[0].estado));
+    {
+        Solicitudes::EditorCabecera ed(datos, prompter);
+        ed.nuevo = true;
+        ed.LetCopiando = 1;
+        ed.LetModifi = true;
+        ASSERT_TRUE(ed.CargaDatosSolicitudes(kAna, 0)) << textos().toStdString();
+        ASSERT_EQ(ed.solicitud, 2);
+        ed.Marca(QStringLiteral("chkDE2AYUDIR"), true);
+        ASSERT_TRUE(ed.Guardar()) << textos().toStdString();
+    }  // the window closed: its lock given back
+    EXPECT_EQ(valor("D00DE1", "FDE1MODIFI", 2), 1);
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT count(*) FROM D00AIN WHERE FAINCIFNIF = ? AND FAINNUMERO = 2"), {kAna}).toInt(),
+        1);
+
+    // 3. The crop of parcel 1 changed (change type C) and a new parcel added.
+    ASSERT_TRUE(guardaParcela(2, 1, 1, QStringLiteral("002"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}));
+    prompter.answers = {Answer::Yes};  // "¿Se trata de una nueva parcela con respecto a la solicitud ...?"
+    ASSERT_TRUE(guardaParcela(2, Funciones::SiguienteNumeroPA(datos, 1, kAna, 2, true), 0, QStringLiteral("001"),
+                              QStringLiteral("A"), {{recinto(1, 3, 1, 1), 1}}));
+
+    // 4. The documents handed in and the incidence answered.
+    Complementarias::FilaSolicitud documentos;
+    ASSERT_FALSE(Complementarias::LeeDocumentosAlegacion(datos, kAna, 2, documentos));
+    for (const QString& m : Complementarias::MarcasAlegacion()) documentos.valores.insert(m, false);
+    documentos.valores.insert(QStringLiteral("FALDOCGEN1"), true);
+    documentos.valores.insert(Complementarias::kOtrosDocumentos, QStringLiteral("PLANO DE LA PARCELA"));
+    ASSERT_TRUE(Complementarias::GuardaDocumentosAlegacion(datos, prompter, kAna, 2, documentos).guardado)
+        << textos().toStdString();
+    QList<QVariantList> respuestas = Complementarias::LeeRespuestas(datos, kAna, 2, e);
+    ASSERT_EQ(respuestas.size(), 1);
+    respuestas[0][Complementarias::kResDocumento] = true;
+    respuestas[0][Complementarias::kResPropuesta] = QStringLiteral("150");
+    ASSERT_FALSE(Complementarias::GuardaRespuesta(datos, kAna, 2, respuestas[0]));
+
+    // 5. Prepared (no general data page, the total as the forms count it), printed in draft, then in final mode.
+    ASSERT_TRUE(prepara(2, true)) << textos().toStdString();
+    EXPECT_EQ(valor("D00IMP", "FIMPNDG", 2), 0);
+    const int total = int(valor("D00IMP", "FIMPTOTIMP", 2));
+    EXPECT_EQ(total, valor("D00IMP", "FIMPNMOD1 + FIMPNMCAS + FIMPNMGEN + FIMPNMDOC", 2));
+    const QStringList historia = parcelas(datos, 2);
+    const QStringList alegacion{QStringLiteral(" (ALEGA-PAC)"), QStringLiteral(" (ALEGA-GENERAL)"),
+                                QStringLiteral(" (ALEGA-DOCUMENTOS)")};
+    const auto impresos = [&](const QString& caja) {
+        QStringList r;
+        for (const auto& d : impresora.received) {
+            r << d.settings.jobName.mid(kNombreAna.size());
+            EXPECT_EQ(d.dump.count(caja), d.pages) << d.settings.jobName.toStdString();
+        }
+        return r;
+    };
+    Impresion::ResultadoImprimir r = imprimeAna(2, true);
+    EXPECT_EQ(r.impresas, 1);
+    EXPECT_EQ(impresos(Impresion::TextoCajaControl(true, QString(), total)), alegacion);
+    EXPECT_EQ(valor("D00DE2", "FDE2ESTPAC", 2), 1);
+
+    // The final print closes it: its block written with its general data record marked "M", checked and coded.
+    const QString bloque = ficheros.filePath(QStringLiteral("alegacion.txt"));
+    pasos.exportar = [&](cClaseDatosADO& d, Prompter& p, const QString& cif, int sol, const QString& ruta,
+                         Remesar::BarraProgreso& b, bool modificacion) {
+        const bool escrito = Remesar::Exportar(d, p, cif, sol, ruta, b, modificacion);
+        EXPECT_TRUE(QFile::copy(ruta, bloque));
+        return escrito;
+    };
+    r = imprimeAna(2, false);
+    EXPECT_EQ(r.cerradas, 1);
+    EXPECT_EQ(r.impresas, 1);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList{Impresion::ConfirmacionImprimir(1, false)});
+    EXPECT_EQ(valor("D00DE2", "FDE2ESTPAC", 2), 2);
+    const long codigo = valor("D00DE2", "FDE2DC", 2);
+    EXPECT_EQ(valor("D00DE2", "FDE2DCIMP", 2), codigo);
+    EXPECT_EQ(Funciones::CalculaDC(kAna, ficheros.path(), QFileInfo(bloque).fileName()), codigo);
+    QStringList lineas;
+    ASSERT_FALSE(TextFile::readLines(bloque, lineas));
+    ASSERT_GE(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QLatin1Char('*') + kAna);
+    EXPECT_EQ(lineas[1].left(3), QStringLiteral("DG0"));
+    EXPECT_EQ(lineas[1].mid(70, 1), QStringLiteral("M"));
+    const QString caja = Impresion::TextoCajaControl(false, QString::number(codigo), total);
+    EXPECT_EQ(impresos(caja), alegacion);
+    // Its parcels, changed and added, keep the history of the application it modifies; its total is its counted
+    // forms'.
+    EXPECT_EQ(parcelas(datos, 2), historia);
+    const auto deHistoria = [](const QStringList& l) { return l.filter(QRegularExpression(QStringLiteral("^D00H"))); };
+    EXPECT_EQ(deHistoria(historia), deHistoria(parcelas(datos, 1)));
+    EXPECT_EQ(historia.filter(QStringLiteral("D00PAG:")),
+              (QStringList{QStringLiteral("D00PAG:1|2|001|1|2|0|0"), QStringLiteral("D00PAG:1|1501|002|1|1|1|0"),
+                           QStringLiteral("D00PAG:1|1502|001|0|0|0|1")}));
+    EXPECT_EQ(valor("D00IMP", "FIMPTOTIMP", 2), total);
+
+    // A final run reprints it with its code; a draft still prints it.
+    r = imprimeAna(2, false);
+    EXPECT_EQ(r.cerradas, 0);
+    EXPECT_EQ(impresos(caja), alegacion);
+    r = imprimeAna(2, true);
+    EXPECT_EQ(impresos(Impresion::TextoCajaControl(true, QString(), total)), alegacion);
+    EXPECT_EQ(valor("D00DE2", "FDE2DC", 2), codigo);
+    // The remittance lists leave it out.
+    EXPECT_EQ(listasRemesar(),
+              (QStringList{QStringLiteral("normal:1|REMESADA"), QStringLiteral("especial:1|REMESADA")}));
+
+    // The block, sent as a remittance sends it (upper case, its code in place), is imported closed by the other
+    // office: a modification of its remitted application, with that application's parcels.
+    ASSERT_FALSE(Remesar::PatcheaCodigo(bloque, codigo, kAna, 0, Funciones::oRegistrosRemesa()));
+    cClaseDatosADO otra;
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(otraOficina));
+        ASSERT_FALSE(db.applySharedFileSettings());
+        otra.Conexion(std::move(db));
+    }
+    otra.directorio(ficheros.path());
+    otra.Usuario(QStringLiteral("0001"));
+    otra.setPrompter(&prompter);
+    otra.setSleeper([](int) {});
+    otra.setClock([] { return QDateTime(kHoy, QTime(12, 0)); });
+    prompter.log.clear();
+    const std::optional<Importar::PrecargaRemesa> precarga = Importar::PreCargarRemesa(otra, prompter, nullptr, bloque);
+    ASSERT_TRUE(precarga);
+    ASSERT_EQ(precarga->candidatos.size(), 1) << textos().toStdString();
+    EXPECT_TRUE(precarga->candidatos[0].modificacion);
+    EXPECT_FALSE(precarga->candidatos[0].existe);
+    NullProgress barraImportacion;
+    ASSERT_TRUE(Importar::ImportarRemesaSolicitudes(otra, prompter, barraImportacion, bloque, precarga->candidatos,
+                                                    precarga->tamano, Importar::EstadoImportadas::Cerradas));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList{Importar::kImportacionFinalizada});
+    const RowList importada = otra.LeerLista(
+        QStringLiteral("SELECT FDE1MODIFI, FDE2ESTPAC, FDE2DC FROM D00DE1 INNER JOIN D00DE2 ON FDE2CIFNIF = FDE1CIFNIF "
+                       "AND FDE2CODSOL = FDE1CODSOL WHERE FDE1CIFNIF = ? AND FDE1CODSOL = 2"),
+        {kAna}, e);
+    ASSERT_EQ(importada.rowCount(), 1);
+    EXPECT_EQ(importada.value(0, 0).toInt(), 1);
+    EXPECT_EQ(importada.value(0, 1).toInt(), 2);
+    EXPECT_EQ(importada.value(0, 2).toLongLong(), codigo);
+    const QStringList deLaRemitida = parcelas(otra, 1);
+    EXPECT_EQ(parcelas(otra, 2), deLaRemitida);
+}
