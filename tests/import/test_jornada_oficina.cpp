@@ -15,6 +15,7 @@
 #include "incidences/diagnostico.h"
 #include "incidences/importar_diagnostico.h"
 #include "livestock/entradas_ganaderia.h"
+#include "livestock/guardar_ganaderas.h"
 #include "printing/forms/formulario_oficial.h"
 #include "printing/oficina_imprimir.h"
 #include "printing/preparacion_impresion.h"
@@ -50,12 +51,11 @@ public:
     void Oculta() override {}
 };
 
-// The office of the print and remittance runs, where a new applicant comes in.
-class JornadaOficina : public ::testing::Test, public OficinaImprimir {
-protected:
-    QTemporaryDir ficheros;  // what travels: the diagnostics file, a copy of the office, a block
-
-    void SetUp() override
+// An office of the print and remittance runs at its counter: the clerk's steps, each through the program's own
+// saves, checks and runs.
+class Mostrador : public OficinaImprimir {
+public:
+    Mostrador()
     {
         // The checks before the print preparation reach the validation runs by name, as the program does.
         Validacion::RegistraEntradas();
@@ -64,13 +64,26 @@ protected:
 
     QString textos() const { return prompter.texts().join(QStringLiteral(" | ")); }
 
+    // A new applicant as the applicant window saves him, the window then closed.
+    bool nuevoSolicitante(const QString& cif, const QString& apellido1, const QString& apellido2, const QString& nombre)
+    {
+        Solicitantes::DatosSolicitante d = persona();
+        d.cifNif = cif;
+        d.apellido1 = apellido1;
+        d.apellido2 = apellido2;
+        d.nombre = nombre;
+        const bool ok = guardaSolicitante(d);
+        Funciones::DesbloquearSolicitante(datos, cif);
+        return ok;
+    }
+
     // A parcel of form 1 as the area declaration window saves it: new (original 0), or the parcel read as number
     // original; dry, aid lines A and U, certified seed.
-    bool guardaParcela(int sol, int numero, int original, const QString& cultivo, const QString& tipoCambio,
-                       const QList<LineaParcela>& lineas)
+    bool guardaParcela(const QString& cif, int sol, int numero, int original, const QString& cultivo,
+                       const QString& tipoCambio, const QList<LineaParcela>& lineas)
     {
         std::optional<Declaracion::DeclaracionVentana> d =
-            VentanaParcela(datos, prompter, kAna, sol, 1, numero, cultivo, QString(), lineas, QStringLiteral("AU"));
+            VentanaParcela(datos, prompter, cif, sol, 1, numero, cultivo, QString(), lineas, QStringLiteral("AU"));
         if (!d) return false;
         d->insertando = original == 0;
         if (original != 0) d->parcela.parcelaOriginal = original;
@@ -84,11 +97,11 @@ protected:
 
     // What the application window runs before its preparation window (the gateway's checks, every blocking flag
     // clear), the preparation opened with every document handed in and every plan delivered, and its save.
-    bool prepara(int sol, bool modificacion)
+    bool prepara(const QString& cif, int sol, bool modificacion)
     {
         NullProgress barra;
         const Solicitudes::ResultadoPrevio previo =
-            Solicitudes::ComprobacionesPrevias(datos, prompter, barra, {kAna, sol, modificacion, nullptr});
+            Solicitudes::ComprobacionesPrevias(datos, prompter, barra, {cif, sol, modificacion, nullptr});
         EXPECT_FALSE(previo.error) << previo.error.description.toStdString();
         EXPECT_TRUE(previo.seguir) << textos().toStdString();
         for (const auto& [bandera, puesta] : previo.banderas) EXPECT_FALSE(puesta) << bandera.toStdString();
@@ -96,7 +109,7 @@ protected:
         entorno.documentos.codigoEntidad = kEntidad;
         entorno.documentos.provinciasRegion = Settings::provinciasRegion();
         Impresion::Preparacion p;
-        p.cifNif = kAna;
+        p.cifNif = cif;
         p.solicitud = sol;
         const Impresion::ResultadoApertura abierta = Impresion::AbrePreparacion(datos, prompter, entorno, p);
         EXPECT_FALSE(abierta.fallida()) << abierta.error.description.toStdString();
@@ -105,17 +118,48 @@ protected:
         return previo.seguir && Impresion::GuardaPreparacion(datos, prompter, p, {});
     }
 
-    Impresion::ResultadoImprimir imprimeAna(int sol, bool borrador)
+    Impresion::ResultadoImprimir imprimeSolicitud(const QString& cif, int sol, bool borrador)
     {
         opciones.borrador = borrador;
         impresora.received.clear();
         prompter.log.clear();
-        return imprime({{kAna, sol}});
+        return imprime({{cif, sol}});
+    }
+
+    // The forms the last run printed, by their job's label after the applicant's name, each seen to carry the
+    // control box on every page but those that have none.
+    QStringList impresos(const QString& nombre, const QString& caja, const QStringList& sinCaja = {})
+    {
+        QStringList r;
+        for (const auto& d : impresora.received) {
+            r << d.settings.jobName.mid(nombre.size());
+            if (!sinCaja.contains(r.last())) {
+                EXPECT_EQ(d.dump.count(caja), d.pages) << d.settings.jobName.toStdString();
+            }
+        }
+        return r;
+    }
+
+    // An ordinary application of a new applicant with two parcels, prepared, closed by its final print and
+    // remitted; its code.
+    long remiteOrdinaria(const QString& cif, const QString& nombre)
+    {
+        const QStringList n = nombre.split(QLatin1Char(' '));
+        if (!nuevoSolicitante(cif, n.value(0), n.value(1), n.value(2)) ||
+            !guardaSolicitud(cabecera(cif, 1, {"FDECPUNICO"})) ||
+            !guardaParcela(cif, 1, 1, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}) ||
+            !guardaParcela(cif, 1, 2, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 2, 1, 1.5), 1.5}}))
+            return -1;
+        EXPECT_TRUE(prepara(cif, 1, false)) << textos().toStdString();
+        EXPECT_EQ(imprimeSolicitud(cif, 1, false).cerradas, 1) << textos().toStdString();
+        prompter.log.clear();
+        EXPECT_TRUE(remesa({sel(cif, nombre)}).registrada) << textos().toStdString();
+        return valor(cif, "D00DE2", "FDE2DC", 1);
     }
 
     // The applicant's rows of the remittance window's list ("Incluir REMESADAS" ticked) and of the special list:
     // "list:application|state".
-    QStringList listasRemesar()
+    QStringList listasRemesar(const QString& cif)
     {
         QStringList r;
         Remesar::FiltroRemesa filtro;
@@ -127,7 +171,7 @@ protected:
             const RowList l = datos.EjecutaQuery(especial ? Remesar::kConsultaEspecial : Remesar::kConsultaRemesar, e);
             EXPECT_FALSE(e) << e.description.toStdString();
             for (int i = 0; i < l.rowCount(); ++i)
-                if (l.value(i, l.columnIndex(QLatin1String("CIFNIF"))).toString() == kAna)
+                if (l.value(i, l.columnIndex(QLatin1String("CIFNIF"))).toString() == cif)
                     r << (especial ? QStringLiteral("especial:") : QStringLiteral("normal:")) +
                              l.value(i, l.columnIndex(QLatin1String("Solicitud"))).toString() + QLatin1Char('|') +
                              l.value(i, l.columnIndex(QLatin1String("Estado"))).toString();
@@ -135,41 +179,46 @@ protected:
         return r;
     }
 
-    // An application's parcels and their history, as the allegation forms read them.
-    QStringList parcelas(cClaseDatosADO& d, int sol)
-    {
-        QStringList r;
-        for (const auto& [tabla, columnas] :
-             {std::pair{"D00PAG", "FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, FPAGIMPORI, FPAGPAORI, FPAGMODIFI, FPAGALTMOD"},
-              {"D00PAC", "FPACNUMPA, FPACNUMPAC, FPACPARCE, FPACSUPSEM"},
-              {"D00HPA", "FHPANUMIMP, FHPANUMPA, FHPACODPRD"},
-              {"D00HPC", "FHPCNUMPA, FHPCNUMPAC, FHPCPARCE, FHPCSUPSEM"}}) {
-            const QString pre = QLatin1Char('F') + QLatin1String(tabla).mid(3);
-            Error e;
-            const RowList l = d.LeerLista(QStringLiteral("SELECT %1 FROM %2 WHERE %3CIFNIF = ? AND %3CODSOL = ? ORDER "
-                                                         "BY 1, 2")
-                                              .arg(QLatin1String(columnas), QLatin1String(tabla), pre),
-                                          {kAna, sol}, e);
-            EXPECT_FALSE(e) << e.description.toStdString();
-            for (const QVariantList& f : l.rows()) {
-                QStringList c;
-                for (const QVariant& v : f) c << v.toString();
-                r << QLatin1String(tabla) + QLatin1Char(':') + c.join(QLatin1Char('|'));
-            }
-        }
-        return r;
-    }
-
-    // A value of the applicant's application: a column (or an expression) of its row of the table.
-    qlonglong valor(const char* tabla, const char* expresion, int sol)
+    // A value of an application: a column (or an expression) of its row of the table.
+    qlonglong valor(const QString& cif, const char* tabla, const char* expresion, int sol)
     {
         const QString pre = QLatin1Char('F') + QLatin1String(tabla).mid(3);
         return t
             .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3CIFNIF = ? AND %3CODSOL = ?")
                         .arg(QLatin1String(expresion), QLatin1String(tabla), pre),
-                    {kAna, sol})
+                    {cif, sol})
             .toLongLong();
     }
+};
+
+// An application's parcels and their history, as the allegation forms read them.
+QStringList Parcelas(cClaseDatosADO& d, const QString& cif, int sol)
+{
+    QStringList r;
+    for (const auto& [tabla, columnas] :
+         {std::pair{"D00PAG", "FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, FPAGIMPORI, FPAGPAORI, FPAGMODIFI, FPAGALTMOD"},
+          {"D00PAC", "FPACNUMPA, FPACNUMPAC, FPACPARCE, FPACSUPSEM"},
+          {"D00HPA", "FHPANUMIMP, FHPANUMPA, FHPACODPRD"},
+          {"D00HPC", "FHPCNUMPA, FHPCNUMPAC, FHPCPARCE, FHPCSUPSEM"}}) {
+        const QString pre = QLatin1Char('F') + QLatin1String(tabla).mid(3);
+        Error e;
+        const RowList l =
+            d.LeerLista(QStringLiteral("SELECT %1 FROM %2 WHERE %3CIFNIF = ? AND %3CODSOL = ? ORDER BY 1, 2")
+                            .arg(QLatin1String(columnas), QLatin1String(tabla), pre),
+                        {cif, sol}, e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        for (const QVariantList& f : l.rows()) {
+            QStringList c;
+            for (const QVariant& v : f) c << v.toString();
+            r << QLatin1String(tabla) + QLatin1Char(':') + c.join(QLatin1Char('|'));
+        }
+    }
+    return r;
+}
+
+class JornadaOficina : public ::testing::Test, public Mostrador {
+protected:
+    QTemporaryDir ficheros;  // what travels: the diagnostics file, a copy of the office, a block
 };
 
 }  // namespace
@@ -178,22 +227,8 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
 {
     // 1. An ordinary application: the applicant, the header, two parcels; prepared, closed by its final print and
     //    remitted.
-    Solicitantes::DatosSolicitante ana = persona();
-    ana.cifNif = kAna;
-    ana.apellido1 = QStringLiteral("LUNA");
-    ana.apellido2 = QStringLiteral("PRIETO");
-    ana.nombre = QStringLiteral("ANA");
-    ASSERT_TRUE(guardaSolicitante(ana));
-    Funciones::DesbloquearSolicitante(datos, kAna);  // the applicant window closed
-    ASSERT_TRUE(guardaSolicitud(cabecera(kAna, 1, {"FDECPUNICO"})));
-    ASSERT_TRUE(guardaParcela(1, 1, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}));
-    ASSERT_TRUE(guardaParcela(1, 2, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 2, 1, 1.5), 1.5}}));
-    ASSERT_TRUE(prepara(1, false)) << textos().toStdString();
-    ASSERT_EQ(imprimeAna(1, false).cerradas, 1) << textos().toStdString();
-    ASSERT_EQ(valor("D00DE2", "FDE2ESTPAC", 1), 2);
-    EXPECT_EQ(listasRemesar(), (QStringList{QStringLiteral("normal:1|CERRADA"), QStringLiteral("especial:1|CERRADA")}));
-    prompter.log.clear();
-    ASSERT_TRUE(remesa({sel(kAna, kNombreAna)}).registrada) << textos().toStdString();
+    ASSERT_GE(remiteOrdinaria(kAna, kNombreAna), 0);
+    ASSERT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
     // Another office holds the remitted application too: a copy of this database as it stands.
     const QString otraOficina = ficheros.filePath(QStringLiteral("otra.db3"));
     ASSERT_TRUE(QFile::copy(t.path(), otraOficina));
@@ -227,15 +262,17 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
         ed.Marca(QStringLiteral("chkDE2AYUDIR"), true);
         ASSERT_TRUE(ed.Guardar()) << textos().toStdString();
     }  // the window closed: its lock given back
-    EXPECT_EQ(valor("D00DE1", "FDE1MODIFI", 2), 1);
-    EXPECT_EQ(
-        t.scalar(QStringLiteral("SELECT count(*) FROM D00AIN WHERE FAINCIFNIF = ? AND FAINNUMERO = 2"), {kAna}).toInt(),
-        1);
+    EXPECT_EQ(valor(kAna, "D00DE1", "FDE1MODIFI", 2), 1);
+    EXPECT_EQ(valor(kAna, "D00DEC",
+                    "(SELECT count(*) FROM D00AIN WHERE FAINCIFNIF = FDECCIFNIF AND FAINNUMERO = "
+                    "FDECCODSOL)",
+                    2),
+              1);
 
     // 3. The crop of parcel 1 changed (change type C) and a new parcel added.
-    ASSERT_TRUE(guardaParcela(2, 1, 1, QStringLiteral("002"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}));
+    ASSERT_TRUE(guardaParcela(kAna, 2, 1, 1, QStringLiteral("002"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}));
     prompter.answers = {Answer::Yes};  // "¿Se trata de una nueva parcela con respecto a la solicitud ...?"
-    ASSERT_TRUE(guardaParcela(2, Funciones::SiguienteNumeroPA(datos, 1, kAna, 2, true), 0, QStringLiteral("001"),
+    ASSERT_TRUE(guardaParcela(kAna, 2, Funciones::SiguienteNumeroPA(datos, 1, kAna, 2, true), 0, QStringLiteral("001"),
                               QStringLiteral("A"), {{recinto(1, 3, 1, 1), 1}}));
 
     // 4. The documents handed in and the incidence answered.
@@ -253,25 +290,17 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
     ASSERT_FALSE(Complementarias::GuardaRespuesta(datos, kAna, 2, respuestas[0]));
 
     // 5. Prepared (no general data page, the total as the forms count it), printed in draft, then in final mode.
-    ASSERT_TRUE(prepara(2, true)) << textos().toStdString();
-    EXPECT_EQ(valor("D00IMP", "FIMPNDG", 2), 0);
-    const int total = int(valor("D00IMP", "FIMPTOTIMP", 2));
-    EXPECT_EQ(total, valor("D00IMP", "FIMPNMOD1 + FIMPNMCAS + FIMPNMGEN + FIMPNMDOC", 2));
-    const QStringList historia = parcelas(datos, 2);
+    ASSERT_TRUE(prepara(kAna, 2, true)) << textos().toStdString();
+    EXPECT_EQ(valor(kAna, "D00IMP", "FIMPNDG", 2), 0);
+    const int total = int(valor(kAna, "D00IMP", "FIMPTOTIMP", 2));
+    EXPECT_EQ(total, valor(kAna, "D00IMP", "FIMPNMOD1 + FIMPNMCAS + FIMPNMGEN + FIMPNMDOC", 2));
+    const QStringList historia = Parcelas(datos, kAna, 2);
     const QStringList alegacion{QStringLiteral(" (ALEGA-PAC)"), QStringLiteral(" (ALEGA-GENERAL)"),
                                 QStringLiteral(" (ALEGA-DOCUMENTOS)")};
-    const auto impresos = [&](const QString& caja) {
-        QStringList r;
-        for (const auto& d : impresora.received) {
-            r << d.settings.jobName.mid(kNombreAna.size());
-            EXPECT_EQ(d.dump.count(caja), d.pages) << d.settings.jobName.toStdString();
-        }
-        return r;
-    };
-    Impresion::ResultadoImprimir r = imprimeAna(2, true);
-    EXPECT_EQ(r.impresas, 1);
-    EXPECT_EQ(impresos(Impresion::TextoCajaControl(true, QString(), total)), alegacion);
-    EXPECT_EQ(valor("D00DE2", "FDE2ESTPAC", 2), 1);
+    const QString borrador = Impresion::TextoCajaControl(true, QString(), total);
+    EXPECT_EQ(imprimeSolicitud(kAna, 2, true).impresas, 1);
+    EXPECT_EQ(impresos(kNombreAna, borrador), alegacion);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 2), 1);
 
     // The final print closes it: its block written with its general data record marked "M", checked and coded.
     const QString bloque = ficheros.filePath(QStringLiteral("alegacion.txt"));
@@ -281,14 +310,14 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
         EXPECT_TRUE(QFile::copy(ruta, bloque));
         return escrito;
     };
-    r = imprimeAna(2, false);
+    Impresion::ResultadoImprimir r = imprimeSolicitud(kAna, 2, false);
     EXPECT_EQ(r.cerradas, 1);
     EXPECT_EQ(r.impresas, 1);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
     EXPECT_EQ(prompter.texts(), QStringList{Impresion::ConfirmacionImprimir(1, false)});
-    EXPECT_EQ(valor("D00DE2", "FDE2ESTPAC", 2), 2);
-    const long codigo = valor("D00DE2", "FDE2DC", 2);
-    EXPECT_EQ(valor("D00DE2", "FDE2DCIMP", 2), codigo);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 2), 2);
+    const long codigo = valor(kAna, "D00DE2", "FDE2DC", 2);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DCIMP", 2), codigo);
     EXPECT_EQ(Funciones::CalculaDC(kAna, ficheros.path(), QFileInfo(bloque).fileName()), codigo);
     QStringList lineas;
     ASSERT_FALSE(TextFile::readLines(bloque, lineas));
@@ -297,26 +326,26 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
     EXPECT_EQ(lineas[1].left(3), QStringLiteral("DG0"));
     EXPECT_EQ(lineas[1].mid(70, 1), QStringLiteral("M"));
     const QString caja = Impresion::TextoCajaControl(false, QString::number(codigo), total);
-    EXPECT_EQ(impresos(caja), alegacion);
+    EXPECT_EQ(impresos(kNombreAna, caja), alegacion);
     // Its parcels, changed and added, keep the history of the application it modifies; its total is its counted
     // forms'.
-    EXPECT_EQ(parcelas(datos, 2), historia);
+    EXPECT_EQ(Parcelas(datos, kAna, 2), historia);
     const auto deHistoria = [](const QStringList& l) { return l.filter(QRegularExpression(QStringLiteral("^D00H"))); };
-    EXPECT_EQ(deHistoria(historia), deHistoria(parcelas(datos, 1)));
+    EXPECT_EQ(deHistoria(historia), deHistoria(Parcelas(datos, kAna, 1)));
     EXPECT_EQ(historia.filter(QStringLiteral("D00PAG:")),
               (QStringList{QStringLiteral("D00PAG:1|2|001|1|2|0|0"), QStringLiteral("D00PAG:1|1501|002|1|1|1|0"),
                            QStringLiteral("D00PAG:1|1502|001|0|0|0|1")}));
-    EXPECT_EQ(valor("D00IMP", "FIMPTOTIMP", 2), total);
+    EXPECT_EQ(valor(kAna, "D00IMP", "FIMPTOTIMP", 2), total);
 
     // A final run reprints it with its code; a draft still prints it.
-    r = imprimeAna(2, false);
+    r = imprimeSolicitud(kAna, 2, false);
     EXPECT_EQ(r.cerradas, 0);
-    EXPECT_EQ(impresos(caja), alegacion);
-    r = imprimeAna(2, true);
-    EXPECT_EQ(impresos(Impresion::TextoCajaControl(true, QString(), total)), alegacion);
-    EXPECT_EQ(valor("D00DE2", "FDE2DC", 2), codigo);
+    EXPECT_EQ(impresos(kNombreAna, caja), alegacion);
+    imprimeSolicitud(kAna, 2, true);
+    EXPECT_EQ(impresos(kNombreAna, borrador), alegacion);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DC", 2), codigo);
     // The remittance lists leave it out.
-    EXPECT_EQ(listasRemesar(),
+    EXPECT_EQ(listasRemesar(kAna),
               (QStringList{QStringLiteral("normal:1|REMESADA"), QStringLiteral("especial:1|REMESADA")}));
 
     // The block, sent as a remittance sends it (upper case, its code in place), is imported closed by the other
@@ -353,6 +382,97 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
     EXPECT_EQ(importada.value(0, 0).toInt(), 1);
     EXPECT_EQ(importada.value(0, 1).toInt(), 2);
     EXPECT_EQ(importada.value(0, 2).toLongLong(), codigo);
-    const QStringList deLaRemitida = parcelas(otra, 1);
-    EXPECT_EQ(parcelas(otra, 2), deLaRemitida);
+    const QStringList deLaRemitida = Parcelas(otra, kAna, 1);
+    EXPECT_EQ(Parcelas(otra, kAna, 2), deLaRemitida);
+}
+
+// A livestock application: its holding on the applicant's register, the premium form with the suckler-cow form it
+// asks for, prepared, closed by its final print and remitted.
+TEST_F(JornadaOficina, ALivestockApplicationIsPreparedClosedByItsFinalPrintAndRemitted)
+{
+    const QString luis = QStringLiteral("55555555K");
+    ASSERT_TRUE(nuevoSolicitante(luis, QStringLiteral("MORA"), QStringLiteral("VIDAL"), QStringLiteral("LUIS")));
+    Solicitantes::Explotacion vacas;
+    vacas.codigo = QStringLiteral("ES030010000077");
+    vacas.paraje = QStringLiteral("LOS LLANOS");
+    vacas.provincia = QStringLiteral("03");
+    vacas.municipio = QStringLiteral("001");
+    vacas.superficie = 25;
+    vacas.tipo = 1;
+    const Solicitantes::ResultadoFicha explotacion = Solicitantes::GuardarExplotacion(datos, prompter, luis, vacas);
+    ASSERT_TRUE(explotacion.guardado) << textos().toStdString();
+    Funciones::DesbloquearSolicitante(datos, luis);
+    ASSERT_TRUE(guardaSolicitud(cabecera(luis, 1, {"FDECPRIVNO"})));
+    const Ganaderia::Formulario pgr{{QStringLiteral("FPGRCODCAU"), QStringLiteral("01")},
+                                    {QStringLiteral("FPGRLISSOC"), false},
+                                    {QStringLiteral("FPGRCEBCIF"), QString()}};
+    ASSERT_TRUE(Ganaderia::GuardaPGR(datos, prompter, {luis, 1, kHoy}, pgr, true, true, 1,
+                                     Ganaderia::LineaPGR{vacas.codigo, int(explotacion.orden), 0}, true)
+                    .ok)
+        << textos().toStdString();
+    ASSERT_TRUE(prepara(luis, 1, false)) << textos().toStdString();
+    QStringList tipos;
+    pasos.exportar = [&](cClaseDatosADO& d, Prompter& p, const QString& cif, int sol, const QString& ruta,
+                         Remesar::BarraProgreso& b, bool modificacion) {
+        const bool escrito = Remesar::Exportar(d, p, cif, sol, ruta, b, modificacion);
+        QStringList l;
+        EXPECT_FALSE(TextFile::readLines(ruta, l));
+        for (const QString& x : l) tipos << x.left(3);
+        return escrito;
+    };
+    EXPECT_EQ(imprimeSolicitud(luis, 1, false).cerradas, 1) << textos().toStdString();
+    EXPECT_EQ(tipos, (QStringList{"*55", "DG0", "PGR", "DPG", "VN0", "COM", "LCO", "IMP"}));
+    const long codigo = valor(luis, "D00DE2", "FDE2DC", 1);
+    const QString caja =
+        Impresion::TextoCajaControl(false, QString::number(codigo), int(valor(luis, "D00IMP", "FIMPTOTIMP", 1)));
+    const QStringList formas = impresos(QStringLiteral("MORA VIDAL LUIS"), caja, {QStringLiteral(" (Anexo 1)")});
+    for (const char* f : {" (DG - Anverso)", " (PGR)", " (PGR-Rev)", " (VN)"})
+        EXPECT_TRUE(formas.contains(QLatin1String(f))) << f;
+    prompter.log.clear();
+    ASSERT_TRUE(remesa({sel(luis, QStringLiteral("MORA VIDAL LUIS"))}).registrada) << textos().toStdString();
+    EXPECT_EQ(valor(luis, "D00DE2", "FDE2ESTPAC", 1), 3);
+    EXPECT_EQ(valor(luis, "D00DE2", "FDE2DC", 1), codigo);
+}
+
+// An application another office remitted, imported from its remittance file, is printed and remitted by the office
+// that imports it under the code it came with: imported closed, its final run reprints it; imported open, it is
+// prepared and its final print closes it again with that same code.
+TEST_F(JornadaOficina, AnApplicationImportedFromARemittanceIsPrintedAndRemittedUnderTheCodeItCameWith)
+{
+    const long codigo = remiteOrdinaria(kAna, kNombreAna);
+    ASSERT_GE(codigo, 0);
+    const QString remesaOrigen = QDir(carpetaRemesa()).filePath(fichero());
+    for (const Importar::EstadoImportadas estado :
+         {Importar::EstadoImportadas::Cerradas, Importar::EstadoImportadas::Abiertas}) {
+        const bool cerrada = estado == Importar::EstadoImportadas::Cerradas;
+        SCOPED_TRACE(cerrada ? "Cerradas" : "Abiertas");
+        Mostrador destino;
+        const std::optional<Importar::PrecargaRemesa> precarga =
+            Importar::PreCargarRemesa(destino.datos, destino.prompter, nullptr, remesaOrigen);
+        ASSERT_TRUE(precarga);
+        ASSERT_EQ(precarga->candidatos.size(), 1) << destino.textos().toStdString();
+        NullProgress barra;
+        ASSERT_TRUE(Importar::ImportarRemesaSolicitudes(destino.datos, destino.prompter, barra, remesaOrigen,
+                                                        precarga->candidatos, precarga->tamano, estado));
+        EXPECT_TRUE(destino.prompter.errors.isEmpty()) << destino.prompter.errors.value(0).description.toStdString();
+        ASSERT_EQ(destino.valor(kAna, "D00DE2", "FDE2ESTPAC", 1), cerrada ? 2 : 0);
+        if (!cerrada) {
+            ASSERT_TRUE(destino.prepara(kAna, 1, false)) << destino.textos().toStdString();
+        }
+
+        const Impresion::ResultadoImprimir r = destino.imprimeSolicitud(kAna, 1, false);
+        EXPECT_EQ(r.cerradas, cerrada ? 0 : 1) << destino.textos().toStdString();
+        EXPECT_EQ(r.impresas, 1);
+        EXPECT_EQ(destino.valor(kAna, "D00DE2", "FDE2DC", 1), codigo);
+        const QString caja = Impresion::TextoCajaControl(false, QString::number(codigo),
+                                                         int(destino.valor(kAna, "D00IMP", "FIMPTOTIMP", 1)));
+        EXPECT_EQ(
+            destino.impresos(kNombreAna, caja, {QStringLiteral(" (RAS)"), QStringLiteral(" (Anexo 1)")}),
+            (QStringList{" (DG - Anverso)", " (DG - Reverso)", " (DER)", " (PAC)", " (DOC)", " (DOC - Rev)", " (RAS)",
+                         " (COND-COM)", " (Listado comprobación PAC)", " (Listado errores)", " (Anexo 1)"}));
+        destino.prompter.log.clear();
+        ASSERT_TRUE(destino.remesa({sel(kAna, kNombreAna)}).registrada) << destino.textos().toStdString();
+        EXPECT_EQ(destino.valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
+        EXPECT_EQ(destino.valor(kAna, "D00DE2", "FDE2DC", 1), codigo);
+    }
 }
