@@ -23,7 +23,9 @@
 #include "remittance/guarda_dc.h"
 #include "remittance/lista_remesar.h"
 #include "remittance/remesar.h"
+#include "schemes/control_administrativo.h"
 #include "schemes/documentos_alegacion.h"
+#include "schemes/icr.h"
 #include "schemes/respuestas_incidencias.h"
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/solicitud_cerrada.h"
@@ -78,9 +80,9 @@ public:
     }
 
     // A parcel of form 1 as the area declaration window saves it: new (original 0), or the parcel read as number
-    // original; dry, aid lines A and U, certified seed.
+    // original; dry, aid lines A and U, certified seed, in the allowance's zone given.
     bool guardaParcela(const QString& cif, int sol, int numero, int original, const QString& cultivo,
-                       const QString& tipoCambio, const QList<LineaParcela>& lineas)
+                       const QString& tipoCambio, const QList<LineaParcela>& lineas, const QString& zona = {})
     {
         std::optional<Declaracion::DeclaracionVentana> d =
             VentanaParcela(datos, prompter, cif, sol, 1, numero, cultivo, QString(), lineas, QStringLiteral("AU"));
@@ -89,6 +91,7 @@ public:
         if (original != 0) d->parcela.parcelaOriginal = original;
         d->parcela.semilla = QStringLiteral("C");
         d->parcela.tipCam = tipoCambio;
+        d->parcela.zmzd = zona;
         VentanasJornada ventanas;
         const bool ok = Declaracion::GuardarParcela(datos, prompter, ventanas, *d, kHoy).guardado;
         EXPECT_TRUE(ok) << cultivo.toStdString() << ": " << textos().toStdString();
@@ -140,21 +143,36 @@ public:
         return r;
     }
 
-    // An ordinary application of a new applicant with two parcels, prepared, closed by its final print and
-    // remitted; its code.
-    long remiteOrdinaria(const QString& cif, const QString& nombre)
+    // A new applicant's ordinary application with these marks and two parcels, as the windows save them; in
+    // montana, the parcels ask for the mountain allowance on enclosures of Castrillo (cadastral 020), a mountain
+    // municipality.
+    bool nuevaOrdinaria(const QString& cif, const QString& nombre, std::initializer_list<const char*> marcas,
+                        bool montana = false)
     {
         const QStringList n = nombre.split(QLatin1Char(' '));
-        if (!nuevoSolicitante(cif, n.value(0), n.value(1), n.value(2)) ||
-            !guardaSolicitud(cabecera(cif, 1, {"FDECPUNICO"})) ||
-            !guardaParcela(cif, 1, 1, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}) ||
-            !guardaParcela(cif, 1, 2, 0, QStringLiteral("001"), QStringLiteral("C"), {{recinto(1, 2, 1, 1.5), 1.5}}))
-            return -1;
+        const auto en = [&](int parcela, double superficie) {
+            Solicitantes::Recinto r = recinto(1, parcela, 1, superficie);
+            if (montana) r.municipio = QStringLiteral("020");
+            return r;
+        };
+        const QString zona = montana ? QStringLiteral("ZM") : QString();
+        return nuevoSolicitante(cif, n.value(0), n.value(1), n.value(2)) && guardaSolicitud(cabecera(cif, 1, marcas)) &&
+               guardaParcela(cif, 1, 1, 0, QStringLiteral("001"), QStringLiteral("C"), {{en(1, 3), 2}}, zona) &&
+               guardaParcela(cif, 1, 2, 0, QStringLiteral("001"), QStringLiteral("C"), {{en(2, 1.5), 1.5}}, zona);
+    }
+
+    // The application prepared, closed by its final print and remitted; its code.
+    long remite(const QString& cif, const QString& nombre)
+    {
         EXPECT_TRUE(prepara(cif, 1, false)) << textos().toStdString();
         EXPECT_EQ(imprimeSolicitud(cif, 1, false).cerradas, 1) << textos().toStdString();
         prompter.log.clear();
         EXPECT_TRUE(remesa({sel(cif, nombre)}).registrada) << textos().toStdString();
         return valor(cif, "D00DE2", "FDE2DC", 1);
+    }
+    long remiteOrdinaria(const QString& cif, const QString& nombre)
+    {
+        return nuevaOrdinaria(cif, nombre, {"FDECPUNICO"}) ? remite(cif, nombre) : -1;
     }
 
     // The applicant's rows of the remittance window's list ("Incluir REMESADAS" ticked) and of the special list:
@@ -475,4 +493,69 @@ TEST_F(JornadaOficina, AnApplicationImportedFromARemittanceIsPrintedAndRemittedU
         EXPECT_EQ(destino.valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
         EXPECT_EQ(destino.valor(kAna, "D00DE2", "FDE2DC", 1), codigo);
     }
+}
+
+// An application that asks for the natural-handicap allowance: its form saved with the window's checks, prepared and
+// closed by its final print; the office's administrative checklist then made for the closed application travels
+// in its remittance, which keeps the code the forms carry.
+TEST_F(JornadaOficina, AnAllowanceApplicationClosedAndCheckedByTheOfficeIsRemittedUnderItsPrintedCode)
+{
+    const QString eva = QStringLiteral("23456789D");
+    const QString nombre = QStringLiteral("SOTO REY EVA");
+    ASSERT_TRUE(nuevaOrdinaria(eva, nombre, {"FDECPUNICO", "FDECSOLIC"}, true));
+    Complementarias::FilaSolicitud icr;
+    ASSERT_FALSE(Complementarias::LeeICR(datos, eva, 1, icr));
+    for (const QString& c : Complementarias::CamposICR()) {
+        const bool texto = c.startsWith(QLatin1String("FICRDES")) || c.startsWith(QLatin1String("FICRRAZ")) ||
+                           c.startsWith(QLatin1String("FICRCIF")) || c.startsWith(QLatin1String("FICRCOD"));
+        icr.valores.insert(c, texto ? QVariant(QString()) : QVariant(false));
+    }
+    icr.valores.insert(Complementarias::kCuotaCooperativa, 0.0);
+    icr.valores.insert(Complementarias::kCuotaSAT, 0.0);
+    icr.valores.insert(QStringLiteral("FICREXPIND"), true);
+    icr.valores.insert(QStringLiteral("FICRREGPRO"), true);
+    icr.valores.insert(QStringLiteral("FICRDOMICI"), QStringLiteral("C/ MAYOR, 1"));
+    icr.valores.insert(QStringLiteral("FICRCODPRV"), QStringLiteral("03"));
+    icr.valores.insert(QStringLiteral("FICRCODMUN"), QStringLiteral("001"));
+    ASSERT_TRUE(Complementarias::GuardaICR(datos, prompter, eva, 1, icr,
+                                           [&] {
+                                               QString campo;
+                                               Error e;
+                                               return Complementarias::CompruebaICR(datos, prompter, icr, campo, e) &&
+                                                      !e;
+                                           })
+                    .guardado)
+        << textos().toStdString();
+    QStringList tipos;
+    pasos.exportar = [&](cClaseDatosADO& d, Prompter& p, const QString& cif, int sol, const QString& ruta,
+                         Remesar::BarraProgreso& b, bool modificacion) {
+        const bool escrito = Remesar::Exportar(d, p, cif, sol, ruta, b, modificacion);
+        QStringList l;
+        EXPECT_FALSE(TextFile::readLines(ruta, l));
+        for (const QString& x : l) tipos << x.left(3);
+        return escrito;
+    };
+    ASSERT_TRUE(prepara(eva, 1, false)) << textos().toStdString();
+    ASSERT_EQ(imprimeSolicitud(eva, 1, false).cerradas, 1) << textos().toStdString();
+    EXPECT_TRUE(tipos.contains(QStringLiteral("ICR")) && tipos.contains(QStringLiteral("COM")))
+        << tipos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(tipos.contains(QStringLiteral("ADI")));
+    const long codigo = valor(eva, "D00DE2", "FDE2DC", 1);
+
+    Complementarias::FilaSolicitud control;
+    ASSERT_FALSE(Complementarias::LeeControl(datos, eva, 1, control));
+    ASSERT_FALSE(Complementarias::ValoresIniciales(datos, eva, 1, control));
+    ASSERT_FALSE(Complementarias::GuardaControl(datos, eva, 1, control));
+    prompter.log.clear();
+    ASSERT_TRUE(remesa({sel(eva, nombre)}).registrada) << textos().toStdString();
+    EXPECT_EQ(valor(eva, "D00DE2", "FDE2ESTPAC", 1), 3);
+    EXPECT_EQ(valor(eva, "D00DE2", "FDE2DC", 1), codigo);
+    QStringList remitidas;
+    ASSERT_FALSE(TextFile::readLines(QDir(carpetaRemesa()).filePath(fichero()), remitidas));
+    QStringList remitidos;
+    for (const QString& x : remitidas) remitidos << x.left(3);
+    // The checklist goes with the block; the code does not count it.
+    QStringList esperados = tipos;
+    esperados.insert(esperados.indexOf(QStringLiteral("IMP")), QStringLiteral("ADI"));
+    EXPECT_EQ(remitidos, esperados);
 }
