@@ -21,9 +21,10 @@ namespace {
 // What the steps' conditions read: the application's page counts and flags, the tables where it has rows.
 struct EstadoBloque {
     cClaseDatosADO& datos;
-    bool remolacha = false;  // FDE1COMREM: complementary sugar-beet application
-    bool parSup = false;     // the applicant's FSOLPARSUP
-    QSet<QString> conFilas;  // tables with a row of the application
+    bool remolacha = false;     // FDE1COMREM: complementary sugar-beet application
+    bool modificacion = false;  // the block is a modification's
+    bool parSup = false;        // the applicant's FSOLPARSUP
+    QSet<QString> conFilas;     // tables with a row of the application
 
     bool paginas(const char* cuenta) const
     {
@@ -57,6 +58,8 @@ struct Paso {
     const char* tabla;  // the application has a row in it
     QList<EscritorPaso> escritores;
     int avance;  // progress after the step, whether or not it ran
+    // Runs in a modification's block whatever its page counts say.
+    bool enModificacion = false;
 };
 
 // The records of a block in their order, and when each is written.
@@ -65,7 +68,9 @@ const QList<Paso>& pasos()
     using A = Ambito;
     using R = Remolacha;
     static const QList<Paso> tabla = {
-        {"1", A::Siempre, {"fImpNDG"}, R::No, nullptr, {{"DG", escritor<ExportarDG>}}, 1},
+        // A modification prints no general data page, but its block carries the record that marks it as one: the
+        // agency and the block's check know it by that mark alone.
+        {"1", A::Siempre, {"fImpNDG"}, R::No, nullptr, {{"DG", escritor<ExportarDG>}}, 1, true},
         {"2", A::Siempre, {}, R::Si, nullptr, {{"DG7", escritor<ExportarDG7>}}, 0},
         {"3", A::Siempre, {"fImpNDER"}, R::Igual, nullptr, {{"DER", escritor<ExportarDER>}}, 0},
         {"4", A::Siempre, {"fImpNDERDE"}, R::Igual, nullptr, {{"DED", escritorDED}}, 1},
@@ -179,7 +184,7 @@ Error recorrePasos(bool modificacion, Haz&& haz)
 
 bool seCumple(const Paso& p, const EstadoBloque& s)
 {
-    if (!p.paginas.isEmpty() &&
+    if (!p.paginas.isEmpty() && !(p.enModificacion && s.modificacion) &&
         std::none_of(p.paginas.begin(), p.paginas.end(), [&](const char* c) { return s.paginas(c); }))
         return false;
     if (p.remolacha != Remolacha::Igual && s.remolacha != (p.remolacha == Remolacha::Si)) return false;
@@ -233,7 +238,7 @@ Error escribeBloque(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
                             Funciones::NuloACadena(sol("FSOLAPELL2")) + QLatin1Char(' ') +
                             Funciones::NuloACadena(sol("FSOLNOMBRE"));
     ClaveRemesa clave = ClaveRemesa::de(cifNif, sol("FSOLNUMEXP"), sol("FSOLCODENT"));
-    EstadoBloque estado{datos, false, false, {}};
+    EstadoBloque estado{datos, false, modificacion, false, {}};
     estado.parSup = Funciones::NuloACeroDoble(sol("FSOLPARSUP")) != 0;
     if (e) return e;
 

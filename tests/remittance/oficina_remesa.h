@@ -106,7 +106,8 @@ public:
         EXPECT_TRUE(guardaSolicitud(cabecera(kOtra, 1, {"FDECPUNICO"})));
         for (const QString& cif : {kPersona, kGanadero, kOtra})
             paginas(cif, 1, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
-        paginas(kPersona, 2, {{QStringLiteral("FIMPNDG"), 1}}, QStringLiteral("03"));
+        // A modification counts no general data page: its block carries the record all the same.
+        paginas(kPersona, 2, {}, QStringLiteral("03"));
         paginas(kRemolacha, 1, {{QStringLiteral("FIMPNREM"), 1}, {QStringLiteral("FIMPNLISTC"), 1}},
                 QStringLiteral("03"));
         envio = QDir(destino.path()).filePath(QStringLiteral("envio/telematico"));

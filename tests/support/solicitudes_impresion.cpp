@@ -261,10 +261,10 @@ void OficinaImpresion::declaracionPac()
     ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 3, QStringLiteral("059"), QStringLiteral("000"), {{pasto, 2}}));
 }
 
-bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                                     int impreso, int numero, const QString& codPrd, const QString& codVar,
-                                     const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy,
-                                     const QString& medida, const QList<Subrogada>& subrogadas)
+std::optional<Declaracion::DeclaracionVentana> OficinaImpresion::VentanaParcela(
+    cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, int impreso, int numero,
+    const QString& codPrd, const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu,
+    const QString& medida, const QList<Subrogada>& subrogadas)
 {
     Declaracion::DeclaracionVentana d;
     d.cifNif = cifNif;
@@ -293,7 +293,7 @@ bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, 
                                            "FPCAPARCE=? AND FPCARECINT=?"),
                             {cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e) &&
             !Solicitantes::GuardarRecinto(datos, prompter, cifNif, r, nullptr).guardado)
-            return false;
+            return std::nullopt;
         Declaracion::RecintoLista x;
         x.provincia = r.provincia;
         x.municipio = r.municipio;
@@ -320,8 +320,19 @@ bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, 
         total += l.superficie;
     }
     d.parcela.superficie = total;
+    return d;
+}
+
+bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                                     int impreso, int numero, const QString& codPrd, const QString& codVar,
+                                     const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy,
+                                     const QString& medida, const QList<Subrogada>& subrogadas)
+{
+    std::optional<Declaracion::DeclaracionVentana> d = VentanaParcela(
+        datos, prompter, cifNif, solicitud, impreso, numero, codPrd, codVar, lineas, linAyu, medida, subrogadas);
+    if (!d) return false;
     VentanasImpresion ventanas;
-    return Declaracion::GuardarParcela(datos, prompter, ventanas, d, hoy).guardado;
+    return Declaracion::GuardarParcela(datos, prompter, ventanas, *d, hoy).guardado;
 }
 
 void OficinaImpresion::paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos,

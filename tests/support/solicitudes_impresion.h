@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 #include "applicants/fichas_solicitante.h"
 #include "applicants/solicitante.h"
 #include "applications/guardar_solicitud.h"
+#include "declaration/guardar_declaracion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/report_page.h"
 #include "support/fake_prompter.h"
@@ -69,6 +71,12 @@ public:
     // The area declaration of kPersona's application 1: cotton of variety 189 on three enclosures, olive (no
     // variety) on polygon 0, and permanent pasture on an enclosure of CAP 75 and revision coefficient 80.
     void declaracionPac();
+    // The area declaration window holding such a parcel, new, its enclosures saved first in the applicant's SIGPAC
+    // tab; nothing, the prompter told why, when an enclosure's save refused.
+    static std::optional<Declaracion::DeclaracionVentana> VentanaParcela(
+        cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, int impreso, int numero,
+        const QString& codPrd, const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu,
+        const QString& medida = QString(), const QList<Subrogada>& subrogadas = {});
     // The same on any data object (the benchmarks' offices); false, the prompter told why, when a save refused.
     static bool GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                               int impreso, int numero, const QString& codPrd, const QString& codVar,
