@@ -489,6 +489,7 @@ TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesTh
         {QStringLiteral("10000006A"), "D00CRS", "FCRSUTM_X", 712345.125, true},
         {QStringLiteral("10000007A"), "D00CRS", "FCRSUTM_Y", -4401234.5, false},
         {QStringLiteral("10000008A"), "D00CRS", "FCRSUTM_X", 1e18, false},
+        {QStringLiteral("10000009A"), "D00ICR", "FICRCUOSAT", -0.01, false},
     };
     for (const bool puesto : {false, true}) {
         SCOPED_TRACE(puesto ? "puesto" : "base de datos");
@@ -509,7 +510,7 @@ TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesTh
         ASSERT_TRUE(f.importaDe(puesto, solicitudes));
 
         EXPECT_EQ(f.local.prompter.texts(),
-                  QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 5 de 8.\r\n\r\n") +
+                  QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 5 de 9.\r\n\r\n") +
                               Importar::MensajeCandidatosRehusados(rehusadas)});
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.cif.toStdString());
