@@ -393,10 +393,10 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         salta();
     }
     barra.setText(QString());
-    // Not a success when something was passed over or refused: how many went in, and why the others did not.
-    cuenta(repetidas.isEmpty() && rehusadas.isEmpty()
-               ? kImportacionCompletada
-               : MensajeImportadas(importadas, static_cast<int>(seleccion.size())));
+    // Passing over what the database already holds is still a success; refusing a candidate is not: how many went
+    // in, and why the others did not.
+    cuenta(rehusadas.isEmpty() ? kImportacionCompletada
+                               : MensajeImportadas(importadas, static_cast<int>(seleccion.size())));
     return true;
 }
 

@@ -63,8 +63,8 @@ QString CodigoSolicitudOrigen(const QList<TablaImportada>& tablas, LectorOrigen&
 QString MensajeSolicitudesRepetidas(const QStringList& cifNifs);
 // The candidates refused for their values, one a line: CIF/NIF, number and the value that refused it.
 QString MensajeCandidatosRehusados(const QStringList& motivos);
-// How a run that passed candidates over or refused them ends, instead of claiming success: kImportacionFinalizada and
-// how many of its candidates it imported ("No se ha importado nada." when none).
+// How a run that refused candidates ends, instead of claiming success: kImportacionFinalizada and how many of its
+// candidates it imported ("No se ha importado nada." when none).
 QString MensajeImportadas(int importadas, int candidatos);
 
 // Copies the chosen candidates (seleccion: row numbers from 1, in their order) from the source, one transaction per
@@ -73,7 +73,7 @@ QString MensajeImportadas(int importadas, int candidatos);
 // box that ends the run, however it ends. The bank-account question comes before the candidate's transaction; Cancel
 // ends the run with kImportacionCancelada, as does a read of the source stopped from the progress window. An error
 // rolls the candidate back, is reported and ends the run. True when the run reached its end: kImportacionCompletada
-// told, or MensajeImportadas when it passed some over or refused them.
+// told (also when some were passed over), or MensajeImportadas when it refused some.
 bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
                        const QList<CandidatoBD>& candidatos, const QList<int>& seleccion, DataAccess& origen,
                        TipoImportacionBD tipo);

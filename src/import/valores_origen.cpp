@@ -8,7 +8,7 @@
 #include "remittance/escritores_superficies.h"
 #include "shell/db/dataaccess.h"
 #include "shell/db/sqlite.h"
-#include "shell/text/funciones_numeros.h"
+#include "shell/text/fixed_record.h"
 #include "shell/text/registros_remesa.h"
 
 #include <sqlite3.h>
@@ -17,13 +17,11 @@ namespace Importar {
 
 namespace {
 
-// How the fixed-width fields a column is written in take it, by the column's name in upper case: a number field
-// holding the value rounded to its decimals, below its limit, or the digits of a coordinate.
+// How the fixed-width fields a column is written in take it, by the column's name in upper case: a number field, or
+// the digits of a coordinate.
 struct CampoNumericoRemesa {
-    int digitos = 0;
-    int decimales = 0;
+    FixedRecord::Field campo;
     bool coordenada = false;  // its digits without the separator, the count of decimals in a field of its own
-    double tope = 0;          // of a number field: the least value it cannot hold
 };
 
 const QHash<QString, QList<CampoNumericoRemesa>>& camposNumericosRemesa()
@@ -35,10 +33,9 @@ const QHash<QString, QList<CampoNumericoRemesa>>& camposNumericosRemesa()
             for (const RecordLayout& r : registros)
                 for (const FixedRecord::Field& f : r.fields) {
                     if (f.kind == FixedRecord::Kind::Integer || f.kind == FixedRecord::Kind::Decimal)
-                        out[f.name.toUpper()].append({f.width, f.kind == FixedRecord::Kind::Decimal ? f.scale : 0,
-                                                      false, FixedRecord::numberLimit(f)});
+                        out[f.name.toUpper()].append({f, false});
                     else if (r.field(f.name + decimales))
-                        out[f.name.toUpper()].append({f.width, 0, true});
+                        out[f.name.toUpper()].append({f, true});
                 }
         };
         anade(Funciones::oRegistrosRemesa().all());
@@ -85,12 +82,9 @@ bool cabeEnCampo(const QVariant& v, double d, const CampoNumericoRemesa& c)
         QString digitos;
         int decimales = 0;
         Remesar::DigitosCoordenada(v, digitos, decimales);
-        return sonDigitos(digitos) && digitos.size() <= c.digitos && decimales < 100;
+        return sonDigitos(digitos) && digitos.size() <= c.campo.width && decimales < 100;
     }
-    // No field is that wide: what passes can be scaled without overflow. A field without decimals takes whole
-    // numbers only; one with them, the value rounded half up to them.
-    if (d < 0 || d >= 1e15 || (c.decimales == 0 && d != std::floor(d))) return false;
-    return Funciones::Redondea(d, c.decimales) < c.tope;
+    return FixedRecord::holdsNumber(c.campo, d);
 }
 
 // Why the value cannot stand in a number column written in those fields; empty when it can. Blank text is no value,

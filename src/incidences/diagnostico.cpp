@@ -6,6 +6,7 @@
 
 #include "incidences/tabla_dbf.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_codigos.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 
@@ -116,6 +117,15 @@ bool dniConCifra(const QString& dni)
     for (QChar c : dni)
         if (c > QLatin1Char('0') && c <= QLatin1Char('9')) return true;
     return false;
+}
+
+// The DNI part holds digits, and its control letter may follow them: a sign, a blank or a letter among the digits
+// would be dropped or kept in the key, and the key would name someone else.
+bool dniDeCifras(const QString& dniParte)
+{
+    QString dni = dniParte.trimmed();
+    if (!dni.isEmpty() && dni.back().isLetter()) dni.chop(1);
+    return sonDigitos(dni);
 }
 
 // A key without any letter (neither a CIF's nor a control letter) is no applicant's key.
@@ -261,13 +271,20 @@ bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
                   nif = textoCodigo(t, kCampoCif + 2);
     // An incidence is an applicant's failed criterion: a record that names no applicant (a blank record of a damaged
     // file, a DNI part lost to zeros or a missing letter) would stand for nobody's incidence, or for another's.
-    if (!dniConCifra(dni)) return rechaza(kCampoCif + 1);
+    if (!dniConCifra(dni) || !dniDeCifras(dni)) return rechaza(kCampoCif + 1);
     r.cifNif = ClaveSolicitante(cif, dni, nif);
     if (!claveConLetra(r.cifNif)) return rechaza(kCampoCif + 2);
+    r.campoClave = CamposDiagnostico().at(nif.trimmed().isEmpty() ? kCampoCif + 1 : kCampoCif + 2);
     if (t.isEmpty(kCampoCriterio)) return rechaza(kCampoCriterio);
     r.leyenda =
         textoCodigo(t, 1) + QLatin1Char(',') + cif + dni + nif + QLatin1Char(',') + textoCodigo(t, kCampoCriterio);
     return true;
+}
+
+bool ClaveValida(const QString& clave)
+{
+    bool esCif = false;
+    return Funciones::CompruebaCifNif(clave, esCif, true, false, nullptr);
 }
 
 QByteArray Identidad(const QVariantList& valores)

@@ -40,6 +40,9 @@ struct RegistroDiagnostico {
     QVariantList valores;
     QString cifNif;   // fIncCifNif
     QString leyenda;  // CD_CER, ",", the three identity parts, ",", CD_CRITERI
+    // The field a key that fails ClaveValida is refused by: the one its control character comes from (CD_NIF, or
+    // CD_DNI when the NIF part is empty).
+    QString campoClave;
 };
 // The D00INC columns of RegistroDiagnostico::valores, in order.
 const QStringList& ColumnasGuardadas();
@@ -47,8 +50,12 @@ const QStringList& ColumnasGuardadas();
 // Reads the current record of the table (whose fields passed FicheroCorrecto). False when the record is damaged:
 // a field of a type other than C, N, F, D or L, a number or a date that does not read, a text holding a control
 // character (a NUL), no applicant or no criterion; campo then names the field: CD_DNI for a DNI part holding no
-// digit but zeros, CD_NIF for a key without any letter.
+// digit but zeros or anything but digits (its control letter at the end apart), CD_NIF for a key without any letter.
 bool LeeRegistro(const DbfTable& tabla, RegistroDiagnostico& registro, QString& campo);
+
+// Whether an applicant key passes the applicant register's own CIF/NIF check. A key that names no applicant of the
+// register must; one that names an applicant is his, whatever the check says.
+bool ClaveValida(const QString& clave);
 
 // What makes two incidences the same: their stored values (decimals to the hundredth, an empty text as an empty
 // one), compared byte for byte.

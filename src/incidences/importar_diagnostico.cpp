@@ -180,8 +180,26 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
         prompter.message(kFicheroNoValido, Icon::Critical);
         return res;
     }
+    // Whether a key is taken: it passes the check or names an applicant of the register (asked only of keys that
+    // fail the check). Judged once a key: an applicant has many incidences, and every record is read twice.
+    QHash<QString, bool> claves;
+    Error fallo;
+    const auto aceptada = [&](const QString& clave) {
+        const auto it = claves.constFind(clave);
+        if (it != claves.constEnd()) return *it;
+        bool si = ClaveValida(clave);
+        if (!si) {
+            si = !datos.Conexion()
+                      .scalar(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {clave}, &fallo)
+                      .isNull();
+            if (fallo) return false;
+        }
+        claves.insert(clave, si);
+        return si;
+    };
     // Record r of the file: false when it refuses the file, whose text then is in rechazo (a record that cannot be
-    // read sends the reader's word to the error record first); a deleted record leaves registro empty.
+    // read sends the reader's word to the error record first), or when the register could not be read (fallo); a
+    // deleted record leaves registro empty.
     QString rechazo;
     const auto lee = [&](int r, RegistroDiagnostico& registro) {
         registro.valores.clear();
@@ -195,8 +213,13 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
         case DbfTable::Lectura::Leido: break;
         }
         QString campo;
-        if (LeeRegistro(tabla, registro, campo)) return true;
-        rechazo = TextoRegistroNoValido(r + 1, campo);
+        if (!LeeRegistro(tabla, registro, campo)) {
+            rechazo = TextoRegistroNoValido(r + 1, campo);
+            return false;
+        }
+        // A key that names nobody would be an incidence nobody answers, while its applicant's is missing.
+        if (aceptada(registro.cifNif)) return true;
+        if (!fallo) rechazo = TextoRegistroNoValido(r + 1, registro.campoClave);
         return false;
     };
 
@@ -210,7 +233,7 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
     progreso.setRange(0, total);
     RegistroDiagnostico registro;
     for (int r = 0; r < total; ++r) {
-        if (!lee(r, registro)) return termina(Estado::Rechazado, rechazo, Icon::Critical);
+        if (!lee(r, registro)) return fallo ? falla(fallo) : termina(Estado::Rechazado, rechazo, Icon::Critical);
         progreso.setValue(r + 1);
         if (progreso.cancelled()) return termina(Estado::Cancelado, kProcesoCancelado, Icon::Warning);
     }
@@ -231,6 +254,7 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
     for (int i = 0; i < total; ++i) {
         // A record that no longer reads: the file changed since it was checked.
         if (!lee(i, registro)) {
+            if (fallo) return deshace(fallo);
             (void)datos.CancelarTransaccion();
             res.nuevas = res.actualizadas = 0;
             return termina(Estado::Rechazado, rechazo, Icon::Critical);

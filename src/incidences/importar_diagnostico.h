@@ -17,7 +17,8 @@ struct ResultadoImportacion {
 
 // Imports a diagnostic file under validation numVal and tells the user the outcome. A file whose header disagrees
 // with its size is refused before any record is read; then every record is read and checked (one that cannot be
-// read refuses the file naming it; a damaged one (LeeRegistro), naming it and the field); then, read
+// read refuses the file naming it; a damaged one (LeeRegistro), or one whose key names no applicant of the register
+// and fails ClaveValida, naming it and the field); then, read
 // again one record at a time, in one transaction: the rows of the number are replaced when a whole file comes
 // again under it, each record updates the earliest stored incidence with the same values (rows of this import
 // included) or is inserted with the next running number, and the incidences of earlier validations the file no

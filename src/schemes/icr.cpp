@@ -1,7 +1,5 @@
 #include "schemes/icr.h"
 
-#include <limits>
-
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/funciones_formularios.h"
@@ -32,12 +30,11 @@ Error marcaConIC(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bo
     return datos.Actualizar(kCabeceraICR, false);
 }
 
-// The least quota the remittance file's ICR record cannot carry in the quota's field (hundredths in four digits).
-double topeCuota(const QString& campo)
+// The quota's field of the remittance file's ICR record (hundredths in four digits).
+const FixedRecord::Field* campoCuota(const QString& campo)
 {
     const RecordLayout* icr = Funciones::oRegistrosRemesa().find(QStringLiteral("ICR"));
-    const FixedRecord::Field* f = icr ? icr->field(campo) : nullptr;
-    return f ? FixedRecord::numberLimit(*f) : std::numeric_limits<double>::infinity();
+    return icr ? icr->field(campo) : nullptr;
 }
 
 }  // namespace
@@ -46,6 +43,12 @@ QString MensajeCuotaMaxima(double tope)
 {
     return QStringLiteral("El campo ") + Funciones::EtiquetaCampo(kTagCuota, false) +
            QStringLiteral(" debe ser menor que ") + SpanishText::number(tope);
+}
+
+QString MensajeCuotaNegativa()
+{
+    return QStringLiteral("El campo ") + Funciones::EtiquetaCampo(kTagCuota, false) +
+           QStringLiteral(" no puede ser negativo");
 }
 
 const QStringList& CamposICR()
@@ -107,10 +110,12 @@ bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud
             campo = nombre;
             return false;
         }
-        // As the save stores it; a share of 100 would be written cut, as 10 %.
-        const double tope = topeCuota(nombre);
-        if (Funciones::Redondea(cuota, 2) < tope) return true;
-        prompter.message(MensajeCuotaMaxima(tope), Icon::Warning);
+        // What the remittance file's field takes, as the imports judge it: a share of 100 would be written cut, as
+        // 10 %, and one below 0 not at all.
+        const FixedRecord::Field* f = campoCuota(nombre);
+        if (!f || FixedRecord::holdsNumber(*f, cuota)) return true;
+        prompter.message(cuota < 0 ? MensajeCuotaNegativa() : MensajeCuotaMaxima(FixedRecord::numberLimit(*f)),
+                         Icon::Warning);
         campo = nombre;
         return false;
     };

@@ -31,6 +31,8 @@ inline const QString kSinTipoExplotacion = QStringLiteral("Debe indicar al menos
 inline const QString kMismoCifCooperativas = QStringLiteral("El CIF de cooperativa y S.A.T. no puede ser el mismo");
 // A quota the remittance file cannot carry, naming the field: "El campo Cuota debe ser menor que " + the limit.
 QString MensajeCuotaMaxima(double tope);
+// A quota below 0, naming the field.
+QString MensajeCuotaNegativa();
 
 // The application's row (existe false when it has none yet).
 [[nodiscard]] Error LeeICR(cClaseDatosADO& datos, const QString& cifNif, int solicitud, FilaSolicitud& fila);
@@ -45,9 +47,9 @@ struct Domicilio {
 
 // The save's checks on the values, in order, each refusing with its message: a kind of farm; a tenure for an
 // individual farm (4007); the other tenure's description (4008); the work cooperative's name, CIF and quota; the land
-// cooperative's name, CIF (4009) and quota; each quota, rounded as it is stored, below what the remittance file's
-// field holds; two different cooperative CIFs; the municipality and the address. On a refusal campo names the field
-// to take the focus; a failed read of the catalogue is left in error.
+// cooperative's name, CIF (4009) and quota; each quota not below 0 and, rounded as it is stored, below what the
+// remittance file's field holds; two different cooperative CIFs; the municipality and the address. On a refusal
+// campo names the field to take the focus; a failed read of the catalogue is left in error.
 bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud& fila, QString& campo, Error& error);
 
 // The save through the frame, after comprueba: the row (inserted the first time), the stamp (the application always

@@ -224,6 +224,9 @@ TEST_F(Derechos, AnEntitlementIsWrittenAndAllAreRenumberedInTheirListOrder)
     EXPECT_FALSE(r.escrito);
     EXPECT_EQ(fila(QStringLiteral("SELECT FDERNUMORD FROM D00DER WHERE FDERID='DPU000000000005'")),
               QStringLiteral("4"));
+    // Other applicants' rights, on either side of his, do not count.
+    t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERCIFNIF, FDERNUMORD, FDERID) VALUES (200, '00000001R', 40, "
+                          "'DPU000000000001'), (201, 'OTRO', 41, 'DPU000000000002')"));
     EXPECT_EQ(SiguienteDerecho(datos, kCif), 5);
 
     // No option left: the clerk may delete them all.
@@ -231,7 +234,8 @@ TEST_F(Derechos, AnEntitlementIsWrittenAndAllAreRenumberedInTheirListOrder)
     r = GuardarDerecho(datos, p, kCif, Derecho{}, OpcionesDerechos{});
     EXPECT_TRUE(r.guardado);
     EXPECT_FALSE(r.tieneDerechos);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER WHERE FDERCIFNIF = ?"), {kCif}), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER")), 2);
 }
 
 TEST_F(Derechos, IncompleteOrContradictoryEntitlementsAreRefused)

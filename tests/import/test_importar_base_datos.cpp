@@ -307,11 +307,11 @@ TEST_F(ImportarBaseDatosTest, AnApplicationTheDatabaseHoldsIsPassedOverAndToldOn
             .toString();
     };
 
-    // Each twice in one run, as a block repeated in a file.
+    // Each twice in one run, as a block repeated in a file. Passing over what is already there is still a success.
     ASSERT_TRUE(importa({candidato(kCifBd, 1), candidato(kCifBd, 1), candidato(abierta, 1), candidato(abierta, 1)}));
-    EXPECT_EQ(mensajes(),
-              QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 3 de 4.\r\n\r\n") +
-                          repetida});
+    const QString exito = Importar::kImportacionCompletada + QStringLiteral("\r\n\r\n") + repetida;
+    EXPECT_EQ(mensajes(), QStringList{exito});
+    EXPECT_EQ(local.prompter.log.value(0).icon, Icon::Information);
     EXPECT_EQ(numeros(kCifBd), QStringLiteral("1"));
     // Without a code it is imported as often as it is chosen.
     EXPECT_EQ(numeros(abierta), QStringLiteral("1,101"));
@@ -319,12 +319,24 @@ TEST_F(ImportarBaseDatosTest, AnApplicationTheDatabaseHoldsIsPassedOverAndToldOn
     // The same run again, as after one that was interrupted.
     local.prompter.log.clear();
     ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
-    EXPECT_EQ(mensajes(),
-              QStringList{QStringLiteral("Proceso de importación finalizado\r\nNo se ha importado nada.\r\n\r\n") +
-                          repetida});
+    EXPECT_EQ(mensajes(), QStringList{exito});
     EXPECT_EQ(numeros(kCifBd), QStringLiteral("1"));
     EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(),
               QString());
+
+    // One passed over and one refused: no success, but how many went in.
+    const QString mala = QStringLiteral("11111111H");
+    solicitudCon(origen, mala, 1);
+    origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("x/")}}, mala, 1);
+    local.prompter.log.clear();
+    ASSERT_TRUE(importa({candidato(kCifBd, 1), candidato(mala, 1)}));
+    EXPECT_EQ(mensajes(),
+              QStringList{QStringLiteral("Proceso de importación finalizado\r\nNo se ha importado nada.\r\n\r\n") +
+                          repetida + QStringLiteral("\r\n\r\n") +
+                          Importar::MensajeCandidatosRehusados(
+                              {mala + QStringLiteral(" nº 1: FIMPPRODEC de D00IMP tiene «x/», que no es una provincia "
+                                                     "de dos dígitos")})});
+    EXPECT_EQ(local.prompter.log.value(0).icon, Icon::Warning);
 }
 
 TEST_F(ImportarBaseDatosTest, AValueARemittanceFileCannotCarryRefusesItsCandidateNamingTheValue)
@@ -489,6 +501,7 @@ TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesTh
         {QStringLiteral("10000006A"), "D00CRS", "FCRSUTM_X", 712345.125, true},
         {QStringLiteral("10000007A"), "D00CRS", "FCRSUTM_Y", -4401234.5, false},
         {QStringLiteral("10000008A"), "D00CRS", "FCRSUTM_X", 1e18, false},
+        {QStringLiteral("10000009A"), "D00ICR", "FICRCUOSAT", -0.01, false},
     };
     for (const bool puesto : {false, true}) {
         SCOPED_TRACE(puesto ? "puesto" : "base de datos");
@@ -509,7 +522,7 @@ TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesTh
         ASSERT_TRUE(f.importaDe(puesto, solicitudes));
 
         EXPECT_EQ(f.local.prompter.texts(),
-                  QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 5 de 8.\r\n\r\n") +
+                  QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 5 de 9.\r\n\r\n") +
                               Importar::MensajeCandidatosRehusados(rehusadas)});
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.cif.toStdString());

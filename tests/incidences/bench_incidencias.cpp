@@ -27,13 +27,14 @@ namespace {
 constexpr int kIncidencias = 20000;
 constexpr int kNuevas = 2000;
 
-// The incidence i: an applicant per five incidences, remitted by one of the entity's fifty capture posts, each in
-// one of eight provinces.
+// The incidence i: an applicant per five incidences, with his NIF's own letter, remitted by one of the entity's fifty
+// capture posts, each in one of eight provinces.
 FicheroDiagnostico::Registro incidencia(int i)
 {
     static const char* provincias[] = {"03", "09", "16", "27", "30", "37", "44", "50"};
-    FicheroDiagnostico::Registro r =
-        FicheroDiagnostico::registro(QStringLiteral("%1").arg(10000000 + i / 5), QStringLiteral("T"), i + 1);
+    const int dni = 10000000 + i / 5;
+    FicheroDiagnostico::Registro r = FicheroDiagnostico::registro(
+        QString::number(dni), QString(QLatin1Char("TRWAGMYFPDXBNJZSQVHLCKE"[dni % 23])), i + 1);
     const int puesto = i / 5 % 50 + 1;
     r.insert(QStringLiteral("CD_CER"), QStringLiteral("X%1%2%3")
                                            .arg(QLatin1String(provincias[puesto % 8]))

@@ -486,6 +486,22 @@ TEST_F(GuardarTest, ASurfaceProposalStoresRoundedAreasAndItsVarietyRule)
     EXPECT_EQ(fila("SELECT FFICESTADO || '|' || FFICTIPFIC FROM D00FIC"), QStringLiteral("0|01"));
     EXPECT_EQ(ValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Orden")).toInt(), 1);
 
+    // Higher orders of other applicants, sheets and validations, on either side of this one, do not count.
+    const QVariantList clave = {t.scalar(QStringLiteral("SELECT FFIPNUMERO FROM D00FIP")),
+                                t.scalar(QStringLiteral("SELECT FFIPNUMVAL FROM D00FIP")),
+                                t.scalar(QStringLiteral("SELECT FFIPNUMDIA FROM D00FIP"))};
+    const auto otra = [&](const QString& cif, int numero, int numVal, int orden) {
+        t.exec(QStringLiteral("INSERT INTO D00FIP (FFIPCIFNIF, FFIPNUMERO, FFIPNUMVAL, FFIPNUMDIA, FFIPORDEN) VALUES "
+                              "(?, ?, ?, ?, ?)"),
+               {cif, clave[0].toInt() + numero, clave[1].toInt() + numVal, clave[2], orden});
+    };
+    otra(QStringLiteral("00000001R"), 0, 0, 40);
+    otra(QStringLiteral("OTRO"), 0, 0, 41);
+    otra(kCif, -1, 0, 42);
+    otra(kCif, 1, 0, 43);
+    otra(kCif, 0, -1, 44);
+    otra(kCif, 0, 1, 45);
+
     // A second proposal of the incidence: the next order, the current data as it was.
     const QString fia = fila("SELECT group_concat(Fecha_Modificacion || FFIASUPCAT) FROM D00FIA");
     PonValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("CodPrd"), QStringLiteral("021"));

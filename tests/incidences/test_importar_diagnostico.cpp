@@ -357,8 +357,8 @@ TEST_F(ImportarDiagnosticoTest, TheApplicantKeyIsStoredInUpperCase)
     } casos[] = {
         {"", "12345678", "z", "12345678Z"},
         {"", "12345678z", "", "12345678Z"},
-        {"x", "123456", "l", "X0123456L"},
-        {"B", "1234567", "8", "B12345678"},
+        {"x", "123456", "s", "X0123456S"},
+        {"B", "1234567", "4", "B12345674"},
     };
     QList<Registro> registros;
     QStringList claves;
@@ -374,6 +374,53 @@ TEST_F(ImportarDiagnosticoTest, TheApplicantKeyIsStoredInUpperCase)
     QStringList guardadas;
     for (const QVariant& v : columna("fIncCifNif")) guardadas << v.toString();
     EXPECT_EQ(guardadas, claves);
+}
+
+// A key that names no applicant of the register must be one the register itself would take; otherwise it stands for
+// an incidence nobody answers while its applicant's is missing. The file is refused naming the field the key fails by.
+TEST_F(ImportarDiagnosticoTest, AKeyThatNamesNobodyMustPassTheRegistersCheck)
+{
+    importa(fichero(QStringLiteral("v1.dbf"), tres()), 1);
+    // Registered as another source may have brought it, with a letter the check refuses.
+    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1) VALUES (7, '30000001Z', 'RUIZ')"));
+    const QStringList antes = contenido();
+    const struct {
+        const char* cif;
+        const char* dni;
+        const char* nif;
+        const char* campo;  // nullptr: accepted, stored as clave
+        const char* clave;
+    } casos[] = {
+        {"", "30000001", "Ñ", "CD_NIF", nullptr},    {"", "30000001", "µ", "CD_NIF", nullptr},
+        {"", "3000A001", "C", "CD_DNI", nullptr},    {"", "-30000001", "C", "CD_DNI", nullptr},
+        {"", "3000 0001", "C", "CD_DNI", nullptr},   {"", "30000001-", "C", "CD_DNI", nullptr},
+        {"", "9999999999", "C", "CD_NIF", nullptr},  {"", "1", "C", "CD_NIF", nullptr},
+        {"A", "30000001", "C", "CD_NIF", nullptr},   {"", "30000002", "Z", "CD_NIF", nullptr},
+        {"", "30000002Z", "", "CD_DNI", nullptr},    {"", "30000001", "Z", nullptr, "30000001Z"},
+        {"", "30000001", "C", nullptr, "30000001C"}, {"", "30000001c", "", nullptr, "30000001C"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cif) + "|" + c.dni + "|" + c.nif);
+        QList<Registro> r = tres();
+        r[2].insert(QStringLiteral("CD_CIF"), QString::fromUtf8(c.cif));
+        r[2].insert(QStringLiteral("CD_DNI"), QString::fromUtf8(c.dni));
+        r[2].insert(QStringLiteral("CD_NIF"), QString::fromUtf8(c.nif));
+        prompter.log.clear();
+        const ResultadoImportacion res = importa(fichero(QStringLiteral("v2.dbf"), r), 2);
+        if (!c.campo) {
+            EXPECT_EQ(res.estado, ResultadoImportacion::Estado::Importado);
+            EXPECT_EQ(t.scalar(QStringLiteral("SELECT fIncCifNif FROM D00INC WHERE CD_PARCELA = 3 AND FINCNUMVAL = 2"))
+                          .toString(),
+                      QLatin1String(c.clave));
+            continue;
+        }
+        EXPECT_EQ(res.estado, ResultadoImportacion::Estado::Rechazado);
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El fichero seleccionado no es válido.\r\nRegistro 3, "
+                                                               "campo ") +
+                                                QLatin1String(c.campo)});
+        EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
+        EXPECT_EQ(contenido(), antes);
+    }
 }
 
 TEST_F(ImportarDiagnosticoTest, CancelLeavesTheTableAsItWasAndMarksNothingAbsent)

@@ -13,25 +13,47 @@ TEST(Siguientes, OrderNumbersAreTheHighestPlusOne)
 {
     struct Case {
         const char* name;
-        const char* insert;  // one row of the applicant (application 1) with order number ?
+        const char* table;
+        const char* prefix;   // of its columns
+        bool perApplication;  // numbered within one application, else within the applicant
         std::function<long(cClaseDatosADO&)> next;
     };
+    Error e;
     const Case cases[] = {
-        {"catastral", "INSERT INTO D00PCA (FPCACIFNIF, FPCANUMORD) VALUES (?, ?)",
+        {"catastral", "D00PCA", "FPCA", false,
          [](cClaseDatosADO& d) { return Funciones::SiguienteParcelaCatastral(d, kCif); }},
-        {"crotal", "INSERT INTO D00CRO (FCROCIFNIF, FCRONUMORD) VALUES (?, ?)",
-         [](cClaseDatosADO& d) { return Funciones::SiguienteCrotal(d, kCif); }},
-        {"agricola", "INSERT INTO D00PAG (FPAGCIFNIF, FPAGCODSOL, FPAGNUMORD) VALUES (?, 1, ?)",
-         [](cClaseDatosADO& d) { return Funciones::SiguienteParcelaAgricola(d, kCif, 1); }},
-        {"agricola-catastral", "INSERT INTO D00PAC (FPACCIFNIF, FPACCODSOL, FPACNUMORD) VALUES (?, 1, ?)",
-         [](cClaseDatosADO& d) { return Funciones::SiguienteParcelaAgricolaCatastral(d, kCif, 1); }},
+        {"crotal", "D00CRO", "FCRO", false, [](cClaseDatosADO& d) { return Funciones::SiguienteCrotal(d, kCif); }},
+        {"explotacion", "D00EXP", "FEXP", false,
+         [&e](cClaseDatosADO& d) { return Funciones::SiguienteOrdenExplotacion(d, kCif, e); }},
+        {"agricola", "D00PAG", "FPAG", true,
+         [](cClaseDatosADO& d) { return Funciones::SiguienteParcelaAgricola(d, kCif, 2); }},
+        {"agricola-catastral", "D00PAC", "FPAC", true,
+         [](cClaseDatosADO& d) { return Funciones::SiguienteParcelaAgricolaCatastral(d, kCif, 2); }},
     };
     for (const Case& c : cases) {
         AdoFixture f;
+        const auto row = [&](const QString& cif, int application, int number) {
+            const QString p = QLatin1String(c.prefix);
+            if (c.perApplication)
+                f.t.exec(QStringLiteral("INSERT INTO %1 (%2CIFNIF, %2CODSOL, %2NUMORD) VALUES (?, ?, ?)")
+                             .arg(QLatin1String(c.table), p),
+                         {cif, application, number});
+            else
+                f.t.exec(
+                    QStringLiteral("INSERT INTO %1 (%2CIFNIF, %2NUMORD) VALUES (?, ?)").arg(QLatin1String(c.table), p),
+                    {cif, number});
+        };
         EXPECT_EQ(c.next(f.datos), 1) << c.name;
-        for (int n : {1, 2, 7}) f.t.exec(QString::fromLatin1(c.insert), {kCif, n});
-        f.t.exec(QString::fromLatin1(c.insert), {QStringLiteral("OTRO"), 40});
+        for (int n : {1, 2, 7}) row(kCif, 2, n);
+        // Higher numbers of other applicants and of the applicant's other applications, on either side of his.
+        row(QStringLiteral("00000001R"), 2, 40);
+        row(QStringLiteral("OTRO"), 2, 45);
+        if (c.perApplication) {
+            row(kCif, 1, 50);
+            row(kCif, 3, 60);
+        }
         EXPECT_EQ(c.next(f.datos), 8) << c.name;
+        EXPECT_FALSE(e) << c.name;
         EXPECT_TRUE(f.prompter.errors.isEmpty()) << c.name;
     }
 }

@@ -286,6 +286,15 @@ Field whole(Field f)
 
 double numberLimit(const Field& f) { return std::pow(10.0, f.width - f.scale); }
 
+bool holdsNumber(const Field& f, double value)
+{
+    // No field is that wide: what passes can be scaled without overflow.
+    if (!(value >= 0) || value >= 1e15) return false;
+    const int scale = f.kind == Kind::Decimal ? f.scale : 0;
+    if (scale == 0 && value != std::floor(value)) return false;
+    return Funciones::Redondea(value, scale) < numberLimit(f);
+}
+
 Values::Values(std::initializer_list<std::pair<QString, QVariant>> items)
 {
     for (const auto& [name, v] : items) insert(name, v);

@@ -72,6 +72,9 @@ Field whole(Field f);
 // The least number a Decimal or Integer field cannot hold, the writer rounding half up to its scale: 10^(width -
 // scale) (four digits of hundredths hold up to 99.99: 100).
 double numberLimit(const Field& f);
+// Whether the writer writes the number whole in a Decimal or Integer field: not below 0, a whole number where the
+// field has no decimals, and below numberLimit once rounded to its scale.
+bool holdsNumber(const Field& f, double value);
 
 struct Layout {
     QString name;

@@ -235,13 +235,20 @@ TEST_F(VentanasZmzd, TheFirstSaveInsertsAndMarksTheApplicationAndTheDeleteClears
     w->chkICRExpSat->click();
     w->chkICRCeInem->click();
     // A share the remittance file cannot carry is refused, its box taking the focus.
-    VentanasTest::teclea(w->txtICRCuoCoo, QStringLiteral("100"));
-    w->txtICRDomici->setFocus();
-    prompter.log.clear();
-    pulsa(*w, "ID_Guardar_Cerrar");
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo Cuota debe ser menor que 100")});
-    EXPECT_EQ(QApplication::focusWidget(), w->txtICRCuoCoo);
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM D00ICR WHERE FICRCODSOL=4")), QStringLiteral("0"));
+    const struct {
+        const char* tecleado;
+        const char* mensaje;
+    } fuera[] = {{"100", "El campo Cuota debe ser menor que 100"}, {"-99,99", "El campo Cuota no puede ser negativo"}};
+    for (const auto& c : fuera) {
+        SCOPED_TRACE(c.tecleado);
+        VentanasTest::teclea(w->txtICRCuoCoo, QString::fromLatin1(c.tecleado));
+        w->txtICRDomici->setFocus();
+        prompter.log.clear();
+        pulsa(*w, "ID_Guardar_Cerrar");
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromLatin1(c.mensaje)});
+        EXPECT_EQ(QApplication::focusWidget(), w->txtICRCuoCoo);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM D00ICR WHERE FICRCODSOL=4")), QStringLiteral("0"));
+    }
     VentanasTest::teclea(w->txtICRCuoCoo, QStringLiteral("12.5"));
     prompter.log.clear();
     pulsa(*w, "ID_Guardar_Cerrar");
