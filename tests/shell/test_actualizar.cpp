@@ -4,16 +4,21 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
 #include "db_snapshot.h"
+#include "declaration/referencia_cultivo.h"
+#include "declaration/rejilla_parcelas.h"
 #include "livestock/formularios_ganaderos.h"
 #include "livestock/guardar_ganaderas.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/db/schema.h"
+#include "shell/text/value_readers.h"
 #include "support/fake_prompter.h"
+#include "support/solicitudes_impresion.h"
 #include "support/test_db.h"
 
 using namespace Funciones;
@@ -26,7 +31,8 @@ const QString kProgramFolder = QStringLiteral(SURCANO_SHARE_DIR);
 // A database with a capture post at some version, the empty incidences database beside it, and the upgrade's
 // surroundings recorded.
 struct Upgrade {
-    TestDb t;
+    std::optional<TestDb> propia;
+    TestDb& t;
     FakePrompter prompter;
     QList<int> steps;
     int aloneChecks = 0;
@@ -35,9 +41,18 @@ struct Upgrade {
     EntornoActualizacion env;
 
     explicit Upgrade(const QVariant& version = QStringLiteral("1400"), bool withPost = true)
+        : propia(std::in_place), t(*propia)
     {
-        const Error e = Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"), incidences());
-        EXPECT_FALSE(e) << e.description.toStdString();
+        prepara(version, withPost);
+    }
+    // A database made elsewhere; an incidences database already beside it stays.
+    Upgrade(TestDb& db, const QVariant& version) : t(db) { prepara(version, true); }
+    void prepara(const QVariant& version, bool withPost)
+    {
+        if (!QFile::exists(incidences())) {
+            const Error e = Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"), incidences());
+            EXPECT_FALSE(e) << e.description.toStdString();
+        }
         if (withPost) {
             t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON, FENTNIFRES, FENTCARGO, "
                                   "FENTNENVIO, FENTREMAMB, FENTREMINC, FENTREMSIP, FENTIXENWEB, FENTVERSION) VALUES "
@@ -561,6 +576,9 @@ TEST(ActualizarBD, UnusableAuxiliaryFilesStopTheStepThatNeedsThem)
 
 namespace {
 
+// The level of the step that gives lines saved without their crop's only variety that variety.
+constexpr int kNivelVariedadUnica = 13;
+
 // A database of the level below each of the program's own steps: what that step adds taken away from one of the
 // step's own level. Each step has its entry here, so that every level is shown to upgrade to the template.
 const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
@@ -674,6 +692,8 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                      .arg(QStringLiteral("0001")));
          }},
         {12, [](TestDb& t) { t.exec(QStringLiteral("DROP TABLE M00CTM")); }},
+        // The lines are given their variety in rows the template has none of: only the level differs.
+        {kNivelVariedadUnica, [](TestDb&) {}},
     };
     return mapa;
 }
@@ -912,4 +932,102 @@ TEST(ActualizarPropia, AnotherUserConnectedRefusesTheOwnSteps)
     const QStringList before = DbSnapshot::everything(u.t.db());
     EXPECT_FALSE(u.run());
     EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+}
+
+// The MS-DOS-style window saved a parcel of a crop without a choice of varieties with the variety "...", which a crop
+// such as 210 (only "000") does not have: the grid, the checks and the agency's file lost the line.
+TEST(ActualizarPropia, LinesOfOpenApplicationsTakeTheOnlyVarietyTheirCropHas)
+{
+    OficinaImpresion o;
+    const QString abierta = OficinaImpresion::kPersona, preparada = OficinaImpresion::kGanadero,
+                  cerrada = OficinaImpresion::kEmpresa;
+    // A parcel of 210 as the program saves it now, in three applications.
+    for (const QString& cif : {abierta, preparada, cerrada})
+        ASSERT_TRUE(o.guardaParcela(cif, 1, 1, 1, QStringLiteral("210"), QStringLiteral("000"),
+                                    {{OficinaImpresion::recinto(1, 1, 1, 5), 1}}));
+    // The open application holds that line once for every crop of the tables, with the variety "..." as the old save
+    // wrote it.
+    const QStringList cultivos =
+        rows(o.t.db(), QStringLiteral("SELECT FPRDCODIGO FROM M00PRD WHERE FPRDCODIGO <> '210' ORDER BY FPRDCODIGO"));
+    for (qsizetype i = 0; i < cultivos.size(); ++i) {
+        for (const QString& tabla : {QStringLiteral("D00PAG"), QStringLiteral("D00PAC")}) {
+            const QString f = QLatin1Char('F') + tabla.mid(3);
+            QStringList valores;
+            for (const QString& c : o.t.db().columns(tabla))
+                valores << (c == QLatin1String("Id") ? QStringLiteral("(SELECT max(Id) + 1 FROM %1)").arg(tabla)
+                            : c == f + QStringLiteral("NUMPA") ? QString::number(i + 2)
+                            : c == QLatin1String("FPAGCODPRD") ? QStringLiteral("'%1'").arg(cultivos[i].mid(2))
+                                                               : c);
+            o.t.exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %1 WHERE %3CIFNIF = ? AND %3CODSOL = 1 AND "
+                                    "%3NUMPA = 1")
+                         .arg(tabla, valores.join(QLatin1Char(',')), f),
+                     {abierta});
+        }
+    }
+    o.t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = '...'"));
+    o.t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ? WHERE FDE2CIFNIF = ?"),
+             {int(EstadoSolicitud::ListaParaImprimir), preparada});
+    o.cierra(cerrada, 1, 4711, QStringLiteral("1"));
+    const auto deCerrada = [&] {
+        return rows(o.t.db(), QStringLiteral("SELECT * FROM D00PAG WHERE FPAGCIFNIF = ?"), {cerrada}) +
+               rows(o.t.db(), QStringLiteral("SELECT * FROM D00DE2 WHERE FDE2CIFNIF = ?"), {cerrada});
+    };
+    const QStringList cerradaAntes = deCerrada();
+
+    // The grid of the open application: crop and variety of each line it reads.
+    const auto rejilla = [&] {
+        RowEditor editor;
+        Declaracion::RejillaParcelas r(o.datos, o.prompter, editor);
+        Declaracion::SolicitudRejilla s;
+        s.cifNif = abierta;
+        s.solicitud = 1;
+        EXPECT_FALSE(Declaracion::LeeSolicitudRejilla(o.datos, s));
+        EXPECT_FALSE(r.Carga(s));
+        QStringList lineas;
+        for (int i = 0; i < editor.rowCount(); ++i)
+            lineas << Values::asText(editor.value(i, Declaracion::ColPag::CodCultivo)) + QLatin1Char(':') +
+                          Values::asText(editor.value(i, Declaracion::ColPag::CodVariedad));
+        return lineas;
+    };
+    ASSERT_FALSE(rejilla().contains(QStringLiteral("210:000")));
+
+    ASSERT_NO_FATAL_FAILURE(aNivel(o.t, kNivelVariedadUnica - 1));
+    Upgrade u(o.t, QStringLiteral("1450"));
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    const QStringList despues = DbSnapshot::everything(o.t.db());
+    // A second run changes nothing.
+    o.t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {kNivelVariedadUnica - 1});
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(DbSnapshot::everything(o.t.db()), despues);
+
+    // Each line carries the variety the declaration gives its crop when the clerk has none to choose, and the grid
+    // reads it; a crop with a choice keeps "..." for the clerk.
+    QStringList leidas;
+    for (const QString& fila :
+         rows(o.t.db(),
+              QStringLiteral("SELECT FPAGCODPRD, FPAGCODVAR FROM D00PAG WHERE FPAGCIFNIF = ? ORDER BY "
+                             "FPAGNUMPA"),
+              {abierta})) {
+        const QString cultivo = fila.section(QLatin1Char('|'), 0, 0).mid(2);
+        Error e;
+        const Declaracion::VariedadesCultivo v = Declaracion::LeeVariedadesCultivo(o.datos, cultivo, e);
+        ASSERT_FALSE(e);
+        const QString unica = v.unica();
+        EXPECT_EQ(fila.section(QLatin1Char('|'), 1).mid(2), unica.isEmpty() ? QStringLiteral("...") : unica)
+            << cultivo.toStdString();
+        if (std::any_of(v.filas.begin(), v.filas.end(), [&](const auto& f) { return f.first == unica; }))
+            leidas << cultivo + QLatin1Char(':') + (unica == QLatin1String("...") ? QString() : unica);
+    }
+    EXPECT_EQ(rejilla(), leidas);
+    for (const char* l : {"210:000", "040:000", "105:100"}) EXPECT_TRUE(leidas.contains(QLatin1String(l))) << l;
+    EXPECT_EQ(rows(o.t.db(), QStringLiteral("SELECT FPAGCODVAR FROM D00PAG WHERE FPAGCODPRD = '097'")),
+              QStringList({QStringLiteral("t:...")}));
+
+    // The prepared application is opened again with its line; the closed one is left as its code covers it.
+    EXPECT_EQ(rows(o.t.db(),
+                   QStringLiteral("SELECT FDE2ESTPAC, FPAGCODVAR FROM D00DE2 JOIN D00PAG ON FPAGCIFNIF = FDE2CIFNIF "
+                                  "AND FPAGCODSOL = FDE2CODSOL WHERE FDE2CIFNIF = ?"),
+                   {preparada}),
+              QStringList({QStringLiteral("i:0|t:000")}));
+    EXPECT_EQ(deCerrada(), cerradaAntes);
 }

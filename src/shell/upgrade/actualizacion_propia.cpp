@@ -6,6 +6,7 @@
 #include <QDate>
 #include <sqlite3.h>
 
+#include "shell/db/funciones_solicitud.h"
 #include "shell/db/sqlite.h"
 #include "shell/db/tabparams.h"
 #include "shell/text/spanish_text.h"
@@ -261,6 +262,48 @@ Error copiasDeRemesa(Contexto& c)
         "CREATE TABLE IF NOT EXISTS M00CTM (\n    FCTMCLASE TEXT,\n    FCTMNUMERO INTEGER,\n    FCTMFECEMI TEXT\n)"));
 }
 
+// Parcel lines that the MS-DOS-style window saved with the variety "..." for a crop whose only variety is another
+// code: every query joins a line to its variety, so the grid, the checks and the agency's file never saw them. A
+// line of an open application whose variety its crop does not have takes the crop's only variety, as a save gives
+// it now (a crop's "000" beside its "..." is no second variety). A prepared application is opened again, as a save
+// of its line would, since its check and page counts were made without the line. Lines of a closed application stay
+// as its control code covers them; a crop with a choice of varieties leaves the clerk to choose at the next save.
+Error variedadUnicaDeLineas(Contexto& c)
+{
+    QList<QPair<QString, QString>> unicas;  // crop, its only variety
+    {
+        Error e;
+        SqliteStatement st = c.db().prepare(
+            QStringLiteral("SELECT v.FVARCODPRD, max(v.FVARCODIGO) FROM M00VAR v WHERE ifnull(v.FVARCODIGO, '') <> "
+                           "'000' OR NOT EXISTS (SELECT 1 FROM M00VAR s WHERE s.FVARCODPRD = v.FVARCODPRD AND "
+                           "s.FVARCODIGO = '...') GROUP BY v.FVARCODPRD HAVING count(DISTINCT v.FVARCODIGO) = 1 AND "
+                           "count(v.FVARCODIGO) = count(*) AND max(v.FVARCODIGO) <> ''"),
+            &e);
+        if (e) return e;
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) unicas.append({st.column(0).toString(), st.column(1).toString()});
+        if (rc != SQLITE_DONE) return c.db().errorFor(rc);
+    }
+    using Funciones::EstadoSolicitud;
+    const QString perdidas =
+        QStringLiteral("FPAGCODPRD = ? AND NOT EXISTS (SELECT 1 FROM M00VAR WHERE FVARCODPRD = D00PAG.FPAGCODPRD AND "
+                       "FVARCODIGO = D00PAG.FPAGCODVAR) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = "
+                       "D00PAG.FPAGCIFNIF AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= ?)");
+    for (const auto& [cultivo, variedad] : unicas) {
+        const QVariantList params{cultivo, int(EstadoSolicitud::Cerrada)};
+        if (Error e =
+                c.cambia(QStringLiteral("D00DE2"), {{QStringLiteral("FDE2ESTPAC"), int(EstadoSolicitud::Abierta)}},
+                         QStringLiteral("FDE2ESTPAC = ? AND EXISTS (SELECT 1 FROM D00PAG WHERE FPAGCIFNIF = "
+                                        "D00DE2.FDE2CIFNIF AND FPAGCODSOL = D00DE2.FDE2CODSOL AND ") +
+                             perdidas + QLatin1Char(')'),
+                         QVariantList{int(EstadoSolicitud::ListaParaImprimir)} + params))
+            return e;
+        if (Error e = c.cambia(QStringLiteral("D00PAG"), {{QStringLiteral("FPAGCODVAR"), variedad}}, perdidas, params))
+            return e;
+    }
+    return {};
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -278,6 +321,7 @@ const QList<PasoPropio>& PasosPropios()
         {10, indicesDeListadosOficina},
         {11, vistaRecintosDeclaracion},
         {12, copiasDeRemesa},
+        {13, variedadUnicaDeLineas},
     };
     return lista;
 }
