@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
+#include "consultas_anteriores.h"
 #include "db_snapshot.h"
 #include "livestock/formularios_ganaderos.h"
 #include "livestock/guardar_ganaderas.h"
@@ -59,6 +60,8 @@ struct Upgrade {
     bool run() { return ActualizarBD(t.db(), env); }
     QString version() { return t.scalar(QStringLiteral("SELECT FENTVERSION FROM M00ENT")).toString(); }
 };
+
+void aNivel(TestDb& t, int nivel);
 
 // The template as a database of release 14.0.1 had it: what the steps add taken away.
 void toStructure1401(TestDb& t)
@@ -228,6 +231,8 @@ TEST(ActualizarBD, Structure1401UpgradesToTheTemplateStructure)
 {
     const QStringList expected = templateStructure();
     Upgrade u(QStringLiteral("1401"));
+    // Such a database had none of the program's own steps either: they run after the release's.
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 0));
     toStructure1401(u.t);
     ASSERT_NE(DbSnapshot::structure(u.t.db()), expected);
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
@@ -673,6 +678,8 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                      "NUMORD, [Sup Usada] DESC")
                      .arg(QStringLiteral("0001")));
          }},
+        // The queries of one applicant's views as they were, and none of the indexes they now search by.
+        {12, [](TestDb& t) { ConsultasAnteriores::Restaura(t.db(), QStringLiteral("0001")); }},
     };
     return mapa;
 }
