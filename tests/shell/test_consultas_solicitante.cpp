@@ -352,8 +352,8 @@ private:
             de("D00FIC", a,
                {{"FFICNUMERO", f},
                 {"FFICNUMVAL", 40 + f},
-                {"FFICESTADO", f == 1 ? 3 : 0},
-                {"FFICFECREG", f == 1 ? QVariant(QStringLiteral("2013-06-01")) : QVariant()}});
+                {"FFICESTADO", a == 3 ? 0 : 2 + f},
+                {"FFICFECREG", a == 3 ? QVariant() : QVariant(QStringLiteral("2013-06-0%1").arg(f))}});
             for (int d : {2, 1}) {
                 const ValoresFila clave{{"FFIANUMERO", f}, {"FFIANUMVAL", 40 + f}, {"FFIANUMDIA", d}};
                 de("D00FIA", a,
