@@ -91,6 +91,9 @@ CREATE UNIQUE INDEX IndicePAC ON D00PAC (FPACCIFNIF DESC, FPACCODSOL DESC, FPACN
                                          FPACNUMPAC DESC);
 -- The used and free area of an enclosure sums its lines over the application.
 CREATE INDEX D00PAC_Recinto ON D00PAC (FPACCIFNIF, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT);
+-- The lines of every applicant on one SIGPAC enclosure. Parcel first: the office listings that scan the lines in
+-- province and municipality order keep their own plans.
+CREATE INDEX D00PAC_Sigpac ON D00PAC (FPACPARCE, FPACPOLIGO, FPACRECINT, FPACCODMUN, FPACCODPRV);
 
 -- Maintenance works of an afforestation parcel (1 done, 2 pending, 0 not given).
 CREATE TABLE D00DCE (

@@ -92,6 +92,7 @@ CREATE TABLE D00HPA (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00HPA_Id ON D00HPA (Id);
+CREATE INDEX D00HPA_Solicitud ON D00HPA (FHPACIFNIF, FHPACODSOL);
 
 -- Enclosure lines of an application as at its last final print; FHPCSUPCAT holds the applicant's enclosure
 -- area. FHPCCAP, FHPCCOEAUT and FHPCSUPSOL came with version 1430.
@@ -122,6 +123,7 @@ CREATE TABLE D00HPC (
     FHPCSUPSOL REAL DEFAULT 0
 );
 CREATE UNIQUE INDEX D00HPC_Id ON D00HPC (Id);
+CREATE INDEX D00HPC_Solicitud ON D00HPC (FHPCCIFNIF, FHPCCODSOL);
 
 -- Document checklist of an application: FDLCMARCA 1 when the document is handed in.
 CREATE TABLE D00DLC (

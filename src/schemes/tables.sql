@@ -94,6 +94,7 @@ CREATE TABLE D00CNL (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00CNL_Id ON D00CNL (Id);
+CREATE INDEX D00CNL_CifNif ON D00CNL (FCNLCIFNIF);
 
 -- Partners who authorise the request of their tax and social-security data.
 CREATE TABLE D00AUT (
@@ -326,6 +327,7 @@ CREATE TABLE D00ALD (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00ALD_Id ON D00ALD (Id);
+CREATE INDEX D00ALD_Solicitud ON D00ALD (FALDCIFNIF, FALDCODSOL);
 
 -- Answers to the agency's incidences in an allegation application; FAINNUMERO is the application number.
 CREATE TABLE D00AIN (
@@ -346,6 +348,7 @@ CREATE TABLE D00AIN (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00AIN_Id ON D00AIN (Id);
+CREATE INDEX D00AIN_Solicitud ON D00AIN (FAINCIFNIF, FAINNUMERO);
 
 -- Recognised nut producer organisations; registration number 1999 stands for the others.
 CREATE TABLE M00PHF (

@@ -144,6 +144,7 @@ CREATE TABLE T00REM (
     Fecha_Modificacion TEXT
 );
 CREATE UNIQUE INDEX T00REM_Id ON T00REM (Id);
+CREATE INDEX T00REM_Solicitud ON T00REM (FREMCIFNIF, FREMCODSOL);
 
 -- Area summary per comarca of the dry lines (INDBAR and CTBARB are never filled).
 CREATE TABLE T00REC (
@@ -161,6 +162,7 @@ CREATE TABLE T00REC (
     Fecha_Modificacion TEXT
 );
 CREATE UNIQUE INDEX T00REC_Id ON T00REC (Id);
+CREATE INDEX T00REC_Solicitud ON T00REC (FRECCIFNIF, FRECCODSOL);
 
 -- Fallow summary per yield class of the dry lines.
 CREATE TABLE T00RBA (
@@ -205,6 +207,7 @@ CREATE TABLE T00RMA (
     Fecha_Modificacion TEXT
 );
 CREATE UNIQUE INDEX T00RMA_Id ON T00RMA (Id);
+CREATE INDEX T00RMA_Solicitud ON T00RMA (FRMACIFNIF, FRMACODSOL);
 
 -- Single-payment area per type, regime, crop and municipality; total rows NT, RT, TT.
 CREATE TABLE T00RIP (

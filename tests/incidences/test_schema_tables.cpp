@@ -80,10 +80,12 @@ TEST(IncidencesSchema, DiagnosticTableHasTheDeclaredTypesTheUpgradeGivesIt)
     QStringList types;
     while (st.step() == SQLITE_ROW) types << st.column(0).toString();
     EXPECT_EQ(types.join(u',').toStdString(), std::string(expected));
+    // No key: its one index finds an applicant's incidences and is not unique.
     EXPECT_EQ(
-        t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'D00INC'"))
-            .toInt(),
-        0);
+        t.scalar(QStringLiteral("SELECT group_concat(name || ':' || \"unique\") FROM pragma_index_list('D00INC')"))
+            .toString()
+            .toStdString(),
+        "D00INC_CifNif:0");
 }
 
 TEST(IncidencesSchema, ShippedIncidencesDatabaseHasItsTables)

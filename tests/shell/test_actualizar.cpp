@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
+#include "consultas_anteriores.h"
 #include "db_snapshot.h"
 #include "declaration/referencia_cultivo.h"
 #include "declaration/rejilla_parcelas.h"
@@ -74,6 +75,8 @@ struct Upgrade {
     bool run() { return ActualizarBD(t.db(), env); }
     QString version() { return t.scalar(QStringLiteral("SELECT FENTVERSION FROM M00ENT")).toString(); }
 };
+
+void aNivel(TestDb& t, int nivel);
 
 // The template as a database of release 14.0.1 had it: what the steps add taken away.
 void toStructure1401(TestDb& t)
@@ -243,6 +246,8 @@ TEST(ActualizarBD, Structure1401UpgradesToTheTemplateStructure)
 {
     const QStringList expected = templateStructure();
     Upgrade u(QStringLiteral("1401"));
+    // Such a database had none of the program's own steps either: they run after the release's.
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 0));
     toStructure1401(u.t);
     ASSERT_NE(DbSnapshot::structure(u.t.db()), expected);
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
@@ -694,6 +699,8 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
         {12, [](TestDb& t) { t.exec(QStringLiteral("DROP TABLE M00CTM")); }},
         // The lines are given their variety in rows the template has none of: only the level differs.
         {kNivelVariedadUnica, [](TestDb&) {}},
+        // The queries of one applicant's views as they were, and none of the indexes they now search by.
+        {14, [](TestDb& t) { ConsultasAnteriores::Restaura(t.db(), QStringLiteral("0001")); }},
     };
     return mapa;
 }

@@ -91,7 +91,7 @@ TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
 {
     QString name = QStringLiteral("[Bajas]");
     const QString text = Funciones::DameConsulta(name, QStringLiteral("0042"));
-    EXPECT_TRUE(text.contains(QStringLiteral("TABPARAMS0042.CIFNIF")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(SELECT CIFNIF FROM TABPARAMS0042)")));
     EXPECT_FALSE(text.contains(QStringLiteral("{u}")));
 
     name = QStringLiteral("[Crotales para bajas]");
@@ -112,7 +112,8 @@ TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
     const QString saved = Sesion.sCodigoUsuario;
     Sesion.sCodigoUsuario = QStringLiteral("0003");
     name = QStringLiteral("[Bajas]");
-    EXPECT_TRUE(Funciones::DameConsulta(name, Sesion.sCodigoUsuario).contains(QStringLiteral("TABPARAMS0003.CIFNIF")));
+    EXPECT_TRUE(Funciones::DameConsulta(name, Sesion.sCodigoUsuario)
+                    .contains(QStringLiteral("(SELECT CIFNIF FROM TABPARAMS0003)")));
     Sesion.sCodigoUsuario = saved;
     // A text without marks does not need them.
     name = QStringLiteral("[Numero de Solicitudes]");

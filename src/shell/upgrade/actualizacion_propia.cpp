@@ -304,6 +304,44 @@ Error variedadUnicaDeLineas(Contexto& c)
     return {};
 }
 
+// The named queries and per-user views of one applicant or application find the applicant's rows through an index
+// before anything else: the former texts scanned a whole table of the office (or built an index of it) each time they
+// ran, so that every validation, print or archive run of an office grew with the square of its size. Same rows,
+// same order. The indexes of the tables that had none by applicant, and of the lines of every applicant on one
+// SIGPAC enclosure; each user's rewritten views as the template writes them.
+Error consultasDelSolicitante(Contexto& c)
+{
+    static const char* const indices[][2] = {
+        {"D00PAC_Sigpac",
+         "CREATE INDEX D00PAC_Sigpac ON D00PAC (FPACPARCE, FPACPOLIGO, FPACRECINT, FPACCODMUN, FPACCODPRV)"},
+        {"D00INC_CifNif", "CREATE INDEX D00INC_CifNif ON D00INC (fIncCifNif)"},
+        {"D00FIC_Ficha", "CREATE INDEX D00FIC_Ficha ON D00FIC (FFICCIFNIF, FFICNUMERO)"},
+        {"D00FIA_Ficha", "CREATE INDEX D00FIA_Ficha ON D00FIA (FFIACIFNIF, FFIANUMERO)"},
+        {"D00FIP_Ficha", "CREATE INDEX D00FIP_Ficha ON D00FIP (FFIPCIFNIF, FFIPNUMERO)"},
+        {"D00FIG_Ficha", "CREATE INDEX D00FIG_Ficha ON D00FIG (FFIGCIFNIF, FFIGNUMERO)"},
+        {"D00FIO_Ficha", "CREATE INDEX D00FIO_Ficha ON D00FIO (FFIOCIFNIF, FFIONUMERO)"},
+        {"D00BAJ_CifNif", "CREATE INDEX D00BAJ_CifNif ON D00BAJ (FBAJCIFNIF)"},
+        {"D00BAC_CifNif", "CREATE INDEX D00BAC_CifNif ON D00BAC (FBACCIFNIF)"},
+        {"D00TRA_CifNif", "CREATE INDEX D00TRA_CifNif ON D00TRA (FTRACIFNIF)"},
+        {"D00TRE_CifNif", "CREATE INDEX D00TRE_CifNif ON D00TRE (FTRECIFNIF)"},
+        {"D00TRC_CifNif", "CREATE INDEX D00TRC_CifNif ON D00TRC (FTRCCIFNIF)"},
+        {"D00HPA_Solicitud", "CREATE INDEX D00HPA_Solicitud ON D00HPA (FHPACIFNIF, FHPACODSOL)"},
+        {"D00HPC_Solicitud", "CREATE INDEX D00HPC_Solicitud ON D00HPC (FHPCCIFNIF, FHPCCODSOL)"},
+        {"D00CNL_CifNif", "CREATE INDEX D00CNL_CifNif ON D00CNL (FCNLCIFNIF)"},
+        {"D00ALD_Solicitud", "CREATE INDEX D00ALD_Solicitud ON D00ALD (FALDCIFNIF, FALDCODSOL)"},
+        {"D00AIN_Solicitud", "CREATE INDEX D00AIN_Solicitud ON D00AIN (FAINCIFNIF, FAINNUMERO)"},
+        {"T00REM_Solicitud", "CREATE INDEX T00REM_Solicitud ON T00REM (FREMCIFNIF, FREMCODSOL)"},
+        {"T00REC_Solicitud", "CREATE INDEX T00REC_Solicitud ON T00REC (FRECCIFNIF, FRECCODSOL)"},
+        {"T00RMA_Solicitud", "CREATE INDEX T00RMA_Solicitud ON T00RMA (FRMACIFNIF, FRMACODSOL)"},
+    };
+    for (const auto& [nombre, sql] : indices)
+        if (Error e = c.creaIndice(QLatin1String(nombre), QLatin1String(sql))) return e;
+    for (const char* vista : {"Crotales que ya son baja", "PAC para control 204 (1)", "PAC para control 204 (2)",
+                              "Superficie usada agricola completar DOS"})
+        if (Error e = reescribeVista(c, QLatin1String(vista))) return e;
+    return {};
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -322,6 +360,7 @@ const QList<PasoPropio>& PasosPropios()
         {11, vistaRecintosDeclaracion},
         {12, copiasDeRemesa},
         {13, variedadUnicaDeLineas},
+        {14, consultasDelSolicitante},
     };
     return lista;
 }
