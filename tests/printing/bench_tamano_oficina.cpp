@@ -1,6 +1,7 @@
 // What a clerk does to one application must not slow down as the office grows. One application of 8 parcels on 24
 // enclosure lines of several crops, made as the program makes it (captured, declared, checked, prepared and closed
-// once), copied into an office of 100 applications and into one of 20,000; in each office, the same application:
+// once), copied into an office of 100 applications and into one of 20,000, each copy on SIGPAC enclosures of its
+// own; in each office, the same application:
 // - its validation, as the application's gateway runs it: the area run and the common checks;
 // - the final print's closing: its block, control code and check, its parcel history and its closing stamps;
 // - the checks an application passes before its print preparation opens (its reads of the parcels, common-pasture
@@ -159,7 +160,7 @@ struct OficinasTamano {
     int crece(OficinaTamano& o, int desde, int solicitudes)
     {
         const int hasta = desde + solicitudes - o.cuenta(QStringLiteral("D00DEC")) - 1;
-        Bench::CopiaSolicitud(o.datos.Conexion(), modelo.cif, modelo.sol, desde, hasta);
+        Bench::CopiaSolicitud(o.datos.Conexion(), modelo.cif, modelo.sol, desde, hasta, true);
         o.solicitudes = o.cuenta(QStringLiteral("D00DEC"));
         if (o.solicitudes != solicitudes)
             Bench::falla(

@@ -12,6 +12,14 @@ namespace {
 // Room between the identifiers of one copy and the next.
 constexpr qint64 kSaltoId = 1000000000;
 constexpr int kBaseNif = 60000000;
+
+// A column of an enclosure's key: "F", the table's three letters, then the key part.
+bool esColumnaRecinto(const QString& columna, QLatin1String parte)
+{
+    return columna.size() == 4 + parte.size() && columna.startsWith(QLatin1Char('F'), Qt::CaseInsensitive) &&
+           columna.endsWith(parte, Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 QString NifCopia(int k)
@@ -20,7 +28,7 @@ QString NifCopia(int k)
     return QString::number(numero) + QLatin1Char("TRWAGMYFPDXBNJZSQVHLCKE"[numero % 23]);
 }
 
-void CopiaSolicitud(SqliteDatabase& db, const QString& cif, int sol, int desde, int hasta)
+void CopiaSolicitud(SqliteDatabase& db, const QString& cif, int sol, int desde, int hasta, bool recintosPropios)
 {
     if (hasta < desde) return;
     comprueba(db.exec(QStringLiteral("BEGIN")));
@@ -53,6 +61,10 @@ void CopiaSolicitud(SqliteDatabase& db, const QString& cif, int sol, int desde, 
                 valores << QStringLiteral("m.Id + n.k * %1").arg(kSaltoId);
             else if (c == colCif)
                 valores << nif;
+            else if (recintosPropios && esColumnaRecinto(c, QLatin1String("POLIGO")))
+                valores << QStringLiteral("m.\"%1\" + n.k % 1000").arg(c);
+            else if (recintosPropios && esColumnaRecinto(c, QLatin1String("PARCE")))
+                valores << QStringLiteral("m.\"%1\" + 1000 * (n.k / 1000)").arg(c);
             else
                 valores << QStringLiteral("m.\"") + c + QLatin1Char('"');
         }
