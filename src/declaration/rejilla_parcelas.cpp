@@ -73,24 +73,31 @@ Error AsignaCuadrosASR(cClaseDatosADO& datos, const QString& cifNif, int solicit
     Error e;
     const RowList l = datos.EjecutaQuery(QStringLiteral("[Parcelas sin CuadroASR]"), e);
     if (e) return e;
+    if (l.isEmpty()) return {};
     const auto col = [&](const char* n) { return l.columnIndex(QLatin1String(n)); };
     const int imp = col("FPAGNUMIMP"), pa = col("FPAGNUMPA"), prd = col("FPAGCODPRD"), lin = col("FPAGLINAYU"),
               amb = col("FPAGAMB1"), zona = col("FPAGZMZD");
-    for (int i = 0; i < l.rowCount(); ++i) {
-        if (!datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {l.value(i, prd)}, e)) {
-            if (e) return e;
-            continue;
+    // One transaction for all the boxes: an imported application brings hundreds, and each commit costs
+    // milliseconds on a shared disk; a failure leaves none written.
+    return datos.EnTransaccion([&]() -> Error {
+        Error x;
+        for (int i = 0; i < l.rowCount(); ++i) {
+            if (!datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {l.value(i, prd)}, x)) {
+                if (x) return x;
+                continue;
+            }
+            const QString z = Values::asText(l.value(i, zona)).trimmed();
+            const QString cuadro = Funciones::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"),
+                                                        Values::asText(l.value(i, lin)).trimmed(),
+                                                        !Values::asText(l.value(i, amb)).trimmed().isEmpty(),
+                                                        z == QLatin1String("ZM"), z == QLatin1String("ZD"));
+            if ((x = datos.Ejecutar(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR=? WHERE FPAGCIFNIF=? AND "
+                                                   "FPAGCODSOL=? AND FPAGNUMIMP=? AND FPAGNUMPA=?"),
+                                    false, {cuadro, cifNif, solicitud, l.value(i, imp), l.value(i, pa)})))
+                return x;
         }
-        const QString z = Values::asText(l.value(i, zona)).trimmed();
-        const QString cuadro = Funciones::CuadroASR(
-            datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), Values::asText(l.value(i, lin)).trimmed(),
-            !Values::asText(l.value(i, amb)).trimmed().isEmpty(), z == QLatin1String("ZM"), z == QLatin1String("ZD"));
-        if (Error x = datos.Ejecutar(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR=? WHERE FPAGCIFNIF=? AND "
-                                                    "FPAGCODSOL=? AND FPAGNUMIMP=? AND FPAGNUMPA=?"),
-                                     false, {cuadro, cifNif, solicitud, l.value(i, imp), l.value(i, pa)}))
-            return x;
-    }
-    return {};
+        return {};
+    });
 }
 
 Error AseguraFilaASR(cClaseDatosADO& datos, const QString& cifNif, int solicitud)

@@ -1,6 +1,6 @@
 // The Windows-style declaration window on an application of 500 parcels and 1,500 enclosure lines in an office of
-// 5,000 applications: opening it (targets under 1 s) and saving one parcel (under 100 ms), each against a plain read
-// in the same run ("ratio"). The office is made as the program makes it: the application through the declaration
+// 5,000 applications: opening it (targets under 1 s), saving one parcel (under 100 ms) and a first opening that gives
+// every parcel its summary box, each against a plain read or write in the same run ("ratio"). The office is made as the program makes it: the application through the declaration
 // window's parcel saves, the other applications copies of one of 4 parcels of 3 enclosure lines saved the same way.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -151,7 +151,79 @@ void BM_GuardaParcela(benchmark::State& state)
     state.counters["ratio"] = planoMs > 0 ? guardarMs / planoMs : 0;
 }
 
+// The application's summary boxes, parcel by parcel.
+QStringList cuadrosAsr()
+{
+    Error e;
+    const RowList l = grande().datos.LeerLista(
+        QStringLiteral("SELECT FPAGCUAASR FROM D00PAG WHERE FPAGCIFNIF = ? AND FPAGCODSOL = 1 ORDER BY FPAGNUMIMP, "
+                       "FPAGNUMPA"),
+        {grande().cif}, e);
+    Bench::comprueba(e);
+    QStringList out;
+    for (const QVariantList& f : l.rows()) out << f.value(0).toString();
+    return out;
+}
+
+void quitaCuadrosAsr()
+{
+    Bench::comprueba(grande().datos.Conexion().exec(
+        QStringLiteral("UPDATE D00PAG SET FPAGCUAASR = '' WHERE FPAGCIFNIF = ? AND FPAGCODSOL = 1"), {grande().cif}));
+}
+
+// The same boxes written plainly: one prepared statement, one transaction.
+double escrituraPlana(const QStringList& cuadros)
+{
+    SqliteDatabase& db = grande().datos.Conexion();
+    QElapsedTimer timer;
+    timer.start();
+    Bench::comprueba(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    Error e;
+    SqliteStatement st = db.prepare(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR = ? WHERE FPAGCIFNIF = ? AND "
+                                                   "FPAGCODSOL = 1 AND FPAGNUMIMP = 1 AND FPAGNUMPA = ?"),
+                                    &e);
+    Bench::comprueba(e);
+    for (int p = 0; p < cuadros.size(); ++p) {
+        Bench::comprueba(st.bindAll({cuadros[p], grande().cif, p + 1}));
+        Bench::comprueba(st.execute());
+        st.reset();
+    }
+    Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The first opening of a declaration whose parcels have no summary box yet (an imported application): the window
+// gives every parcel its box. Against a later opening plus the same boxes written plainly in one transaction.
+void BM_PrimeraAperturaSinCuadros(benchmark::State& state)
+{
+    frmDeclaracionSuperficies& w = ventana();
+    const QStringList cuadros = cuadrosAsr();
+    if (cuadros.size() != kParcelas || cuadros.contains(QString())) Bench::falla(QStringLiteral("boxes missing"));
+    double primeraMs = 0, planoMs = 0, despuesMs = 0;
+    for (auto _ : state) {
+        quitaCuadrosAsr();
+        QElapsedTimer timer;
+        timer.start();
+        w.Prepara();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        primeraMs += ms;
+        state.SetIterationTime(ms / 1000);
+        if (cuadrosAsr() != cuadros) Bench::falla(QStringLiteral("the opening wrote other boxes"));
+        timer.restart();
+        w.Prepara();
+        despuesMs += timer.nsecsElapsed() / 1e6;
+        quitaCuadrosAsr();
+        planoMs += escrituraPlana(cuadros);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_open_ms"] = primeraMs / n;
+    state.counters["later_open_ms"] = despuesMs / n;
+    state.counters["plain_write_ms"] = planoMs / n;
+    state.counters["ratio"] = primeraMs / (despuesMs + planoMs);
+}
+
 }  // namespace
 
 BENCHMARK(BM_AbreDeclaracion)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GuardaParcela)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimeraAperturaSinCuadros)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -323,6 +323,61 @@ TEST_F(RejillaParcelasTest, SpaceTogglesACommonPastureBox)
     EXPECT_EQ(v(0, ColPag::PastosComun), QStringLiteral("0"));
 }
 
+// Parcels of several crops without their area-summary box, as an imported application brings them, and one that
+// has its box already.
+class CuadrosAsrTest : public ::testing::Test, public DeclaracionFixture {
+protected:
+    void SetUp() override
+    {
+        Prepara();
+        const struct {
+            const char* cultivo;
+            const char* lineas;
+            const char* medida;
+            const char* zona;
+            const char* cuadro;
+        } parcelas[] = {{"005", "AR", "S3", "ZM", ""}, {"082", "VR", "", "", "0"}, {"101", "R", "S7", "ZD", ""},
+                        {"104", "G", "", "", "0"},     {"023", "A", "", "ZD", ""}, {"060", "O", "", "", "0"},
+                        {"005", "A", "", "", "7"}};
+        int n = 0;
+        for (const auto& p : parcelas) {
+            Parcela(1, ++n, QLatin1String(p.cultivo), 1.0, QStringLiteral("S"), QLatin1String(p.lineas));
+            t.exec(QStringLiteral("UPDATE D00PAG SET FPAGAMB1=?, FPAGZMZD=?, FPAGCUAASR=? WHERE FPAGNUMPA=?"),
+                   {QLatin1String(p.medida), QLatin1String(p.zona), QLatin1String(p.cuadro), n});
+        }
+    }
+    QString cuadros()
+    {
+        return Values::asText(t.scalar(QStringLiteral(
+            "SELECT group_concat(FPAGCUAASR, ' | ') FROM (SELECT FPAGCUAASR FROM D00PAG ORDER BY FPAGNUMPA)")));
+    }
+};
+
+TEST_F(CuadrosAsrTest, TheOpeningGivesEachParcelWithoutOneTheBoxesOfItsCropLinesMeasureAndZone)
+{
+    ASSERT_FALSE(AsignaCuadrosASR(datos, cif, 1));
+    EXPECT_EQ(cuadros(), QStringLiteral("1-3-6-14 | 9-3 | 3-6-15 | 5 | 1-15 |  | 7"));
+}
+
+// The boxes are written together: a write that fails after others were made leaves none, and the error comes back
+// with no transaction left open.
+TEST_F(CuadrosAsrTest, AFailedLateWriteLeavesNoBoxWritten)
+{
+    const QString antes = cuadros();
+    // Whatever order the parcels come in, the sixth write fails.
+    t.exec(QStringLiteral("CREATE TABLE escritos (n INTEGER)"));
+    t.exec(QStringLiteral("CREATE TRIGGER cuenta_cuadro AFTER UPDATE OF FPAGCUAASR ON D00PAG BEGIN INSERT INTO "
+                          "escritos VALUES (1); END"));
+    t.exec(QStringLiteral("CREATE TRIGGER falla_cuadro BEFORE UPDATE OF FPAGCUAASR ON D00PAG WHEN (SELECT count(*) "
+                          "FROM escritos) >= 5 BEGIN SELECT RAISE(ABORT, 'forzado'); END"));
+    const Error e = AsignaCuadrosASR(datos, cif, 1);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("forzado"))) << e.description.toStdString();
+    EXPECT_EQ(datos.nivelTransaccion(), 0);
+    EXPECT_EQ(cuadros(), antes);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
 TEST(HerramientasDeclaracionTest, ToolRules)
 {
     const auto activas = [](const EstadoDeclaracion& e) {
