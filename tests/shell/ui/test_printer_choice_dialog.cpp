@@ -18,6 +18,7 @@
 #include "shell/report/report.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/printer_choice_dialog.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST(DialogPrinterChoice, TheDialogsButtonsAndTabsAnswerTheirLetters)
             imprimir = botones->button(QDialogButtonBox::Ok)->text();
             cancelar = botones->button(QDialogButtonBox::Cancel)->text();
             conflictos << Toolbar::teclasEnConflicto(d);
+            VentanasTest::guardaImagen(d, espanol ? "DialogoImpresion" : "DialogoImpresion_qt");
             QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::AltModifier);
             QTest::qWait(300);  // longer than a button's animation
             abiertoTrasAltA = d->isVisible();
@@ -142,6 +144,7 @@ TEST(DialogPrinterChoice, TheDialogsButtonsAndTabsAnswerTheirLetters)
             ASSERT_NE(d->findChild<QTabBar*>(), nullptr);
             EXPECT_TRUE(d->findChild<QTabBar*>()->isVisible());
             conflictos << Toolbar::teclasEnConflicto(d);
+            VentanasTest::guardaImagen(d, espanol ? "DialogoImpresion_opciones" : "DialogoImpresion_opciones_qt");
             QTest::keyClick(d->windowHandle(), Qt::Key_I, Qt::AltModifier);
             if (!QTest::qWaitFor([d] { return !d->isVisible(); })) d->reject();  // after the button's animation
         });
