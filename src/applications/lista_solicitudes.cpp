@@ -222,10 +222,10 @@ ToolStates HerramientasSinSolicitud()
     return l;
 }
 
-ToolStates HabilitaImpresion(const QString& estado, bool pagina0)
+ToolStates HabilitaImpresion(const QString& estado)
 {
     const bool abierta = estado == QLatin1String("ABIERTA");
-    const bool preparar = abierta && pagina0;
+    const bool preparar = abierta;
     const bool consulta = !estado.isEmpty() && !abierta;
     return {{QStringLiteral("ID_PrepImprimir"), preparar},
             {QStringLiteral("ID_ImpDeclaracionGrafica"), preparar},

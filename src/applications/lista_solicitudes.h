@@ -87,8 +87,8 @@ struct FilaSolicitud {
 ToolStates HerramientasSolicitud(const FilaSolicitud& fila, bool& paginasAgro);
 // The tools disabled on a group row or the row of an applicant without applications.
 ToolStates HerramientasSinSolicitud();
-// The print tools by the row's state text, page 0 shown or not.
-ToolStates HabilitaImpresion(const QString& estado, bool pagina0);
+// The print tools by the row's state text, the same on every page of the window.
+ToolStates HabilitaImpresion(const QString& estado);
 
 struct Botones {
     bool superficies = false;

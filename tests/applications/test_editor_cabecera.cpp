@@ -384,14 +384,15 @@ TEST(ReglasLista, PrintToolRuleByState)
 {
     const struct {
         const char* estado;
-        bool pagina0;
         bool preparar, consulta;
     } casos[] = {
-        {"", true, false, false},       {"ABIERTA", true, true, false},   {"ABIERTA", false, false, false},
-        {"CERRADA", true, false, true}, {"REMESADA", false, false, true},
+        {"", false, false},
+        {"ABIERTA", true, false},
+        {"CERRADA", false, true},
+        {"REMESADA", false, true},
     };
     for (const auto& c : casos) {
-        const ToolStates l = HabilitaImpresion(QLatin1String(c.estado), c.pagina0);
+        const ToolStates l = HabilitaImpresion(QLatin1String(c.estado));
         bool prep = false, graf = false, cons = false;
         ASSERT_TRUE(herramientaFinal(l, QStringLiteral("ID_PrepImprimir"), prep));
         ASSERT_TRUE(herramientaFinal(l, QStringLiteral("ID_ImpDeclaracionGrafica"), graf));

@@ -67,7 +67,7 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     vstImportes = new QTabWidget(this);
     vstImportes->setObjectName(QStringLiteral("vstImportes"));
     vstImportes->addTab(creaPagina(int(PaginaImportes::PAC), QStringLiteral(" Ayudas Superficie y Primas Ganaderas")),
-                        QStringLiteral("P&AC"));
+                        QStringLiteral("PA&C"));
     vstImportes->addTab(creaPagina(int(PaginaImportes::Agroambientales), QStringLiteral(" Medidas Agroambientales")),
                         QStringLiteral("Ag&roambientales"));
     WindowFrame::body(layout, QMargins(8, 8, 8, 6))->addWidget(vstImportes);

@@ -552,8 +552,9 @@ void frmSolicitudes::jgrSolicitudes_RowColChange()
 
 void frmSolicitudes::HabilitaImpresion()
 {
-    aplica(Solicitudes::HabilitaImpresion(filaSolicitud() ? valorFila(Solicitudes::kColEstado) : QString(),
-                                          pestana() == 0));
+    // A new application shown on the detail pages is none of the list's rows yet.
+    const bool deLaFila = filaSolicitud() && !(editor_.nuevo && pestana() != 0);
+    aplica(Solicitudes::HabilitaImpresion(deLaFila ? valorFila(Solicitudes::kColEstado) : QString()));
 }
 
 void frmSolicitudes::HabilitaBotones()
@@ -678,17 +679,16 @@ void frmSolicitudes::cambioPestana(int nueva)
     }
     bCambiandoPestana_ = false;
     if (!ok) return;
+    // The list's tools keep answering on the detail pages: run there, they go back to the list first.
+    HabilitaImpresion();
+    marca(QStringLiteral("ID_Actualizar"), true);
     if (nueva == 0) {
-        HabilitaImpresion();
-        marca(QStringLiteral("ID_Actualizar"), true);
         HabilitaBotones();
         editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
         editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
         pinta();
         jgrSolicitudes->view()->setFocus();
     } else {
-        for (const char* id : {"ID_PrepImprimir", "ID_ImpDeclaracionGrafica", "ID_ConsultaErrLCPAC", "ID_Actualizar"})
-            marca(QLatin1String(id), false);
         vstSolicitudes->setFocus();
     }
 }

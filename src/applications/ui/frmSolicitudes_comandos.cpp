@@ -63,6 +63,14 @@ private:
 
 void frmSolicitudes::tlbSolicitudes_ToolClick(const QString& id)
 {
+    // The list's own tools, run on a detail page, go back to the list as its tab does (asking about unsaved changes)
+    // and run there when the row still allows them.
+    static const QStringList deLaLista{QStringLiteral("ID_PrepImprimir"), QStringLiteral("ID_ImpDeclaracionGrafica"),
+                                       QStringLiteral("ID_ConsultaErrLCPAC"), QStringLiteral("ID_Actualizar")};
+    if (pestana() != 0 && deLaLista.contains(id)) {
+        vstSolicitudes->setCurrentIndex(0);
+        if (pestana() != 0 || !herramienta(id)->isEnabled()) return;
+    }
     if (Funciones::EsNavegacion(id)) {
         Navegar(id);
     } else if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {

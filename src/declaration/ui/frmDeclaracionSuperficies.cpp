@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -630,6 +631,11 @@ void frmDeclaracionSuperficies::CambiaFila(int fila)
             moviendo_ = true;
             jgrPAC->setCurrentRow(de);
             moviendo_ = false;
+            // The view highlights the cell it was going to once this returns: the highlight goes back to the cell
+            // that takes the keys.
+            QTimer::singleShot(0, jgrPAC, [v = jgrPAC->view()] {
+                v->selectionModel()->select(v->currentIndex(), QItemSelectionModel::ClearAndSelect);
+            });
             return;
         }
     }

@@ -177,6 +177,10 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     jgrImportarSolicitudesPac->setColumns(columnas);
     jgrImportarSolicitudesPac->setPrompter(prompter_);
     jgrImportarSolicitudesPac->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The list is one key away from the boxes above it.
+    auto* etiquetaLista = new QLabel(QStringLiteral("Solicitudes &del origen:"), this);
+    etiquetaLista->setBuddy(jgrImportarSolicitudesPac->view());
+    cuerpo->addWidget(etiquetaLista);
     cuerpo->addWidget(jgrImportarSolicitudesPac, 1);
     cuerpo->addWidget(barTrabajando);
     WindowFrame::helpLine(this, layout, 1, 8);

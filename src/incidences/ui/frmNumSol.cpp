@@ -47,7 +47,7 @@ frmNumSol::frmNumSol(Prompter* prompter, QWidget* parent, const QString& nombre,
     v->addLayout(fila);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    cmdAsignar = new QPushButton(QStringLiteral("&Asignar"), this);
+    cmdAsignar = new QPushButton(QStringLiteral("A&signar"), this);
     cmdAsignar->setObjectName(QStringLiteral("cmdAsignar"));
     cmdAsignar->setDefault(true);
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);

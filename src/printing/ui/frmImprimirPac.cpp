@@ -170,7 +170,7 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     // Mode, forms, page and copies.
     auto* abajo = new QHBoxLayout;
     auto* modo = new QGridLayout;
-    auto* lblTipo = new QLabel(QStringLiteral("Tipo de impresión:"), cuerpo);
+    auto* lblTipo = new QLabel(QStringLiteral("Tipo &de impresión:"), cuerpo);
     cboTipoImpresion = new QComboBox(cuerpo);
     cboTipoImpresion->setObjectName(QStringLiteral("cboTipoImpresion"));
     cboTipoImpresion->setToolTip(QStringLiteral("6103"));

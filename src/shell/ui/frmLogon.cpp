@@ -38,7 +38,7 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     txtPassword->setEchoMode(QLineEdit::Password);
     auto* lblUsuario = new QLabel(QStringLiteral("&Nombre:"), frame);
     lblUsuario->setBuddy(txtUsuario);
-    auto* lblPassword = new QLabel(QStringLiteral("&Contraseña:"), frame);
+    auto* lblPassword = new QLabel(QStringLiteral("C&ontraseña:"), frame);
     lblPassword->setBuddy(txtPassword);
     auto* form = new QFormLayout(frame);
     form->addRow(lblUsuario, txtUsuario);
@@ -47,7 +47,7 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("Canc&elar"), this);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmLogon::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmLogon::cmdCancelar_Click);

@@ -77,8 +77,9 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
     letters->setSpacing(2);
     for (const char* l : kLetras) {
         const QString letras = QString::fromUtf8(l);
-        // Alt and the group's first letter presses it.
-        auto* b = new QPushButton(QLatin1Char('&') + letras, alfabetico);
+        // Alt and the group's first letter presses it; the first group's last, Alt+A being "Aceptar"'s everywhere.
+        const QString rotulo = letras == QLatin1String("abc") ? QStringLiteral("ab&c") : QLatin1Char('&') + letras;
+        auto* b = new QPushButton(rotulo, alfabetico);
         b->setObjectName(QStringLiteral("cmdLetra_") + letras);
         b->setAutoDefault(false);
         b->setMinimumWidth(40);

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -161,13 +162,13 @@ struct TeclaComando {
 };
 
 constexpr TeclaComando kTeclas[] = {
-    {"Cancelar", 'N'},
+    {"Cancelar", 'C'},
     {"Exportar", 'E'},
     {"Guardar", 'G'},
     {"ID_Actualizar", 'Z'},
-    {"ID_Alegaciones", 'A'},
+    {"ID_Alegaciones", '8'},
     {"ID_AlegaDoc", '8'},
-    {"ID_Anterior", 'A'},
+    {"ID_Anterior", 'N'},
     {"ID_API", 'K'},
     {"ID_ASR", 'I'},
     {"ID_Atras", 'T'},
@@ -230,7 +231,7 @@ constexpr TeclaComando kTeclas[] = {
     {"ID_Precargar", 'P'},
     {"ID_PrepImprimir", 'P'},
     {"ID_Primerregistro", 'P'},
-    {"ID_Profesionales", 'A'},
+    {"ID_Profesionales", 'J'},
     {"ID_RecintosPGR", 'C'},
     {"ID_Recupera", 'P'},
     {"ID_RemesaEspecial", 'K'},
@@ -246,7 +247,7 @@ constexpr TeclaComando kTeclas[] = {
     {"ID_Torvel", 'O'},
     {"ID_Ultimo", 'M'},
     {"Imprimir", 'I'},
-    {"PaginaAnterior", 'A'},
+    {"PaginaAnterior", 'N'},
     {"PaginaSiguiente", 'S'},
     {"ZoomMas", 'U'},
     {"ZoomMenos", 'D'},
@@ -403,9 +404,42 @@ QKeySequence conAlt(QChar c)
     return {};
 }
 
-// The keys a control may answer, in the order it takes them: the letter its caption marks, the initials of the
-// caption's words, its other letters; only letters the keyboard types as they show.
-QList<QKeySequence> candidatas(const QString& texto)
+// A clerk answers a dialog by reflex with Alt+A, "Aceptar", or Alt+C, "Cancelar", wherever he is: those keys never
+// do anything else. A menu of a menu bar is left out: it only opens, and the main window's menus keep the letters
+// the clerks know.
+const QKeySequence& teclaAceptar()
+{
+    static const QKeySequence k(Qt::ALT | Qt::Key_A);
+    return k;
+}
+const QKeySequence& teclaCancelar()
+{
+    static const QKeySequence k(Qt::ALT | Qt::Key_C);
+    return k;
+}
+
+bool dice(const QString& texto, QLatin1String palabra)
+{
+    return conMarca(texto, {}).trimmed().compare(palabra, Qt::CaseInsensitive) == 0;
+}
+bool esAceptar(const QString& texto) { return dice(texto, QLatin1String("Aceptar")); }
+// Qt's own dialogs say "Cancel" where no translation of theirs is installed.
+bool esCancelar(const QString& texto)
+{
+    return dice(texto, QLatin1String("Cancelar")) || dice(texto, QLatin1String("Cancel"));
+}
+
+// The key is one the caption may not take: Alt+A but for an "Aceptar", Alt+C but for a "Cancelar" where the window
+// shows one.
+bool reservada(const QKeySequence& k, const QString& texto, bool hayCancelar)
+{
+    return (k == teclaAceptar() && !esAceptar(texto)) || (hayCancelar && k == teclaCancelar() && !esCancelar(texto));
+}
+
+// The keys a control may answer, in the order it takes them: "Aceptar" Alt+A and "Cancelar" Alt+C, the letter its
+// caption marks, the initials of the caption's words, its other letters; only letters the keyboard types as they
+// show, and none another control is kept for (a menu of a menu bar takes any).
+QList<QKeySequence> candidatas(const QString& texto, bool hayCancelar = false, bool menu = false)
 {
     const QString limpio = conMarca(texto, {});
     QString letras;
@@ -413,11 +447,21 @@ QList<QKeySequence> candidatas(const QString& texto)
         if (i == 0 || !limpio[i - 1].isLetterOrNumber()) letras += limpio[i];
     letras += limpio;
     QList<QKeySequence> out;
-    if (const QKeySequence k = QKeySequence::mnemonic(texto); !k.isEmpty()) out << k;
+    if (esAceptar(texto)) out << teclaAceptar();
+    if (esCancelar(texto)) out << teclaCancelar();
+    if (const QKeySequence k = QKeySequence::mnemonic(texto); !k.isEmpty() && !out.contains(k)) out << k;
     for (QChar c : letras)
         if (const QKeySequence k = c.unicode() < 0x80 ? conAlt(c) : QKeySequence(); !k.isEmpty() && !out.contains(k))
             out << k;
+    if (!menu) out.removeIf([&](const QKeySequence& k) { return reservada(k, texto, hayCancelar); });
     return out;
+}
+
+// The window shows a "Cancelar" (a command or a control), which Alt+C is kept for.
+bool conCancelar(const QList<Rotulo>& rotulos, const QList<QAction*>& comandos)
+{
+    return std::any_of(rotulos.begin(), rotulos.end(), [](const Rotulo& r) { return esCancelar(r.texto); }) ||
+           std::any_of(comandos.begin(), comandos.end(), [](const QAction* a) { return esCancelar(a->text()); });
 }
 
 // How the controls of a window share the keys left free: each one's candidates and what it was given (an empty key:
@@ -472,14 +516,16 @@ void mueveMarcas(QWidget* ventana)
     for (QAction* a : comandos)
         for (const QKeySequence& k : a->shortcuts()) base.insert(k);
     const QList<Rotulo> rotulos = rotulosDe(ventana, comandos);
+    const bool hayCancelar = conCancelar(rotulos, comandos);
     QList<const Rotulo*> marcados;
     Reparto r;
     QList<qsizetype> controles, menus;
     for (const Rotulo& rotulo : rotulos) {
         if (QKeySequence::mnemonic(rotulo.texto).isEmpty()) continue;
-        (qobject_cast<QAction*>(rotulo.quien) ? menus : controles) << marcados.size();
+        const bool menu = qobject_cast<QAction*>(rotulo.quien);
+        (menu ? menus : controles) << marcados.size();
         marcados << &rotulo;
-        r.opciones << candidatas(rotulo.texto);
+        r.opciones << candidatas(rotulo.texto, hayCancelar, menu);
     }
     // A control whose letter no command and no other control answers keeps it, unless the others cannot share the
     // rest.
@@ -490,9 +536,10 @@ void mueveMarcas(QWidget* ventana)
         r.pasos = 0;
         for (qsizetype i = 0; quedan && i < marcados.size(); ++i) {
             const QKeySequence k = QKeySequence::mnemonic(marcados[i]->texto);
-            const bool suya = std::none_of(marcados.begin(), marcados.end(), [&](const Rotulo* otro) {
-                return otro != marcados[i] && QKeySequence::mnemonic(otro->texto) == k;
-            });
+            const bool suya =
+                r.opciones[i].contains(k) && std::none_of(marcados.begin(), marcados.end(), [&](const Rotulo* otro) {
+                    return otro != marcados[i] && QKeySequence::mnemonic(otro->texto) == k;
+                });
             if (suya && !r.ocupadas.contains(k)) {
                 r.elegidas[i] = k;
                 r.ocupadas.insert(k);
@@ -564,10 +611,10 @@ bool botonOPestana(const Rotulo& r)
 }
 
 // The letters of the caption that nothing of the window answers yet, in the order they would be marked.
-QList<QKeySequence> libresDe(const QString& texto, const QSet<QKeySequence>& ocupadas)
+QList<QKeySequence> libresDe(const QString& texto, const QSet<QKeySequence>& ocupadas, bool hayCancelar)
 {
     QList<QKeySequence> libres;
-    for (const QKeySequence& k : candidatas(texto))
+    for (const QKeySequence& k : candidatas(texto, hayCancelar))
         if (!ocupadas.contains(k)) libres << k;
     return libres;
 }
@@ -580,7 +627,9 @@ QStringList sinLetra(const QWidget* ventana, const QList<QAction*>& comandos, co
     for (const auto& tecla : todas) ocupadas.insert(tecla.first);
     QStringList out;
     QHash<const QObject*, QList<QKeySequence>> deBarra;
-    for (const Rotulo& r : rotulosDe(ventana, comandos)) {
+    const QList<Rotulo> rotulos = rotulosDe(ventana, comandos);
+    const bool hayCancelar = conCancelar(rotulos, comandos);
+    for (const Rotulo& r : rotulos) {
         if (!botonOPestana(r)) continue;
         const QKeySequence k = QKeySequence::mnemonic(r.texto);
         if (qobject_cast<const QTabBar*>(r.quien) && !k.isEmpty()) {
@@ -589,10 +638,46 @@ QStringList sinLetra(const QWidget* ventana, const QList<QAction*>& comandos, co
         }
         if (!k.isEmpty()) continue;
         QStringList libres;
-        for (const QKeySequence& c : libresDe(r.texto, ocupadas)) libres << textoDe(c);
+        for (const QKeySequence& c : libresDe(r.texto, ocupadas, hayCancelar)) libres << textoDe(c);
         if (!libres.isEmpty())
             out << conMarca(r.texto, {}) + QStringLiteral(" marks no letter, though ") + libres.join(QLatin1Char(' ')) +
                        QStringLiteral(" is free");
+    }
+    return out;
+}
+
+// The caption of the tab whose page, not shown, holds the control; empty when its page is shown or it is on none.
+QString paginaOcultaDe(const QObject* o)
+{
+    for (const auto* w = qobject_cast<const QWidget*>(o); w; w = w->parentWidget()) {
+        const auto* pila = qobject_cast<const QStackedWidget*>(w->parentWidget());
+        if (!pila || !w->isHidden()) continue;
+        if (const auto* t = qobject_cast<const QTabWidget*>(pila->parentWidget()))
+            if (const int i = t->indexOf(const_cast<QWidget*>(w)); i >= 0) return conMarca(t->tabText(i), {});
+        return nombreDe(w);
+    }
+    return {};
+}
+
+// Only an "Aceptar" answers Alt+A, and every "Cancelar" answers Alt+C: its controls, its commands and its other
+// shortcuts.
+QStringList aceptarYCancelar(const QWidget* ventana, const QList<QAction*>& comandos)
+{
+    QStringList out;
+    const auto comprueba = [&](const QString& texto, const QList<QKeySequence>& teclas) {
+        const QString nombre = conMarca(texto, {}).trimmed();
+        if (teclas.contains(teclaAceptar()) && !esAceptar(texto))
+            out << nombre + QStringLiteral(" answers ") + textoDe(teclaAceptar()) +
+                       QStringLiteral(", which only an Aceptar answers");
+        if (esCancelar(texto) && !teclas.contains(teclaCancelar()))
+            out << nombre + QStringLiteral(" does not answer ") + textoDe(teclaCancelar());
+    };
+    for (const Rotulo& r : rotulosDe(ventana, comandos))
+        if (!qobject_cast<QAction*>(r.quien)) comprueba(r.texto, {QKeySequence::mnemonic(r.texto)});
+    for (QAction* a : comandos) comprueba(a->text(), a->shortcuts() << teclaDeComando(a));
+    for (const auto& [k, quien] : atajosDe(ventana, comandos)) {
+        const auto* a = qobject_cast<const QAction*>(quien);
+        if (k == teclaAceptar()) comprueba(a ? a->text() : nombreDe(quien), {k});
     }
     return out;
 }
@@ -653,15 +738,32 @@ void teclas(QWidget* widget)
 void marcaLibres(QWidget* ventana)
 {
     const QList<QAction*> comandos = comandosDe(ventana);
-    const QList<Rotulo> rotulos = rotulosDe(ventana, comandos, true);
+    QList<Rotulo> rotulos = rotulosDe(ventana, comandos, true);
+    const bool hayCancelar = conCancelar(rotulos, comandos);
+    // "Aceptar" and "Cancelar" take their keys; a control that held one gives it up and marks another below.
+    QSet<const Rotulo*> sinLaSuya;
+    for (Rotulo& r : rotulos) {
+        if (qobject_cast<QAction*>(r.quien)) continue;
+        QString nuevo = r.texto;
+        if (esAceptar(r.texto))
+            nuevo = conMarca(r.texto, teclaAceptar());
+        else if (esCancelar(r.texto))
+            nuevo = conMarca(r.texto, teclaCancelar());
+        else if (reservada(QKeySequence::mnemonic(r.texto), r.texto, hayCancelar))
+            nuevo = conMarca(r.texto, {});
+        if (nuevo == r.texto) continue;
+        if (QKeySequence::mnemonic(nuevo).isEmpty()) sinLaSuya.insert(&r);
+        r.cambia(nuevo);
+        r.texto = nuevo;
+    }
     QSet<QKeySequence> ocupadas;
     for (const Rotulo& r : rotulos) ocupadas.insert(QKeySequence::mnemonic(r.texto));
     for (const auto& tecla : atajosDe(ventana, comandos)) ocupadas.insert(tecla.first);
     for (QAction* a : comandos)
         for (const QKeySequence& k : a->shortcuts()) ocupadas.insert(k);
     for (const Rotulo& r : rotulos) {
-        if (!botonOPestana(r) || !QKeySequence::mnemonic(r.texto).isEmpty()) continue;
-        const QList<QKeySequence> libres = libresDe(r.texto, ocupadas);
+        if ((!botonOPestana(r) && !sinLaSuya.contains(&r)) || !QKeySequence::mnemonic(r.texto).isEmpty()) continue;
+        const QList<QKeySequence> libres = libresDe(r.texto, ocupadas, hayCancelar);
         if (libres.isEmpty()) continue;
         ocupadas.insert(libres.front());
         r.cambia(conMarca(r.texto, libres.front()));
@@ -690,14 +792,23 @@ QStringList teclasEnConflicto(QWidget* ventana)
         if (!a->toolTip().endsWith(QStringLiteral("(") + textoDe(k) + QLatin1Char(')')))
             out << nombreDe(a) + QStringLiteral("'s tool tip does not name ") + textoDe(k);
     }
+    const auto esComando = [&](const QObject* o) {
+        return std::any_of(comandos.begin(), comandos.end(), [o](const QAction* a) { return a == o; });
+    };
     for (qsizetype i = 0; i < todas.size(); ++i)
         for (qsizetype j = i + 1; j < todas.size(); ++j) {
-            const auto& [k, quien] = todas[i];
-            const auto& [otra, otro] = todas[j];
-            if (k == otra && quien != otro)
-                out << textoDe(k) + QStringLiteral(": ") + nombreDe(quien) + QStringLiteral(", ") + nombreDe(otro);
+            auto [k, quien] = todas[i];
+            auto [otra, otro] = todas[j];
+            if (k != otra || quien == otro) continue;
+            if (esComando(otro)) std::swap(quien, otro);
+            if (const QString pagina = paginaOcultaDe(otro); esComando(quien) && !pagina.isEmpty())
+                out << nombreDe(otro) + QStringLiteral(", on the page ") + pagina + QStringLiteral(", hides ") +
+                           textoDe(k) + QStringLiteral(" of ") + nombreDe(quien);
+            else
+                out << textoDe(k) + QStringLiteral(": ") + nombreDe(todas[i].second) + QStringLiteral(", ") +
+                           nombreDe(todas[j].second);
         }
-    out << sinLetra(ventana, comandos, todas);
+    out << sinLetra(ventana, comandos, todas) << aceptarYCancelar(ventana, comandos);
     return out;
 }
 

@@ -170,7 +170,7 @@ QString WindowPrompter::buttonText(Answer a)
     case Answer::Yes: return QStringLiteral("&Sí");
     case Answer::No: return QStringLiteral("&No");
     case Answer::Retry: return QStringLiteral("&Reintentar");
-    case Answer::Abort: return QStringLiteral("&Anular");
+    case Answer::Abort: return QStringLiteral("A&nular");  // Alt+A is "Aceptar"'s everywhere
     case Answer::Ignore: return QStringLiteral("&Omitir");
     }
     return {};

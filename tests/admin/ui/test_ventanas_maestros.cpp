@@ -109,7 +109,7 @@ TEST_F(VentanaImportesTest, OpensOnThePacPageWithTheStoredAmountsGroupedAndNothi
     enPantalla(&w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Modificación de importes unitarios"));
     EXPECT_EQ(w.vstImportes->currentIndex(), 0);
-    EXPECT_EQ(w.vstImportes->tabText(0), QStringLiteral("P&AC"));
+    EXPECT_EQ(w.vstImportes->tabText(0), QStringLiteral("PA&C"));
     EXPECT_EQ(w.vstImportes->tabText(1), QStringLiteral("Ag&roambientales"));
     EXPECT_EQ(w.campo(QStringLiteral("txtImpAlgodo"))->text(), QStringLiteral("1.400,00"));
     EXPECT_EQ(w.campo(QStringLiteral("txtImpOveja"))->text(), QStringLiteral("10,50"));

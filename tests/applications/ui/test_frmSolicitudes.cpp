@@ -29,6 +29,8 @@
 #include "declaration/entradas_declaracion.h"
 #include "declaration/guardar_declaracion.h"
 #include "printing/entradas_impresion.h"
+#include "livestock/entradas_ganaderia.h"
+#include "validation/entradas_validacion.h"
 #include "schemes/entradas_complementarias.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/dataaccess.h"
@@ -874,6 +876,53 @@ TEST_F(VentanaSolicitudes, TheFarmNotebookPrintsItsTwelveReportsOnTheChosenPrint
     EXPECT_FALSE(w->barTrabajando->isVisible());
     EXPECT_TRUE(bloqueo(kUna).isEmpty());
     EXPECT_TRUE(prompter.log.empty());
+}
+
+// The list's tools answer their keys on every page: on a detail page Alt+P goes back to the list, asking first about
+// unsaved changes, and prepares the row's application there.
+TEST_F(VentanaSolicitudes, ThePrintPreparationAnswersAltPOnEveryPage)
+{
+    int llamadas = 0;
+    int pagina = -1;
+    // The checks before the preparation find nothing.
+    for (const QString& e : {Validacion::kResumenSup, Ganaderia::kResumen, Validacion::kResumenComun})
+        EntryPoints::add(e, EntryPoints::caption(e), [](EntryCall&) { return true; });
+    EntryPoints::add(Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"), [&](EntryCall&) {
+        ++llamadas;
+        pagina = w->pestana();
+        return true;
+    });
+    abre();
+    elige(kUna, 1);
+    const auto altP = [&] {
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::AltModifier);
+    };
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(w->vstSolicitudes->tabText(p).toStdString());
+        w->vstSolicitudes->setCurrentIndex(p);
+        ASSERT_EQ(w->pestana(), p);
+        EXPECT_TRUE(activa("ID_PrepImprimir"));
+        altP();
+        EXPECT_EQ(llamadas, p + 1);
+        EXPECT_EQ(pagina, 0);
+    }
+    // Unsaved changes on "Otros Datos": No keeps them on their page, Yes leaves them and prepares.
+    w->vstSolicitudes->setCurrentIndex(2);
+    w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QStringLiteral("Falta el DNI"));
+    prompter.answers = {Answer::No};
+    altP();
+    EXPECT_EQ(llamadas, 3);
+    EXPECT_EQ(w->pestana(), 2);
+    prompter.answers = {Answer::Yes};
+    altP();
+    EXPECT_EQ(llamadas, 4);
+    EXPECT_EQ(prompter.log.size(), 2u);
+    EntryPoints::add(Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"));
+    for (const QString& e : {Validacion::kResumenSup, Ganaderia::kResumen, Validacion::kResumenComun})
+        EntryPoints::add(e, EntryPoints::caption(e));
+    EXPECT_TRUE(
+        t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=?"), {kUna}).toString().isEmpty());
 }
 
 // Every tool of the application windows is reached from the keyboard.

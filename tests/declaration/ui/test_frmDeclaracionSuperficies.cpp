@@ -39,6 +39,7 @@ const QString kError214Ventana =
 
 class VentanaDeclaracion : public ::testing::Test, public DeclaracionFixture {
 protected:
+    std::unique_ptr<WindowPrompter> cajas;  // outlives the window that asks through it
     std::unique_ptr<frmDeclaracionSuperficies> w;
 
     void Abre()
@@ -84,6 +85,38 @@ protected:
         return l;
     }
 
+    // A cell as "row/column", and the cells the grid highlights.
+    static QString celda(const QModelIndex& i) { return QStringLiteral("%1/%2").arg(i.row()).arg(i.column()); }
+    static QStringList resaltadas(const QTreeView* v)
+    {
+        QStringList out;
+        for (const QModelIndex& i : v->selectionModel()->selectedIndexes()) out << celda(i);
+        return out;
+    }
+    // The window over three enclosures, shown and active, with real question boxes: each one that opens is read and
+    // given the answer chosen.
+    QTimer responde;
+    QStringList vistos;
+    QMessageBox::StandardButton respuesta = QMessageBox::No;
+    QTreeView* AbreConPreguntas()
+    {
+        TresRecintos();
+        cajas = std::make_unique<WindowPrompter>();
+        w = std::make_unique<frmDeclaracionSuperficies>(datos, *cajas);
+        Abre();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QObject::connect(&responde, &QTimer::timeout, [this] {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                vistos << m->text();
+                m->button(respuesta)->click();
+            }
+        });
+        responde.start(50);
+        return w->jgrPAC->view();
+    }
+
     // Enclosure 1 (2.00 ha) carries 0.20 of parcel 1 and 0.60 of parcel 2, so 1.20 are free; enclosure 2 (1.00)
     // is full with parcel 2; enclosure 3 (1.50) is unused.
     void TresRecintos()
@@ -125,29 +158,34 @@ TEST_F(VentanaDeclaracion, TheThreeEnclosureLists)
     EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Deshacer"))->isEnabled());
 }
 
+// A changed parcel left by the arrow keys, "No" to the row-change question: the highlight stays on the cell that takes
+// the keys, not on the row the arrow went to.
+TEST_F(VentanaDeclaracion, AfterNoToTheRowChangeQuestionTheHighlightIsWhereTheKeysGo)
+{
+    QTreeView* v = AbreConPreguntas();
+    for (const auto& [tecla, fila] : {std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Down, 0}}) {
+        SCOPED_TRACE(fila);
+        v->setFocus();
+        w->jgrPAC->setCurrentRow(fila);
+        v->setCurrentIndex(v->currentIndex().siblingAtColumn(ColPag::Superficie));
+        ASSERT_TRUE(pac().commitCell(fila, ColPag::Superficie, QStringLiteral("0,3")));
+        respuesta = QMessageBox::No;
+        QTest::keyClick(v, tecla);
+        QTest::qWait(300);
+        EXPECT_EQ(w->jgrPAC->currentRow(), fila);
+        EXPECT_EQ(resaltadas(v), QStringList{celda(v->currentIndex())});
+        respuesta = QMessageBox::Yes;
+        w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
+        QTest::qWait(200);
+        ASSERT_FALSE(w->cambios());
+    }
+}
+
 // Leaving a changed parcel for another column of another parcel asks first; once the question box is answered, the
-// help line speaks of the column the cursor stands in: the one it came back to, or the one clicked.
+// highlight and the help line show the cell the cursor stands in: the one it came back to, or the one clicked.
 TEST_F(VentanaDeclaracion, AfterTheRowChangeQuestionTheHelpLineIsTheCurrentColumns)
 {
-    TresRecintos();
-    WindowPrompter ventanas;
-    w = std::make_unique<frmDeclaracionSuperficies>(datos, ventanas);
-    Abre();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QTreeView* v = w->jgrPAC->view();
-    // Every question box that opens is read and given the answer chosen.
-    QStringList vistos;
-    QMessageBox::StandardButton respuesta = QMessageBox::No;
-    QTimer responde;
-    QObject::connect(&responde, &QTimer::timeout, [&] {
-        if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            vistos << m->text();
-            m->button(respuesta)->click();
-        }
-    });
-    responde.start(50);
+    QTreeView* v = AbreConPreguntas();
     const struct {
         QMessageBox::StandardButton respuesta;
         int fila;
@@ -173,6 +211,7 @@ TEST_F(VentanaDeclaracion, AfterTheRowChangeQuestionTheHelpLineIsTheCurrentColum
         EXPECT_EQ(vistos, QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin "
                                                      "guardarlos?")});
         EXPECT_EQ(w->jgrPAC->currentRow(), c.fila);
+        EXPECT_EQ(resaltadas(v), QStringList{celda(v->currentIndex())});
         EXPECT_EQ(v->currentIndex().column(), c.columna);
         EXPECT_EQ(QApplication::focusWidget(), v);
         EXPECT_TRUE(w->lblMensajes->text().startsWith(QStringLiteral(" ") + w->jgrPAC->columnHelp(c.columna)))

@@ -15,6 +15,7 @@
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/herramientas.h"
 #include "support/ventanas_test.h"
 
 using namespace LineasRemesa;
@@ -60,6 +61,25 @@ protected:
         return valor(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {cif}).toInt();
     }
 };
+
+// The list of the file's applications is one key away from the mode box: its label's letter, one no tool or other
+// control of the window answers.
+TEST_F(VentanaRemesasTest, TheListIsReachedByItsLabelsLetter)
+{
+    auto w = ventana();
+    QWidget* lista = w->jgrImportarSolicitudesPac->view();
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == lista) etiqueta = l;
+    ASSERT_NE(etiqueta, nullptr);
+    const QKeySequence tecla = QKeySequence::mnemonic(etiqueta->text());
+    ASSERT_FALSE(tecla.isEmpty()) << etiqueta->text().toStdString();
+    w->cboImportar->setFocus();
+    QTest::keyClick(w->windowHandle(), tecla[0].key(), tecla[0].keyboardModifiers());
+    EXPECT_EQ(QApplication::focusWidget(), lista) << etiqueta->text().toStdString();
+    EXPECT_EQ(Toolbar::teclasEnConflicto(w.get()), QStringList());
+    VentanasTest::guardaImagen(w.get(), "frmImportarSolicitudesPAC");
+}
 
 TEST_F(VentanaRemesasTest, ListsTheProvincesInFileOrderAndADg7BlockAsBeetOnlyWithArea)
 {

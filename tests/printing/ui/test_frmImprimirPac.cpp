@@ -17,6 +17,7 @@
 #include "printing/oficina_imprimir.h"
 #include "printing/ui/frmImprimirPac.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/herramientas.h"
 #include "support/ventanas_test.h"
 
 namespace {
@@ -162,6 +163,24 @@ TEST_F(VentanaImprimir, TheFormSelectionIsCheckedBeforeAnythingHappens)
 }
 
 // The back tool reads as in every other window: its caption beside its picture, its key marked and named in its tip.
+// The kind of printing, the choice a clerk makes before each run, is one key away: its label's letter takes the
+// focus to it, a letter no tool or other control of the window answers.
+TEST_F(VentanaImprimir, TheKindOfPrintingIsReachedByItsLabelsLetter)
+{
+    abre();
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == w->cboTipoImpresion) etiqueta = l;
+    ASSERT_NE(etiqueta, nullptr);
+    const QKeySequence tecla = QKeySequence::mnemonic(etiqueta->text());
+    ASSERT_FALSE(tecla.isEmpty()) << etiqueta->text().toStdString();
+    w->jgrImprimir->view()->setFocus();
+    QTest::keyClick(w->windowHandle(), tecla[0].key(), tecla[0].keyboardModifiers());
+    EXPECT_EQ(QApplication::focusWidget(), w->cboTipoImpresion) << etiqueta->text().toStdString();
+    EXPECT_EQ(Toolbar::teclasEnConflicto(w.get()), QStringList());
+    foto("frmImprimirPac");
+}
+
 TEST_F(VentanaImprimir, TheBackToolReadsAtrasWithItsAccent)
 {
     abre();

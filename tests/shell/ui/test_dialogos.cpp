@@ -38,7 +38,7 @@ QStringList column(DataGrid* grid, int c)
 QPushButton* letterButton(frmLookUp& w, const QString& letters)
 {
     for (QPushButton* b : w.cmdLetras)
-        if (b->text() == QLatin1Char('&') + letters) return b;  // Alt and the group's first letter
+        if (b->objectName() == QStringLiteral("cmdLetra_") + letters) return b;
     return nullptr;
 }
 

@@ -13,6 +13,7 @@
 
 #include "shell/session/form_settings.h"
 #include "shell/session/sesion.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/frmError.h"
 #include "shell/ui/window_prompter.h"
 
@@ -138,7 +139,8 @@ TEST(WindowPrompterTest, TitlesAndDefaultButtons)
 }
 
 // Every button of a question box answers Alt and the letter its caption marks, also when the focus went on to
-// another button: a clerk who tabs on to "Sí" in a question whose default is No still answers No with Alt+N.
+// another button: a clerk who tabs on to "Sí" in a question whose default is No still answers No with Alt+N. Alt+A
+// answers only an "Aceptar", Alt+C a "Cancelar".
 TEST(WindowPrompterTest, EveryButtonAnswersAltAndItsLetter)
 {
     struct Case {
@@ -155,7 +157,7 @@ TEST(WindowPrompterTest, EveryButtonAnswersAltAndItsLetter)
         {Buttons::OkCancel, Answer::Cancel, Qt::Key_A, Answer::Ok},
         {Buttons::RetryCancel, Answer::Cancel, Qt::Key_R, Answer::Retry},
         {Buttons::AbortRetryIgnore, Answer::Retry, Qt::Key_O, Answer::Ignore},
-        {Buttons::AbortRetryIgnore, Answer::Retry, Qt::Key_A, Answer::Abort},
+        {Buttons::AbortRetryIgnore, Answer::Retry, Qt::Key_N, Answer::Abort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.letter).toString().toStdString());
@@ -164,6 +166,7 @@ TEST(WindowPrompterTest, EveryButtonAnswersAltAndItsLetter)
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
             QApplication::setActiveWindow(box);
+            EXPECT_EQ(Toolbar::teclasEnConflicto(box), QStringList());
             // The focus goes on from the default button to the first one, as Tab takes it.
             box->buttons().constFirst()->setFocus();
             QTest::keyClick(box, c.letter, Qt::AltModifier);

@@ -18,6 +18,7 @@
 #include "shell/report/report.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/printer_choice_dialog.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ TEST(SystemPrinters, DefaultIsOneOfTheInstalledOrNone)
 }
 
 // Qt's print dialog, in the language the program installs for it and in Qt's own: its "Imprimir" answers Alt and the
-// table's letter, and every button and tab, the options' too once shown, marks a letter no other control answers.
+// table's letter, its "Cancelar" Alt+C as everywhere, Alt+A ("Aceptar" elsewhere) nothing, and every button and tab,
+// the options' too once shown, marks a letter no other control answers.
 TEST(DialogPrinterChoice, TheDialogsButtonsAndTabsAnswerTheirLetters)
 {
     QTemporaryDir dir;
@@ -118,7 +120,8 @@ TEST(DialogPrinterChoice, TheDialogsButtonsAndTabsAnswerTheirLetters)
         }
         DialogPrinterChoice run(nullptr);
         QStringList conflictos;
-        QString imprimir;
+        QString imprimir, cancelar;
+        bool abiertoTrasAltA = false;
         conDialogo([&](QPrintDialog* d) {
             QApplication::setActiveWindow(d);
             if (auto* fichero = d->findChild<QLineEdit*>(QStringLiteral("filename")))
@@ -126,7 +129,13 @@ TEST(DialogPrinterChoice, TheDialogsButtonsAndTabsAnswerTheirLetters)
             auto* botones = d->findChild<QDialogButtonBox*>();
             ASSERT_NE(botones, nullptr);
             imprimir = botones->button(QDialogButtonBox::Ok)->text();
+            cancelar = botones->button(QDialogButtonBox::Cancel)->text();
             conflictos << Toolbar::teclasEnConflicto(d);
+            VentanasTest::guardaImagen(d, espanol ? "DialogoImpresion" : "DialogoImpresion_qt");
+            QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::AltModifier);
+            QTest::qWait(300);  // longer than a button's animation
+            abiertoTrasAltA = d->isVisible();
+            if (!abiertoTrasAltA) return;
             for (QAbstractButton* b : botones->buttons())
                 if (botones->buttonRole(b) != QDialogButtonBox::AcceptRole &&
                     botones->buttonRole(b) != QDialogButtonBox::RejectRole)
@@ -135,12 +144,22 @@ TEST(DialogPrinterChoice, TheDialogsButtonsAndTabsAnswerTheirLetters)
             ASSERT_NE(d->findChild<QTabBar*>(), nullptr);
             EXPECT_TRUE(d->findChild<QTabBar*>()->isVisible());
             conflictos << Toolbar::teclasEnConflicto(d);
+            VentanasTest::guardaImagen(d, espanol ? "DialogoImpresion_opciones" : "DialogoImpresion_opciones_qt");
             QTest::keyClick(d->windowHandle(), Qt::Key_I, Qt::AltModifier);
             if (!QTest::qWaitFor([d] { return !d->isVisible(); })) d->reject();  // after the button's animation
         });
         EXPECT_TRUE(run.choose(1, QStringLiteral("Solicitudes")));  // Alt+I printed
+        EXPECT_TRUE(abiertoTrasAltA);
         EXPECT_EQ(QKeySequence::mnemonic(imprimir), QKeySequence(Qt::ALT | Qt::Key_I)) << imprimir.toStdString();
+        EXPECT_EQ(QKeySequence::mnemonic(cancelar).toString(), QStringLiteral("Alt+C")) << cancelar.toStdString();
         EXPECT_EQ(conflictos, QStringList());
+        // Alt+C cancels the run's choice.
+        conDialogo([](QPrintDialog* d) {
+            QApplication::setActiveWindow(d);
+            QTest::keyClick(d->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            if (!QTest::qWaitFor([d] { return !d->isVisible(); })) d->accept();
+        });
+        EXPECT_FALSE(run.choose(1, QStringLiteral("Solicitudes")));
         if (espanol) QCoreApplication::removeTranslator(&qt);
     }
 }

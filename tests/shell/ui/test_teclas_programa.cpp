@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
@@ -31,6 +32,8 @@
 #include "applicants/ui/frmDatosDerechos.h"
 #include "applicants/ui/frmDatosTorvel.h"
 #include "applicants/ui/frmListadoCrotales.h"
+#include "applications/entradas_solicitudes.h"
+#include "declaration/entradas_declaracion.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmDatosCascara.h"
 #include "declaration/ui/frmLineaAgroambiental.h"
@@ -74,9 +77,9 @@ struct TeclaEnsenada {
 };
 // clang-format off
 constexpr TeclaEnsenada kEnsenadas[] = {
-    {"Cancelar", 'N'}, {"Exportar", 'E'}, {"Guardar", 'G'},
-    {"ID_Actualizar", 'Z'}, {"ID_Alegaciones", 'A'}, {"ID_AlegaDoc", '8'},
-    {"ID_Anterior", 'A'}, {"ID_API", 'K'}, {"ID_ASR", 'I'},
+    {"Cancelar", 'C'}, {"Exportar", 'E'}, {"Guardar", 'G'},
+    {"ID_Actualizar", 'Z'}, {"ID_Alegaciones", '8'}, {"ID_AlegaDoc", '8'},
+    {"ID_Anterior", 'N'}, {"ID_API", 'K'}, {"ID_ASR", 'I'},
     {"ID_Atras", 'T'}, {"ID_Autorizacion", 'T'}, {"ID_BorraImpreso", 'O'},
     {"ID_Borraimpreso", 'O'}, {"ID_Borrar", 'B'}, {"ID_BorrarContrato", 'O'},
     {"ID_Buscar", 'U'}, {"ID_Calculadora", 'C'}, {"ID_CalculoDeRetiradayBarbecho", 'Y'},
@@ -97,12 +100,12 @@ constexpr TeclaEnsenada kEnsenadas[] = {
     {"ID_Marcar", 'C'}, {"ID_MenuImprimir", 'I'}, {"ID_MostrarTodasLasParcelaCatastrales", 'M'},
     {"ID_Notas", 'N'}, {"ID_Ordenarporimpresos", 'O'}, {"ID_PlanExplotacion", 'P'},
     {"ID_Precargar", 'P'}, {"ID_PrepImprimir", 'P'}, {"ID_Primerregistro", 'P'},
-    {"ID_Profesionales", 'A'}, {"ID_RecintosPGR", 'C'}, {"ID_Recupera", 'P'},
+    {"ID_Profesionales", 'J'}, {"ID_RecintosPGR", 'C'}, {"ID_Recupera", 'P'},
     {"ID_RemesaEspecial", 'K'}, {"ID_Remesar", 'R'}, {"ID_RemesarDeclaraciones", 'R'},
     {"ID_ReOrdenarDerechos", 'H'}, {"ID_ResumenPAC", 'R'}, {"ID_Salir", 'S'},
     {"ID_Siguiente", 'I'}, {"ID_SolicitudesporestadoPAC", 'Q'}, {"ID_SubmedidaAñoInicio", 'E'},
     {"ID_Tabaco", '1'}, {"ID_Torvel", 'O'}, {"ID_Ultimo", 'M'},
-    {"Imprimir", 'I'}, {"PaginaAnterior", 'A'}, {"PaginaSiguiente", 'S'},
+    {"Imprimir", 'I'}, {"PaginaAnterior", 'N'}, {"PaginaSiguiente", 'S'},
     {"ZoomMas", 'U'}, {"ZoomMenos", 'D'},
 };
 // clang-format on
@@ -152,9 +155,9 @@ QStringList teclasEnsenadas(QWidget* w, QSet<QString>& vistos)
 const QSet<QString> kCierran{QStringLiteral("ID_Salir"), QStringLiteral("ID_Atras"),
                              QStringLiteral("ID_Guardar_Cerrar")};
 
-// Checks every window as it shows, once its event loop runs; then presses each command of its toolbars (on each page
-// of its tabs) once for each kind of window, so that the windows those open are walked in turn; then closes it. A
-// question box is answered with Escape, its safe answer.
+// Checks every window as it shows, once its event loop runs, on each page of its tabs; then presses each command of its
+// toolbars (on each page) once for each kind of window, so that the windows those open are walked in turn; then
+// closes it, by Alt+C where it shows a "Cancelar". A question box is answered with Escape, its safe answer.
 class Recorrido : public QObject {
 public:
     QMap<QString, QStringList> fallos;
@@ -187,12 +190,10 @@ private:
 
     void comprueba(QWidget* w)
     {
-        const QString n = nombre(w);
-        QStringList& f = fallos[n];
-        vistas.insert(n);
+        vistas.insert(nombre(w));
         QApplication::setActiveWindow(w);
         for (const QString& fallo : VentanasTest::teclasSinRespuesta(w) + teclasEnsenadas(w, comandosVistos))
-            if (fallo != QLatin1String("ninguna herramienta a la vista") && !f.contains(fallo)) f << fallo;
+            if (fallo != QLatin1String("ninguna herramienta a la vista")) anota(nombre(w), fallo);
     }
 
     // Each command of the window's toolbars and of their menus, once for each kind of window.
@@ -254,22 +255,42 @@ private:
         if (!w->isModal() && !qobject_cast<QMessageBox*>(w)) return;
         if (!qobject_cast<QMessageBox*>(w) && profundidad_ < 8) {
             ++profundidad_;
+            QList<QPointer<QTabWidget>> conPaginas;
+            for (QTabWidget* t : p->findChildren<QTabWidget*>())
+                if (t->window() == p) conPaginas << t;
             pulsaHerramientas(p);
-            const QPointer<QTabWidget> paginas = p ? p->findChild<QTabWidget*>() : nullptr;
-            for (int i = 1; paginas && p && p->isVisible() && i < paginas->count(); ++i) {
-                if (!paginas->isTabEnabled(i)) continue;
-                paginas->setCurrentIndex(i);
-                QApplication::processEvents();
-                if (!p || !p->isVisible()) break;
-                comprueba(p);
-                pulsaHerramientas(p);
-            }
+            for (const QPointer<QTabWidget>& paginas : conPaginas)
+                paginasDe(p, paginas, [&](int) {
+                    comprueba(p);
+                    pulsaHerramientas(p);
+                });
             --profundidad_;
         }
         cierra(p);
     }
 
-    static void cierra(const QPointer<QWidget>& p)
+    // Each enabled page of the tabs but the one shown, shown in turn while the window stays open.
+    static void paginasDe(const QPointer<QWidget>& p, const QPointer<QTabWidget>& paginas,
+                          const std::function<void(int)>& haz)
+    {
+        const int mostrada = paginas ? paginas->currentIndex() : -1;
+        for (int i = 0; paginas && p && p->isVisible() && i < paginas->count(); ++i) {
+            if (!paginas->isTabEnabled(i) || i == mostrada) continue;
+            paginas->setCurrentIndex(i);
+            QApplication::processEvents();
+            if (!p || !p->isVisible()) return;
+            haz(i);
+        }
+    }
+
+    void anota(const QString& ventana, const QString& fallo)
+    {
+        QStringList& f = fallos[ventana];
+        if (!f.contains(fallo)) f << fallo;
+    }
+
+    // A dialog that shows a "Cancelar" is closed by Alt+C, which must press it.
+    void cierra(const QPointer<QWidget>& p)
     {
         if (!p || !p->isVisible()) return;
         if (auto* caja = qobject_cast<QMessageBox*>(p.data())) {
@@ -279,6 +300,23 @@ private:
             return;
         }
         if (!p->isModal()) return;
+        QPointer<QAbstractButton> cancelar;
+        for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+            if (b->window() == p && b->isVisible() && b->isEnabled() && !qobject_cast<QToolButton*>(b) &&
+                b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("Cancelar"))
+                cancelar = b;
+        if (cancelar && !dialogoDeQt(p)) {
+            const QString ventana = nombre(p);
+            bool pulsado = false;
+            const QMetaObject::Connection c =
+                QObject::connect(cancelar, &QAbstractButton::clicked, cancelar, [&pulsado] { pulsado = true; });
+            QApplication::setActiveWindow(p);
+            QTest::keyClick(p->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            if (!QTest::qWaitFor([&] { return pulsado || !cancelar; }, 2000))
+                anota(ventana, QStringLiteral("Alt+C no pulsa Cancelar"));
+            QObject::disconnect(c);
+            if (!p || !p->isVisible()) return;
+        }
         p->close();
         if (p && p->isVisible())
             if (auto* d = qobject_cast<QDialog*>(p.data())) d->QDialog::done(QDialog::Rejected);
@@ -360,7 +398,7 @@ TEST_F(TeclasPrograma, EveryWindowTakesItsToolsKeysFromTheTable)
             a->trigger();
             QApplication::processEvents();
         }
-        for (const QString& nombre : EntryPoints::names()) {
+        const auto llama = [&](const QString& nombre, const QVariantMap& modo) {
             EntryCall llamada(datos, avisos);
             llamada.ventana = &w;
             llamada.informes = &informes;
@@ -368,9 +406,22 @@ TEST_F(TeclasPrograma, EveryWindowTakesItsToolsKeysFromTheTable)
             llamada.propiedades = {{QStringLiteral("LetCifNif"), kCif},
                                    {QStringLiteral("LetSolicitud"), QString::number(kSol)},
                                    {QStringLiteral("LetNombreSolicitante"), QStringLiteral("PEREZ LUIS")}};
+            llamada.propiedades.insert(modo);
             if (EntryPoints::available(nombre)) EntryPoints::call(nombre, llamada);
             QApplication::processEvents();
-        }
+        };
+        for (const QString& nombre : EntryPoints::names()) llama(nombre, {});
+        // The dialogs a mode of their callers shows otherwise, in each mode: the allegation texts to edit, all of
+        // them or one, and the forestation data with its maintenance.
+        const std::pair<QString, QVariantMap> modos[] = {
+            {Solicitudes::kFrmAlegaciones,
+             {{QStringLiteral("LetEditarPAC"), true},
+              {QStringLiteral("LetEditarIC"), true},
+              {QStringLiteral("LetEditarAMB"), true}}},
+            {Solicitudes::kFrmAlegaciones, {{QStringLiteral("LetEditarIC"), true}}},
+            {Declaracion::kFrmDatosForestacion, {{QStringLiteral("LetMantenimiento"), true}}},
+        };
+        for (const auto& [nombre, modo] : modos) llama(nombre, modo);
         // The windows this fixture gives the walk no way to: a check's findings, the agency's files, a cell of the
         // declaration's grid, the SIGPAC look-ups, a remittance's incidences, a sheet's number, the export of a
         // report and the start-up; shown as their callers
@@ -389,10 +440,25 @@ TEST_F(TeclasPrograma, EveryWindowTakesItsToolsKeysFromTheTable)
             [&] { return std::make_unique<frmNuevaParcela>(datos, avisos, &w); },
             [&] { return std::make_unique<frmLineaAgroambiental>(datos, avisos, &w); },
             [&] { return std::make_unique<frmSubrogRecintos>(datos, avisos, &w); },
+            [&] {
+                auto v = std::make_unique<frmSubrogRecintos>(datos, avisos, &w);
+                v->LetCerrada = true;
+                return v;
+            },
             [&] { return std::make_unique<frmTipoCambio>(&w); },
             [&] { return std::make_unique<frmDatosCascara>(datos, avisos, &w); },
+            [&] {
+                auto v = std::make_unique<frmDatosCascara>(datos, avisos, &w);
+                v->LetCerrada = true;
+                return v;
+            },
             [&] { return std::make_unique<frmRecintosSigPac>(sigpacDePrueba.get(), datos, &w); },
             [&] { return std::make_unique<frmCCatSigPac>(sigpacDePrueba.get(), datos, &avisos, &w); },
+            [&] {
+                auto v = std::make_unique<frmCCatSigPac>(sigpacDePrueba.get(), datos, &avisos, &w);
+                v->LetAnadir = true;
+                return v;
+            },
             [&] { return std::make_unique<frmIncidenciasRemesado>(&informes, &w); },
             [&] { return std::make_unique<frmSinParo>(avisos, fila, cambio, &w); },
             [&] { return std::make_unique<frmNumSol>(&avisos, &w); },
@@ -418,7 +484,7 @@ TEST_F(TeclasPrograma, EveryWindowTakesItsToolsKeysFromTheTable)
     // The walk went from the main window through the application's entry points down to the windows their tools open,
     // the print dialog of a report's preview too.
     for (const char* ventana : {"frmPrincipal", "frmSolicitantes", "frmNotas", "frmDeclaracionSuperficies",
-                                "frmLineaAyuda", "frmVistaPrevia", "QPrintDialog", "QMessageBox"})
+                                "frmLineaAyuda", "frmVistaPrevia", "QPrintDialog", "QMessageBox", "frmAlegaciones"})
         EXPECT_TRUE(recorrido.vistas.contains(QLatin1String(ventana))) << ventana;
 }
 
@@ -440,6 +506,50 @@ TEST(TeclasComandos, TheTableGivesEachCommandOneKey)
               QStringLiteral("Volver"));
     EXPECT_EQ(Toolbar::conMarca(QStringLiteral("Fila siguiente"), QKeySequence(Qt::ALT | Qt::Key_S)),
               QStringLiteral("Fila &siguiente"));
+}
+
+// Alt+A is "Aceptar"'s and Alt+C "Cancelar"'s wherever a clerk meets them, and a control on a page not shown that
+// answers a tool's key is found as one on the page shown: the check finds each when a caption takes the letter after
+// the window was given its keys, as a page's captions may when it is loaded; a window given its keys moves the marks
+// already there off those letters.
+TEST(TeclasComandos, OnlyAceptarAnswersAltAAndCancelarAltCOnEveryPage)
+{
+    const struct {
+        const char* boton;
+        const char* pagina;
+        QStringList esperado;
+    } casos[] = {
+        {"&Aceptar", "&Otra", {}},
+        {"&Cancelar", "&Otra", {}},
+        {"C&ancelar",
+         "&Otra",
+         {QStringLiteral("Cancelar answers Alt+A, which only an Aceptar answers"),
+          QStringLiteral("Cancelar does not answer Alt+C")}},
+        {"&Aplicar", "&Otra", {QStringLiteral("Aplicar answers Alt+A, which only an Aceptar answers")}},
+        {"&Guardar", "Pre&parar", {QStringLiteral("cmdPagina, on the page Dos, hides Alt+P of ID_PrepImprimir")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.boton);
+        QWidget ventana;
+        const Toolbar::Herramienta tabla[] = {{"ID_PrepImprimir", "Preparar", "Preparar", Toolbar::kSinIcono}};
+        QToolBar* barra = Toolbar::creaBarra(&ventana, QStringLiteral("barra"));
+        Toolbar::anadeTabla(barra, Toolbar::crea(&ventana, tabla, [](const QString&) {}), tabla);
+        auto* boton = new QPushButton(QString::fromUtf8(c.boton), &ventana);
+        auto* paginas = new QTabWidget(&ventana);
+        paginas->addTab(new QWidget, QStringLiteral("&Una"));
+        auto* otra = new QWidget;
+        paginas->addTab(otra, QStringLiteral("&Dos"));
+        auto* enPagina = new QPushButton(QString::fromUtf8(c.pagina), otra);
+        enPagina->setObjectName(QStringLiteral("cmdPagina"));
+        ventana.show();
+        QApplication::processEvents();
+        EXPECT_EQ(Toolbar::teclasEnConflicto(&ventana), QStringList());
+        EXPECT_EQ(QKeySequence::mnemonic(boton->text()) == QKeySequence(Qt::ALT | Qt::Key_A),
+                  QString::fromUtf8(c.boton).remove(QLatin1Char('&')) == QLatin1String("Aceptar"));
+        boton->setText(QString::fromUtf8(c.boton));
+        enPagina->setText(QString::fromUtf8(c.pagina));
+        EXPECT_EQ(Toolbar::teclasEnConflicto(&ventana), c.esperado);
+    }
 }
 
 }  // namespace
