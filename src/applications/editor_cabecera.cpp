@@ -90,7 +90,10 @@ QDate LeeFechaPresentacion(const QString& texto)
 
 QString TextoFechaPresentacion(const QString& almacenada)
 {
-    const QDate d = LeeFechaPresentacion(almacenada);
+    // The agency's file of entry dates stores the entry's time too; the field shows its date.
+    static const QRegularExpression conHora(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) \\d{2}:\\d{2}(:\\d{2})?$"));
+    const QRegularExpressionMatch m = conHora.match(almacenada.trimmed());
+    const QDate d = LeeFechaPresentacion(m.hasMatch() ? m.captured(1) : almacenada);
     return d.isValid() ? SpanishText::date(d) : almacenada;
 }
 

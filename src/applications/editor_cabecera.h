@@ -37,7 +37,8 @@ std::optional<bool> AlegacionesPendientes(cClaseDatosADO& datos, const QString& 
 // The entry date as typed: d/m/yy or d/m/yyyy (two-digit years in 1930-2029) or the stored form yyyy-mm-dd. An
 // invalid date when it is none.
 QDate LeeFechaPresentacion(const QString& texto);
-// The entry date as the window shows it: dd/mm/yyyy for a date, the stored text as it is otherwise.
+// The entry date as the window shows it: dd/mm/yyyy for a date (stored with or without its time), the stored text
+// as it is otherwise.
 QString TextoFechaPresentacion(const QString& almacenada);
 
 // Stores the entry date of an application (as yyyy-mm-dd; Null when empty) and nothing else: the one change a

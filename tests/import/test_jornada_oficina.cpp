@@ -10,16 +10,21 @@
 #include "applications/comprobacion_previa.h"
 #include "applications/copia_solicitud.h"
 #include "applications/editor_cabecera.h"
+#include "import/importar_base_datos.h"
 #include "import/importar_remesa.h"
+#include "import/origen_base_datos.h"
 #include "import/precarga_remesa.h"
 #include "incidences/diagnostico.h"
 #include "incidences/importar_diagnostico.h"
+#include "incidences/respuestas_fixture.h"
 #include "livestock/entradas_ganaderia.h"
 #include "livestock/guardar_ganaderas.h"
+#include "printing/certificados_presentacion.h"
 #include "printing/forms/formulario_oficial.h"
 #include "printing/oficina_imprimir.h"
 #include "printing/preparacion_impresion.h"
 #include "remittance/calcula_dc.h"
+#include "remittance/fichas_remesa.h"
 #include "remittance/guarda_dc.h"
 #include "remittance/lista_remesar.h"
 #include "remittance/remesar.h"
@@ -27,6 +32,8 @@
 #include "schemes/documentos_alegacion.h"
 #include "schemes/icr.h"
 #include "schemes/respuestas_incidencias.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_consultas.h"
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/solicitud_cerrada.h"
 #include "shell/session/funciones_sesion.h"
@@ -234,9 +241,100 @@ QStringList Parcelas(cClaseDatosADO& d, const QString& cif, int sol)
     return r;
 }
 
+// Every row of an application in each table that keeps applications' rows: what work on another application must
+// leave as it was.
+QStringList FilasSolicitud(TestDb& t, const QString& cif, int sol)
+{
+    QStringList r;
+    for (const QString& tabla : DbSnapshot::names(t.db(), QStringLiteral("table"))) {
+        QString clave, numero;
+        for (const QString& c :
+             DbSnapshot::rows(t.db(), QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla})) {
+            const QString columna = c.mid(2);
+            if (columna.endsWith(QLatin1String("CIFNIF"), Qt::CaseInsensitive)) clave = columna;
+            if (columna.endsWith(QLatin1String("CODSOL"), Qt::CaseInsensitive)) numero = columna;
+        }
+        if (clave.isEmpty() || numero.isEmpty()) continue;
+        for (const QString& f : DbSnapshot::rows(
+                 t.db(),
+                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? ORDER BY rowid").arg(tabla, clave, numero),
+                 {cif, sol}))
+            r << tabla + QLatin1Char(':') + f;
+    }
+    return r;
+}
+
+// The parcel and crop of each line of form 1 in a remittance file, as the agency reads them: "parcel|crop".
+QStringList CultivosRemitidos(const QStringList& lineas)
+{
+    const RecordLayout* pc1 = Funciones::oRegistrosRemesa().find(QStringLiteral("PC1"));
+    QStringList r;
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (!lineas[i].startsWith(QLatin1String("PC1"))) continue;
+        FixedRecord::Values v;
+        EXPECT_FALSE(FixedRecord::read(*pc1, lineas[i], i + 1, v)) << lineas[i].toStdString();
+        r << v.value(QStringLiteral("FPAGNUMPA")).toString() + QLatin1Char('|') +
+                 v.value(QStringLiteral("FPAGCODPRD")).toString();
+    }
+    return r;
+}
+
+// The lines of an applicant's block in a remittance file.
+QStringList BloqueDe(const QStringList& lineas, const QString& cif)
+{
+    QStringList r;
+    bool dentro = false;
+    for (const QString& l : lineas) {
+        if (l.startsWith(QLatin1Char('*'))) dentro = l.mid(1) == cif;
+        if (dentro) r << l;
+    }
+    return r;
+}
+
+// Prints the certificate of presentation of the applicant's one row of its list, as the window prints a selected
+// row, and finds these "control: value" lines on its page.
+void CertificadoPresentacion(OficinaRemesa& o, Impresion::CertificadoDe tipo, const QString& cif,
+                             const QStringList& valores)
+{
+    Funciones::RowArray a;
+    QString consulta = Impresion::ConsultaCertificados(tipo);
+    ASSERT_FALSE(Funciones::CargaDatosArray(o.datos, consulta, a));
+    ASSERT_EQ(a.value(Impresion::kCerCifNif), QVariantList{cif});
+    const auto columna = [&](int c) { return a[c].value(0); };
+    o.impresora.received.clear();
+    o.prompter.log.clear();
+    NullProgress barra;
+    EXPECT_EQ(Impresion::ImprimirCertificados(
+                  {o.datos, o.prompter, barra, o.impresora}, tipo,
+                  {{cif, columna(Impresion::kCerSolicitante).toString(), columna(Impresion::kCerNumero),
+                    columna(Impresion::kCerDC), columna(Impresion::kCerExpediente), columna(Impresion::kCerFecha)}})
+                  .impresos,
+              1);
+    EXPECT_TRUE(o.prompter.errors.isEmpty());
+    ASSERT_EQ(o.impresora.received.size(), 1u);
+    const QString pagina = o.impresora.received[0].dump;
+    for (const QString& v : valores)
+        EXPECT_TRUE(pagina.contains(QLatin1Char('\n') + v + QLatin1Char('\n'))) << v.toStdString() << "\n"
+                                                                                << pagina.toStdString();
+}
+
+// The forms of an ordinary application of two parcels, and those that carry no control box.
+const QStringList kFormasOrdinaria{" (DG - Anverso)",
+                                   " (DG - Reverso)",
+                                   " (DER)",
+                                   " (PAC)",
+                                   " (DOC)",
+                                   " (DOC - Rev)",
+                                   " (RAS)",
+                                   " (COND-COM)",
+                                   " (Listado comprobación PAC)",
+                                   " (Listado errores)",
+                                   " (Anexo 1)"};
+const QStringList kSinCajaOrdinaria{" (RAS)", " (Anexo 1)"};
+
 class JornadaOficina : public ::testing::Test, public Mostrador {
 protected:
-    QTemporaryDir ficheros;  // what travels: the diagnostics file, a copy of the office, a block
+    QTemporaryDir ficheros;  // what travels: the diagnostics file, a copy of an office, a block, the agency's file
 };
 
 }  // namespace
@@ -484,10 +582,7 @@ TEST_F(JornadaOficina, AnApplicationImportedFromARemittanceIsPrintedAndRemittedU
         EXPECT_EQ(destino.valor(kAna, "D00DE2", "FDE2DC", 1), codigo);
         const QString caja = Impresion::TextoCajaControl(false, QString::number(codigo),
                                                          int(destino.valor(kAna, "D00IMP", "FIMPTOTIMP", 1)));
-        EXPECT_EQ(
-            destino.impresos(kNombreAna, caja, {QStringLiteral(" (RAS)"), QStringLiteral(" (Anexo 1)")}),
-            (QStringList{" (DG - Anverso)", " (DG - Reverso)", " (DER)", " (PAC)", " (DOC)", " (DOC - Rev)", " (RAS)",
-                         " (COND-COM)", " (Listado comprobación PAC)", " (Listado errores)", " (Anexo 1)"}));
+        EXPECT_EQ(destino.impresos(kNombreAna, caja, kSinCajaOrdinaria), kFormasOrdinaria);
         destino.prompter.log.clear();
         ASSERT_TRUE(destino.remesa({sel(kAna, kNombreAna)}).registrada) << destino.textos().toStdString();
         EXPECT_EQ(destino.valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
@@ -558,4 +653,218 @@ TEST_F(JornadaOficina, AnAllowanceApplicationClosedAndCheckedByTheOfficeIsRemitt
     QStringList esperados = tipos;
     esperados.insert(esperados.indexOf(QStringLiteral("IMP")), QStringLiteral("ADI"));
     EXPECT_EQ(remitidos, esperados);
+}
+
+// An application copied from the applicant's remitted one (the application window's new application, in term, based
+// on it) starts afresh: open, without the code, remittance or print of the one it came from. Its first parcel sown
+// with another crop, it is checked, prepared, printed in draft and in final mode and remitted under a code of its
+// own; the application it came from stays as it was.
+TEST_F(JornadaOficina, ACopyOfARemittedApplicationIsRemittedUnderItsOwnCodeAndItsSourceStaysAsItWas)
+{
+    const long codigoOrigen = remiteOrdinaria(kAna, kNombreAna);
+    ASSERT_GE(codigoOrigen, 0);
+    const QStringList origen = FilasSolicitud(t, kAna, 1);
+    // State, remittance, code, code printed, print date and source of an application.
+    const auto cierre = [&](int sol) {
+        return t
+            .scalar(QStringLiteral("SELECT FDE2ESTPAC || '|' || FDE2REMPAC || '|' || ifnull(FDE2DC, '-') || '|' || "
+                                   "ifnull(FDE2DCIMP, '-') || '|' || ifnull(FDE1FECIMP, '-') || '|' || FDE2SOLORI "
+                                   "FROM D00DE2 INNER JOIN D00DE1 ON FDE1CIFNIF = FDE2CIFNIF AND FDE1CODSOL = "
+                                   "FDE2CODSOL WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
+                    {kAna, sol})
+            .toString();
+    };
+    {
+        Solicitudes::EditorCabecera ed(datos, prompter);
+        ed.nuevo = true;
+        ed.LetCopiando = 1;
+        ASSERT_TRUE(ed.CargaDatosSolicitudes(kAna, 0)) << textos().toStdString();
+        ASSERT_EQ(ed.solicitud, 2);
+        EXPECT_EQ(ed.texto(QStringLiteral("lblTipoSolicitud")), QStringLiteral("SOLICITUD EN PLAZO"));
+    }  // the window closed: its lock given back
+    EXPECT_EQ(cierre(2), QStringLiteral("0|0|-|-|-|1"));
+
+    ASSERT_TRUE(guardaParcela(kAna, 2, 1, 1, QStringLiteral("002"), QStringLiteral("C"), {{recinto(1, 1, 1, 3), 2}}));
+    ASSERT_TRUE(prepara(kAna, 2, false)) << textos().toStdString();
+    const int total = int(valor(kAna, "D00IMP", "FIMPTOTIMP", 2));
+    EXPECT_EQ(imprimeSolicitud(kAna, 2, true).impresas, 1);
+    // A draft of every form leaves the representation annex out.
+    EXPECT_EQ(impresos(kNombreAna, Impresion::TextoCajaControl(true, QString(), total), kSinCajaOrdinaria),
+              kFormasOrdinaria.mid(0, kFormasOrdinaria.size() - 1));
+    EXPECT_EQ(cierre(2), QStringLiteral("1|0|-|-|-|1"));
+    EXPECT_EQ(imprimeSolicitud(kAna, 2, false).cerradas, 1) << textos().toStdString();
+    const long codigo = valor(kAna, "D00DE2", "FDE2DC", 2);
+    EXPECT_NE(codigo, codigoOrigen);
+    EXPECT_EQ(
+        impresos(kNombreAna, Impresion::TextoCajaControl(false, QString::number(codigo), total), kSinCajaOrdinaria),
+        kFormasOrdinaria);
+    prompter.log.clear();
+    ASSERT_TRUE(remesa({sel(kAna, kNombreAna, 2)}).registrada) << textos().toStdString();
+    const QString c = QString::number(codigo);
+    EXPECT_EQ(cierre(2), QStringLiteral("3|13|%1|%1|2013-04-15|1").arg(c));
+
+    // The agency gets the copy's block alone, with its crops and the code its forms carry.
+    const QString remitido = QDir(carpetaRemesa(13)).filePath(fichero(13));
+    EXPECT_EQ(bloques(remitido), QStringList{kAna});
+    EXPECT_EQ(Funciones::CalculaDC(kAna, carpetaRemesa(13), fichero(13)), codigo);
+    EXPECT_EQ(CultivosRemitidos(lineas(remitido)), (QStringList{QStringLiteral("1|002"), QStringLiteral("2|001")}));
+    EXPECT_EQ(FilasSolicitud(t, kAna, 1), origen);
+}
+
+// After the remittance, the agency's file of file numbers and entry dates ("Importar núm. expte y fecha") gives the
+// applicant his file number and the application its entry, which the application window shows; the certificate of
+// presentation ("Imprimir certificado de presentacion de solicitud") then certifies them.
+TEST_F(JornadaOficina, TheAgencysFileNumberAndEntryOfARemittedApplicationArePrintedOnItsCertificate)
+{
+    const long codigo = remiteOrdinaria(kAna, kNombreAna);
+    ASSERT_GE(codigo, 0);
+    const QString dc = QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0'));
+    const QString agencia = ficheros.filePath(QStringLiteral("EXP.ANE"));
+    ASSERT_FALSE(TextFile::writeLines(agencia, {RespuestasFixture::lineaExpediente(kAna, dc, QStringLiteral("0004712"),
+                                                                                   QStringLiteral("150513093005"))}));
+
+    // The pre-load proposes the remitted application; the grid shows every row and the clerk selects it.
+    prompter.log.clear();
+    const std::optional<Incidencias::ListaRespuesta> lista =
+        Incidencias::PreCarga(Incidencias::Respuesta::Expedientes, datos, prompter, agencia);
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->filas, 1) << textos().toStdString();
+    EXPECT_EQ(lista->valor(0, Incidencias::kExpSolicitud).toInt(), 1);
+    NullProgress barra;
+    Incidencias::ServiciosRespuesta s{datos, prompter, barra, [](const QString&, const QList<int>&) {
+                                          ADD_FAILURE() << "one application of the code: no dialog";
+                                          return 0;
+                                      }};
+    const Incidencias::ResultadoRespuesta r = Incidencias::Importar(
+        Incidencias::Respuesta::Expedientes, s, lista->subconjunto(Incidencias::Filtra(*lista, std::nullopt)), {0});
+    ASSERT_TRUE(r.terminada);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.texts().last(), Incidencias::FinImportar(Incidencias::Respuesta::Expedientes));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FSOLNUMEXP || '|' || ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = ?"),
+                 {kAna})
+            .toString(),
+        QStringLiteral("4712|"));
+    EXPECT_EQ(de2(kAna, "FDE2ESTPAC").toInt(), 3);
+    EXPECT_EQ(de2(kAna, "FDE2DC").toLongLong(), codigo);
+    EXPECT_EQ(de2(kAna, "FDE2FECPAC").toString(), QStringLiteral("2013-05-15 09:30:05"));
+    {
+        Solicitudes::EditorCabecera ed(datos, prompter);
+        ASSERT_TRUE(ed.CargaDatosSolicitudes(kAna, 1)) << textos().toStdString();
+        EXPECT_EQ(ed.texto(QStringLiteral("txtFecPAC")), QStringLiteral("15/05/2013"));
+    }
+
+    // The certificate's list holds the application once; its certificate prints what the agency gave it.
+    CertificadoPresentacion(*this, Impresion::CertificadoDe::Solicitudes, kAna,
+                            {QStringLiteral("txtEntRespon: MARÍA SANZ ORTIZ"),
+                             QStringLiteral("txtEntNombre: OFICINA DEL LLANO"),
+                             QStringLiteral("txtde2fecpac: 15/05/2013"), QStringLiteral("txtsolnombre: ") + kNombreAna,
+                             QStringLiteral("txtsolcifnif: ") + kAna, QStringLiteral("txtde2dc: ") + dc,
+                             QStringLiteral("txtsolnumexp: 4712")});
+}
+
+// An application captured at another office, imported here from a copy of that office's database ("Importar
+// solicitudes", database source), is prepared, closed by its final print and remitted: the agency gets the block the
+// other office would have sent.
+TEST_F(JornadaOficina, AnApplicationImportedFromAnotherOfficesDatabaseIsRemittedAsThatOfficeWouldHaveSentIt)
+{
+    Mostrador otra;
+    ASSERT_TRUE(otra.nuevaOrdinaria(kAna, kNombreAna, {"FDECPUNICO"}));
+    const QString copia = ficheros.filePath(QStringLiteral("otra.db3"));
+    ASSERT_TRUE(QFile::copy(otra.t.path(), copia));
+
+    // The source opened and checked, its applications pre-loaded; the clerk selects the new applicant's.
+    cClaseDatosDAO origen;
+    ASSERT_FALSE(Importar::AbreOrigenBD(datos, copia, true, origen));
+    Error e;
+    ASSERT_TRUE(Importar::CompruebaOrigen(datos, origen, prompter, e)) << textos().toStdString();
+    NullProgress barra;
+    const QList<Importar::FilaPrecarga> filas = Importar::PrecargaSolicitudes(datos, origen, barra, e);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    QList<Importar::CandidatoBD> elegidos;
+    for (const Importar::FilaPrecarga& f : filas)
+        if (f.candidato.cifNif == kAna) elegidos << f.candidato;
+    ASSERT_EQ(elegidos.size(), 1);
+    EXPECT_EQ(elegidos[0].numero, 1);
+    EXPECT_FALSE(elegidos[0].existe);
+    prompter.log.clear();
+    ASSERT_TRUE(Importar::ImportarBaseDatos(datos, prompter, barra, elegidos, {1}, origen,
+                                            Importar::TipoImportacionBD::Solicitudes));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList{Importar::kImportacionCompletada});
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 0);
+    EXPECT_EQ(Parcelas(datos, kAna, 1), Parcelas(otra.datos, kAna, 1));
+
+    const long codigo = remite(kAna, kNombreAna);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
+    EXPECT_EQ(Funciones::CalculaDC(kAna, carpetaRemesa(), fichero()), codigo);
+    EXPECT_EQ(otra.remite(kAna, kNombreAna), codigo);
+    const QStringList enviado = BloqueDe(lineas(QDir(carpetaRemesa()).filePath(fichero())), kAna);
+    ASSERT_GE(enviado.size(), 2);
+    EXPECT_EQ(enviado, BloqueDe(otra.lineas(QDir(otra.carpetaRemesa()).filePath(otra.fichero())), kAna));
+}
+
+namespace {
+
+class JornadaFichas : public ::testing::Test, public OficinaFichas {
+protected:
+    FakeReportSink vista;
+    NullProgress barra;
+};
+
+}  // namespace
+
+// An incidence sheet answering the agency's diagnostic, saved, closed by its final print and sent in a remittance of
+// sheets; the agency's file of sheet registrations ("Importar fecha de registro") then gives it its registration,
+// which its certificate of presentation prints.
+TEST_F(JornadaFichas, ASheetPrintedAndRemittedGetsTheAgencysRegistrationOnItsCertificate)
+{
+    const QString nombre = QStringLiteral("PÉREZ GIL ANA");
+    importaDiagnostico({incidencia(kPersona, 1, 1964)});
+    const int numero = fichaAbierta(kPersona, 1);
+    ASSERT_EQ(Incidencias::ImprimeFicha({datos, prompter, vista, impresora, carpetaDatos.path()}, kPersona, numero,
+                                        false, true),
+              Incidencias::ResultadoImpresionFicha::Impresa)
+        << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString dc = fic(kPersona, "FFICDC", numero).toString();
+    ASSERT_EQ(dc.size(), 5);
+    // Without nut lines only the main form, its code on every page.
+    ASSERT_EQ(impresora.received.size(), 1u);
+    EXPECT_EQ(impresora.received[0].dump.count(QStringLiteral("txtFicDC: DC: ") + dc), impresora.received[0].pages);
+    EXPECT_EQ(fic(kPersona, "FFICESTADO", numero).toInt(), 2);
+
+    prompter.log.clear();
+    const RemesarIncidencias::ResultadoRemesaFichas remesa = remesaFichas({sel(kPersona, nombre, numero)});
+    ASSERT_TRUE(remesa.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(remesa.numero, 7);
+    EXPECT_EQ(bloques(QDir(carpetaRemesa(7)).filePath(ficheroFichas())), QStringList{kPersona});
+
+    // The agency's registration of the sheet of remittance 7.
+    const QString agencia = QDir(carpetaDiagnosticos.path()).filePath(QStringLiteral("NFI.TXT"));
+    ASSERT_FALSE(TextFile::writeLines(
+        agencia, {RespuestasFixture::lineaFicha(kPersona, QStringLiteral("01"), QStringLiteral("200513"),
+                                                QStringLiteral("0007"))}));
+    prompter.log.clear();
+    const std::optional<Incidencias::ListaRespuesta> lista =
+        Incidencias::PreCarga(Incidencias::Respuesta::Fichas, datos, prompter, agencia);
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->filas, 1) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    Incidencias::ServiciosRespuesta s{datos, prompter, barra, [](const QString&, const QList<int>&) {
+                                          ADD_FAILURE() << "one sheet: no dialog";
+                                          return 0;
+                                      }};
+    ASSERT_TRUE(Incidencias::Importar(Incidencias::Respuesta::Fichas, s,
+                                      lista->subconjunto(Incidencias::Filtra(*lista, std::nullopt)), {0})
+                    .terminada);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(fic(kPersona, "FFICFECREG || '|' || FFICIXEN || '|' || FFICESTADO || '|' || FFICDC", numero).toString(),
+              QStringLiteral("2013-05-20|FX0042|3|") + dc);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FRFIIDREG FROM D00RFI WHERE FRFICODIGO = 7")).toString(),
+              QStringLiteral("REGFIC-0000000000077"));
+
+    // Its certificate of presentation.
+    CertificadoPresentacion(*this, Impresion::CertificadoDe::Fichas, kPersona,
+                            {QStringLiteral("txtde2fecpac: 20/05/2013"), QStringLiteral("txtsolnombre: ") + nombre,
+                             QStringLiteral("txtsolcifnif: ") + kPersona, QStringLiteral("txtde2dc: ") + dc,
+                             QStringLiteral("txtsolnumexp: 4711")});
 }

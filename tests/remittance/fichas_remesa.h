@@ -62,6 +62,17 @@ public:
     // final print (state 2 and its code); its number.
     int ficha(const QString& cif, int parcela, const QString& nombre)
     {
+        const int numero = fichaAbierta(cif, parcela);
+        QString dc;
+        EXPECT_EQ(Incidencias::CierraFicha(datos, prompter, cif, numero, nombre, carpetaImpresion.path(), dc),
+                  Incidencias::ResultadoCierreFicha::Cerrada)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        prompter.log.clear();
+        return numero;
+    }
+    // The same sheet as the sheet window saves it, open; its number.
+    int fichaAbierta(const QString& cif, int parcela)
+    {
         Incidencias::FichaEnCurso f;
         f.cifNif = cif;
         f.nuevo = true;
@@ -89,11 +100,6 @@ public:
         f.nuevo = true;
         EXPECT_EQ(Incidencias::GuardaLinea(datos, prompter, f, Incidencias::RejillaFicha::Otros, c.linea),
                   Incidencias::ResultadoGuardar::Guardado);
-        QString dc;
-        EXPECT_EQ(Incidencias::CierraFicha(datos, prompter, cif, f.numero, nombre, carpetaImpresion.path(), dc),
-                  Incidencias::ResultadoCierreFicha::Cerrada)
-            << prompter.texts().join(QLatin1Char('|')).toStdString();
-        prompter.log.clear();
         return f.numero;
     }
 
