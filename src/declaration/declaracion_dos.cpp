@@ -377,17 +377,17 @@ void CambiaCultivoDOS(LineaEditor& e)
 
 void CambiaVariedadDOS(LineaEditor& e) { e.linAyu.clear(); }
 
-VariedadLinea VariedadDelCultivoDOS(cClaseDatosADO& datos, LineaEditor& e, Error& error)
+Error VariedadDelCultivoDOS(cClaseDatosADO& datos, LineaEditor& e, VariedadLinea& r)
 {
-    VariedadLinea r;
-    const VariedadesCultivo v = LeeVariedadesCultivo(datos, e.codPrd.trimmed(), error);
-    if (error) return r;
+    r = {};
+    VariedadesCultivo v;
+    if (Error error = LeeVariedadesCultivo(datos, e.codPrd.trimmed(), v)) return error;
     r.aElegir = v.aElegir();
-    if (r.aElegir) return r;
+    if (r.aElegir) return {};
     const QString unica = v.unica();
     e.codVar = unica == kSinVariedad ? QString() : unica;
     r.nombre = v.nombre(e.codVar);
-    return r;
+    return {};
 }
 
 LineasAyudaHabilitan CambiaLineasAyudaDOS(LineaEditor& e)

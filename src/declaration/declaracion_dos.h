@@ -206,7 +206,7 @@ struct VariedadLinea {
     bool aElegir = false;
     QString nombre;
 };
-VariedadLinea VariedadDelCultivoDOS(cClaseDatosADO& datos, LineaEditor& e, Error& error);
+[[nodiscard]] Error VariedadDelCultivoDOS(cClaseDatosADO& datos, LineaEditor& e, VariedadLinea& variedad);
 
 // A typed or picked change of the crop empties the variety and the aid lines; one of the variety, the aid lines.
 void CambiaCultivoDOS(LineaEditor& e);

@@ -408,7 +408,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     };
 
     VariedadesCultivo variedades;
-    if (!e) variedades = LeeVariedadesCultivo(datos, p.codPrd, e);
+    if (!e) e = LeeVariedadesCultivo(datos, p.codPrd, variedades);
     // Every check of this group runs, so the user hears of all its faults at once.
     if (!e) {
         if (variedades.aElegir() && p.codVar.trimmed().isEmpty())
@@ -658,7 +658,9 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
 
 bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error)
 {
-    return LeeVariedadesCultivo(datos, codPrd.trimmed(), error).aElegir() && !error;
+    VariedadesCultivo v;
+    error = LeeVariedadesCultivo(datos, codPrd.trimmed(), v);
+    return !error && v.aElegir();
 }
 
 namespace {
@@ -786,7 +788,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
     DatosSolicitud s;
     Error e = leeSolicitud(datos, d.cifNif, d.solicitud, s);
     VariedadesCultivo variedades;
-    if (!e) variedades = LeeVariedadesCultivo(datos, d.editor.codPrd.trimmed(), e);
+    if (!e) e = LeeVariedadesCultivo(datos, d.editor.codPrd.trimmed(), variedades);
     if (!e && !compruebaLinea(datos, prompter, ventanas, d, s, variedades, r, e) && !e) return r;
     if (e) {
         informaGuardar(e, prompter, kVentanaDeclaracionDOS);

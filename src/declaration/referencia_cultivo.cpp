@@ -53,17 +53,18 @@ QString VariedadesCultivo::nombre(const QString& codigo) const
     return {};
 }
 
-VariedadesCultivo LeeVariedadesCultivo(cClaseDatosADO& datos, const QString& producto, Error& error)
+Error LeeVariedadesCultivo(cClaseDatosADO& datos, const QString& producto, VariedadesCultivo& v)
 {
-    VariedadesCultivo v;
+    v = {};
+    Error error;
     const RowList l = datos.LeerLista(
         QStringLiteral("SELECT FVARCODIGO, FVARNOMBRE FROM M00VAR WHERE FVARCODPRD=? ORDER BY Id"), {producto}, error);
-    if (error) return v;
+    if (error) return error;
     for (int i = 0; i < l.rowCount(); ++i)
         v.filas.append({Values::asText(l.value(i, 0)), Values::asText(l.value(i, 1))});
     if (!v.filas.isEmpty()) v.primera = v.filas.first().first;
     std::stable_sort(v.filas.begin(), v.filas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return v;
+    return {};
 }
 
 QVariant ReferenciaCultivo::valor(const QString& sufijo) const
@@ -78,7 +79,7 @@ ReferenciaCultivo LeeReferenciaCultivo(cClaseDatosADO& datos, const QString& pro
     r.fila = datos.LeerLista(QStringLiteral("SELECT * FROM M00PRD WHERE FPRDCODIGO=?"), {producto}, error);
     if (error) return r;
     r.producto = !r.fila.isEmpty();
-    r.variedades = LeeVariedadesCultivo(datos, producto, error);
+    error = LeeVariedadesCultivo(datos, producto, r.variedades);
     if (error) return r;
     const QString codigo = r.variedades.DeParcela(variedad);
     if (!r.variedades.conVariedades() || codigo.isEmpty()) return r;

@@ -36,7 +36,8 @@ struct VariedadesCultivo {
     QString nombre(const QString& codigo) const;
 };
 
-[[nodiscard]] VariedadesCultivo LeeVariedadesCultivo(cClaseDatosADO& datos, const QString& producto, Error& error);
+// The crop's varieties into `variedades` (empty when the read fails).
+[[nodiscard]] Error LeeVariedadesCultivo(cClaseDatosADO& datos, const QString& producto, VariedadesCultivo& variedades);
 
 // The reference row of a parcel's crop: the variety's M00VAR row when the crop has varieties and that row exists,
 // otherwise the product's M00PRD row. The aid letters and the agri-environmental columns are read from it.

@@ -357,9 +357,7 @@ bool RejillaParcelas::CargaVariedades(const QString& cultivo)
 {
     if (cultivo != ultimoCultivo_ || variedades_.filas.isEmpty()) {
         ultimoCultivo_ = cultivo;
-        Error e;
-        variedades_ = LeeVariedadesCultivo(datos_, cultivo, e);
-        if (e) error(e, QStringLiteral("CargaVariedades"));
+        if (Error e = LeeVariedadesCultivo(datos_, cultivo, variedades_)) error(e, QStringLiteral("CargaVariedades"));
         EditColumn& v = editor_.column(ColPag::Variedad);
         v.choices.clear();
         if (variedades_.aElegir())

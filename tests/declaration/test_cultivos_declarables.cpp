@@ -227,9 +227,9 @@ protected:
         e.codPrd = cultivo;
         CambiaCultivoDOS(e);
         if (const QString m = CompruebaCultivoDOS(cultivo, remolacha); !m.isEmpty()) return m;
+        VariedadLinea v;
+        EXPECT_FALSE(VariedadDelCultivoDOS(datos, e, v));
         Error err;
-        const VariedadLinea v = VariedadDelCultivoDOS(datos, e, err);
-        EXPECT_FALSE(err);
         const QStringList filas = variedades(cultivo);
         if (filas.size() == 1) {
             EXPECT_FALSE(v.aElegir) << cultivo.toStdString();

@@ -83,8 +83,10 @@ TEST_F(VariedadUnica, TheOnlyVarietyIsSavedReadBackAndWritten)
     e.supParcela = e.libreParcela = 2;
     e.codPrd = cultivo;
     CambiaCultivoDOS(e);
+    VariedadLinea variedad;
+    ASSERT_FALSE(VariedadDelCultivoDOS(datos, e, variedad));
+    EXPECT_FALSE(variedad.aElegir);
     Error err;
-    EXPECT_FALSE(VariedadDelCultivoDOS(datos, e, err).aElegir);
     e.linAyu = QStringLiteral("U");
     e.secReg = 0;
     e.secRegTexto = EntradasSecReg().value(0);

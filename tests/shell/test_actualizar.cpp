@@ -1016,9 +1016,8 @@ TEST(ActualizarPropia, LinesOfOpenApplicationsTakeTheOnlyVarietyTheirCropHas)
                              "FPAGNUMPA"),
               {abierta})) {
         const QString cultivo = fila.section(QLatin1Char('|'), 0, 0).mid(2);
-        Error e;
-        const Declaracion::VariedadesCultivo v = Declaracion::LeeVariedadesCultivo(o.datos, cultivo, e);
-        ASSERT_FALSE(e);
+        Declaracion::VariedadesCultivo v;
+        ASSERT_FALSE(Declaracion::LeeVariedadesCultivo(o.datos, cultivo, v));
         const QString unica = v.unica();
         EXPECT_EQ(fila.section(QLatin1Char('|'), 1).mid(2), unica.isEmpty() ? QStringLiteral("...") : unica)
             << cultivo.toStdString();

@@ -331,9 +331,8 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
         // Only a crop with a choice of varieties asks for one; any other takes its only variety and the aid lines
         // come next.
         LineaEditor e = LeeEditor();
-        Error ev;
-        const VariedadLinea v = VariedadDelCultivoDOS(datos_, e, ev);
-        if (ev) prompter->reportError(ev);
+        VariedadLinea v;
+        if (Error ev = VariedadDelCultivoDOS(datos_, e, v)) prompter->reportError(ev);
         if (!v.aElegir) {
             txtParCodVar->setText(e.codVar);
             lblVarNombre->setText(v.nombre);
