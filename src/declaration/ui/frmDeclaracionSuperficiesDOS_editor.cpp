@@ -12,6 +12,7 @@
 #include "applicants/recintos.h"
 #include "applications/predicados_impresion.h"
 #include "declaration/lineas_agroambientales.h"
+#include "declaration/referencia_cultivo.h"
 #include "declaration/ui/frmLineaAgroambiental.h"
 #include "declaration/ui/frmLineaAyuda.h"
 #include "declaration/ui/frmRecintosSigPac.h"
@@ -99,8 +100,12 @@ void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
     Error err;
     lblPrdNombre->setText(e.codPrd.isEmpty() ? QString() : LeeCultivoDOS(datos_, e.codPrd, err).nombre);
     txtParCodVar->setText(e.codVar);
-    // The variety takes input only where the clerk chooses one; a crop's only variety is shown as it is.
-    txtParCodVar->setEnabled(VariasVariedades(datos_, e.codPrd, err));
+    // The line's own variety name, never the one the last line left; the variety takes input only where the clerk
+    // chooses one, and a crop's only variety is shown as it is.
+    VariedadesCultivo variedades;
+    if (!e.codPrd.isEmpty() && !err) err = LeeVariedadesCultivo(datos_, e.codPrd.trimmed(), variedades);
+    lblVarNombre->setText(variedades.nombre(e.codVar));
+    txtParCodVar->setEnabled(variedades.aElegir());
     txtParLinAyu->setText(e.linAyu);
     txtParCodPrv->setText(e.provincia);
     txtParCodMun->setText(e.municipio);

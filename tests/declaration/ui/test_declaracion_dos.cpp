@@ -146,6 +146,35 @@ TEST_F(VentanaDos, ListShowsTheOrderOnAParcelsFirstLineOnly)
     shot(v, "dos_lista.png");
 }
 
+// Each line shows its own variety's name, from the first one the window opens on; a crop of one variety shows it
+// without taking input, one of several takes the clerk's choice.
+TEST_F(VentanaDos, EachLineShowsItsOwnVarietysName)
+{
+    recinto(7, 1, 1.5);
+    recinto(7, 2, 1.0);
+    recinto(8, 1, 1.0);
+    parcela(1, 1, 1, QStringLiteral("210"), 1.0);
+    linea(1, 1, 1, 7, 1, 1.0);
+    parcela(1, 2, 2, QStringLiteral("003"), 1.0);
+    linea(1, 2, 1, 7, 2, 1.0);
+    parcela(1, 3, 3, QStringLiteral("001"), 1.0);
+    linea(1, 3, 1, 8, 1, 1.0);
+    // As the program stores them: the only variety of 210, the one chosen for durum wheat, none for soft wheat.
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = CASE FPAGCODPRD WHEN '210' THEN '000' WHEN '003' THEN "
+                          "'027' ELSE '...' END"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    ASSERT_EQ(v.jgrPARDOS->rowCount(), 3);
+    const auto variedad = [&] {
+        return v.txtParCodVar->text() + QLatin1Char('|') + v.lblVarNombre->text() + QLatin1Char('|') +
+               (v.txtParCodVar->isEnabled() ? QStringLiteral("elige") : QStringLiteral("fija"));
+    };
+    EXPECT_EQ(variedad(), QStringLiteral("000|HORTALIZAS BAJO PLÁSTICO|fija"));
+    v.jgrPARDOS->setCurrentRow(1);
+    EXPECT_EQ(variedad(), QStringLiteral("027|ASTERIX|elige"));
+    v.jgrPARDOS->setCurrentRow(2);
+    EXPECT_EQ(variedad(), QStringLiteral("||fija"));
+}
+
 TEST_F(VentanaDos, F5CompletesTheIncompleteParcelFirst)
 {
     tresParcelas();
