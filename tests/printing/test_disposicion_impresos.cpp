@@ -122,6 +122,11 @@ protected:
         declaracionPac();
         ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 4, QStringLiteral("081"), QStringLiteral("189"), {en(1, 2, 1, 12.25)},
                                   QStringLiteral("R"), QStringLiteral("13|S3")));
+        // The longest variety names of the shipped table, each its crop's only variety.
+        ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 5, QStringLiteral("210"), QStringLiteral("000"), {en(9, 1, 1, 0.75)},
+                                  QStringLiteral("R")));
+        ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 6, QStringLiteral("111"), QStringLiteral("100"), {en(9, 2, 1, 0.5)},
+                                  QStringLiteral("R")));
         Solicitantes::Recinto almendro = recinto(6, 1, 1, 3);
         almendro.almendros = 120;
         almendro.codigoUso = QStringLiteral("FS");

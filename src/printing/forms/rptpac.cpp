@@ -8,6 +8,8 @@ namespace Impresion {
 namespace {
 
 constexpr double kTitulosPac = 700;
+// The least size a name of a parcel line shrinks to (the longest variety names of the reference tables).
+constexpr double kLetraMinimaPac = 4;
 
 const FormularioOficial::Columna kColumnasPac[] = {
     {"txtPAgNumPA", "Nº", 420, Align::Center, "###", "PARCELA AGRÍCOLA"},
@@ -70,8 +72,9 @@ rptPAC::rptPAC(cClaseDatosADO& datos) : FormularioParcelas(QStringLiteral("rptPA
     title = QStringLiteral("PAC");
     cabeceraParcelas(QStringLiteral("PAC"), QStringLiteral("RELACIÓN DE PARCELAS AGRÍCOLAS"), kColumnasPac, kTitulosPac,
                      kLineaParcelas, 0, 5.5);
-    // Long names take two lines of their box.
-    for (const char* c : {"txtPrdNombreCon", "txtVarNombre", "txtMunNombre"}) campoLinea(QLatin1String(c))->wrapped();
+    // Long names take two lines of their box, in the narrow face and smaller where two lines cannot hold them.
+    for (const char* c : {"txtPrdNombreCon", "txtVarNombre", "txtMunNombre"})
+        campoLinea(QLatin1String(c))->wrapped().shrinks(kLetraMinimaPac);
     // With no variety the product's name runs across the product and variety columns.
     const double x = izquierda(QStringLiteral("txtPrdNombreCon"));
     detail

@@ -603,10 +603,10 @@ double Report::layoutSection(ReportSection& section, std::vector<PageItem>& out)
             continue;
         }
         }
-        if (item.kind == PageItem::Kind::Text && c.leastSize > 0 && !c.style.wrap && c.style.charAdvance <= 0 &&
-            !item.text.isEmpty()) {
+        if (item.kind == PageItem::Kind::Text && c.leastSize > 0 && c.style.charAdvance <= 0 && !item.text.isEmpty()) {
             ItemStyle s = c.style;
-            s.font = ReportRender::fittingFont(s.font, c.width - 2 * s.padding, item.text, c.leastSize);
+            s.font = ReportRender::fittingFont(s.font, c.width - 2 * s.padding, item.text, c.leastSize,
+                                               s.wrap ? item.rect.height() - 2 * s.padding : 0);
             item.style = doc_->styleIndex(s);
         } else {
             item.style = doc_->styleIndex(c.style);

@@ -343,9 +343,15 @@ FittedLine fitLine(const QFontMetricsF& fm, const QRectF& box, Align align, cons
     return line;
 }
 
-ReportFont fittingFont(const ReportFont& font, double width, const QString& text, double leastSize)
+ReportFont fittingFont(const ReportFont& font, double width, const QString& text, double leastSize, double height)
 {
-    const auto cabe = [&](const ReportFont& f) { return metrics(f).horizontalAdvance(text) <= width; };
+    const auto cabe = [&](const ReportFont& f) {
+        if (height <= 0) return metrics(f).horizontalAdvance(text) <= width;
+        // Every word within the width, and its lines within the height.
+        const QRectF lineas =
+            metrics(f).boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        return lineas.width() <= width && lineas.height() <= height;
+    };
     ReportFont f = font;
     if (cabe(f)) return f;
     if (family(f.name) == QLatin1String("Liberation Sans")) f.name = QStringLiteral("Arial Narrow");

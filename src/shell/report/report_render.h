@@ -35,9 +35,10 @@ struct FittedLine {
 // right edge or centre, squeezed to the box down to 70 % of its width and running out of the box beyond that.
 FittedLine fitLine(const QFontMetricsF& metrics, const QRectF& box, Align align, const QString& text);
 
-// The font in which the text stands whole on one line within width: its own; else the narrow cut of a sans face
-// (Arial Narrow) at its size, or smaller by quarter points down to leastSize (at leastSize when none fits).
-ReportFont fittingFont(const ReportFont& font, double width, const QString& text, double leastSize);
+// The font in which the text stands whole on one line within width (or, given a height, wrapped at its words within
+// width and height): its own; else the narrow cut of a sans face (Arial Narrow) at its size, or smaller by quarter
+// points down to leastSize (at leastSize when none fits).
+ReportFont fittingFont(const ReportFont& font, double width, const QString& text, double leastSize, double height = 0);
 
 // Where a text item's characters land as drawPage draws them, in twips from the paper's top left corner: the boxes
 // their glyphs cover (one for a line, the lines' boxes of a wrapped text as one, one for each character of a text
