@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <sys/stat.h>
@@ -120,12 +119,9 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
     sesion.rsMarcaExclusiva = std::move(marca);
 }
 
-// What the program makes in a database: the template's tables, indexes and views, and the views of each user's
-// parameter table.
+// The indexes the program makes in a database: the template's.
 struct EsquemaPrograma {
-    QHash<QString, QString> indices;               // lower-case name -> table, uniqueness, condition and key columns
-    QHash<QString, QStringList> vistas;            // lower-case name -> columns
-    QList<QPair<QString, QString>> vistasUsuario;  // name before the user code, statement with "{u}" for it
+    QHash<QString, QString> indices;  // lower-case name -> table, uniqueness, condition and key columns
     bool hecho = false;
 };
 
@@ -156,37 +152,6 @@ QString describeIndice(SqliteDatabase& db, const QString& indice, const QString&
     return d.join(QLatin1Char(';'));
 }
 
-// A statement of a script line as SQLite keeps it: without its semicolon and the blanks around it.
-QString sinPuntoYComa(const QString& linea)
-{
-    QString t = linea.trimmed();
-    if (t.endsWith(QLatin1Char(';'))) t.chop(1);
-    return t.trimmed();
-}
-
-// A view as the program makes it: a user's parameter view to the letter of its statement, a view of the template
-// with the template's columns.
-bool vistaDelPrograma(SqliteDatabase& db, const EsquemaPrograma& programa, const QString& nombre)
-{
-    Error e;
-    SqliteStatement st = db.prepare(
-        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), &e);
-    if (e || st.bindAll({nombre}) || st.step() != SQLITE_ROW) return false;
-    const QString original = st.column(0).toString();
-    const QString sql = st.column(1).toString().trimmed();
-    bool deUsuario = false;
-    for (const auto& [base, sentencia] : programa.vistasUsuario) {
-        if (!original.startsWith(base, Qt::CaseInsensitive)) continue;
-        const QString codigo = original.mid(base.size());
-        if (!TabParams::isValidUserCode(codigo)) continue;
-        deUsuario = true;
-        if (sql == QString(sentencia).replace(QStringLiteral("{u}"), codigo)) return true;
-    }
-    if (deUsuario) return false;
-    const auto it = programa.vistas.constFind(nombre);
-    return it != programa.vistas.constEnd() && db.columns(original) == *it;
-}
-
 const EsquemaPrograma& esquemaPrograma()
 {
     static const EsquemaPrograma esquema = [] {
@@ -194,28 +159,20 @@ const EsquemaPrograma& esquemaPrograma()
         SqliteDatabase db;
         if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || Schema::create(db)) return r;
         Error e;
-        for (const QString& f : filas(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master"), {}, e)) {
+        for (const QString& f :
+             filas(db, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index'"), {}, e)) {
             const QStringList c = f.split(QLatin1Char('|'));
-            if (c[0] == QLatin1String("index"))
-                r.indices.insert(c[1], describeIndice(db, c[1], c[2], e));
-            else if (c[0] == QLatin1String("view"))
-                r.vistas.insert(c[1], db.columns(c[1]));
+            r.indices.insert(c[0], describeIndice(db, c[0], c[1], e));
         }
-        const QString marca = QStringLiteral("{u}");
-        for (const QString& linea : TabParams::creationScript(marca).split(QLatin1Char('\n'))) {
-            const QString sentencia = sinPuntoYComa(linea);
-            static const QRegularExpression vista(QStringLiteral("^CREATE VIEW '([^']*)\\{u\\}'"));
-            const QRegularExpressionMatch m = vista.match(sentencia);
-            if (m.hasMatch()) r.vistasUsuario.append({m.captured(1), sentencia});
-        }
-        r.hecho = !e && !Schema::programTables().isEmpty() && !r.vistasUsuario.isEmpty();
+        r.hecho = !e && !Schema::programTables().isEmpty() && !Schema::programViews().isEmpty();
         return r;
     }();
     return esquema;
 }
 
 // A backup holds what the program made and nothing that would run or be read in its place: no trigger, an index
-// or view only as the program makes it (a per-user view to the letter), and every template table a table.
+// only as the program makes it, a view only of a name the program gives one (each is written again before the copy
+// is used, whatever its text), and every template table a table.
 bool soloObjetosDelPrograma(SqliteDatabase& db)
 {
     const EsquemaPrograma& programa = esquemaPrograma();
@@ -235,11 +192,20 @@ bool soloObjetosDelPrograma(SqliteDatabase& db)
         if (tipo == QLatin1String("index")) {
             const auto it = programa.indices.constFind(nombre);
             if (it == programa.indices.constEnd() || describeIndice(db, nombre, c[2], e) != *it || e) return false;
-        } else if (tipo == QLatin1String("view") && !vistaDelPrograma(db, programa, nombre)) {
+        } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre) &&
+                   !TabParams::isUserViewName(nombre)) {
             return false;
         }
     }
     return true;
+}
+
+// The views of the copy, whatever release wrote them, as this one writes them: the next start upgrades the rest.
+Error rehaceVistas(const QString& fichero)
+{
+    SqliteDatabase db;
+    if (Error e = db.open(fichero)) return e;
+    return Schema::rebuildViews(db);
 }
 }  // namespace
 
@@ -379,6 +345,11 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     if (!EsBaseDatosPrograma(extraido)) {
         QFile::remove(extraido);
         prompter.message(kCopiaNoValida, Icon::Warning);
+        return Restauracion::Rechazada;
+    }
+    if (Error e = rehaceVistas(extraido)) {
+        QFile::remove(extraido);
+        prompter.reportError(e.at(kVentanaCopia, QStringLiteral("cmdInicio_click")));
         return Restauracion::Rechazada;
     }
     if (!desdeFuera) cierraConservandoMarca(sesion, bd);

@@ -38,7 +38,8 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
 
 // Whether the file is a database of this program: it opens, passes the integrity check, holds the program's tables,
 // was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,
-// no index or view but those the program makes, and each table of the template as a table.
+// no index but those the program makes, no view but of a name the program gives one (its text is never read: the
+// restore writes every view again), and each table of the template as a table.
 bool EsBaseDatosPrograma(const QString& fichero);
 
 // The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
@@ -70,7 +71,8 @@ enum class Restauracion {
 };
 // The restore: a folder given for the archive refused, the confirmation word and (unless desdeFuera, started before
 // any database is open) the question, what a backup or restore killed half-way left removed, the member extracted
-// beside the database and checked, then the database closed (the mark kept) and the copy put in its place.
+// beside the database, checked and its views written from this release's texts (Schema::rebuildViews), then the
+// database closed (the mark kept) and the copy put in its place.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 

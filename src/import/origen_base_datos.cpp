@@ -142,6 +142,17 @@ Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura,
     return {};
 }
 
+Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen)
+{
+    // The checks read no view; the copy is the user's own, so its views can be written before anything reads one.
+    if (Error e = AbreOrigenBD(datos, ruta, true, origen)) return e;
+    SqliteDatabase db;
+    Error e = cClaseDatosDAO::openFile(ruta, false, db);
+    if (!e) e = Schema::rebuildViews(db);
+    if (e) origen.Conexion(SqliteDatabase());
+    return e;
+}
+
 QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versionLocal)
 {
     return QStringLiteral("No se puede importar porque la versión de la base de datos origen (") + versionOrigen +

@@ -47,6 +47,15 @@ QStringList volcado(const QString& ruta)
     return DbSnapshot::everything(db);
 }
 
+// The file's views, "name|statement" by name.
+QStringList vistas(const QString& ruta)
+{
+    SqliteDatabase db;
+    if (db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return {QStringLiteral("<no abre>")};
+    return DbSnapshot::rows(db,
+                            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+}
+
 QByteArray huella(const QString& ruta)
 {
     QFile f(ruta);
@@ -337,9 +346,8 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
          {QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END")},
          false},
         {"vista ajena", {QStringLiteral("CREATE VIEW ajena AS SELECT 1")}, false},
-        {"vista de usuario cambiada",
-         {QStringLiteral("DROP VIEW \"Crotales que ya son baja0001\""),
-          QStringLiteral("CREATE VIEW \"Crotales que ya son baja0001\" AS SELECT FSOLCIFNIF AS CROTAL FROM D00SOL")},
+        {"vista de un usuario no válido",
+         {QStringLiteral("CREATE VIEW \"Crotales que ya son baja00-1\" AS SELECT 1")},
          false},
         {"índice ajeno", {QStringLiteral("CREATE INDEX ajeno ON D00SOL (FSOLNOMBRE)")}, false},
         {"índice del programa cambiado",
@@ -351,6 +359,14 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         // An older one is restored: the next start upgrades it.
         {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
         {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
+        // Views of an earlier release, or of any text: each is written again as this release writes it.
+        {"vistas cambiadas",
+         {QStringLiteral("DROP VIEW \"Crotales que ya son baja0001\""),
+          QStringLiteral("CREATE VIEW \"Crotales que ya son baja0001\" AS SELECT FSOLCIFNIF AS CROTAL FROM D00SOL"),
+          QStringLiteral("DROP VIEW \"Municipios INE\""),
+          QStringLiteral("CREATE VIEW \"Municipios INE\" AS SELECT * FROM D00SOL"),
+          QStringLiteral("CREATE VIEW \"PAC para control 204 (1)0002\" AS SELECT 1")},
+         true},
         {"parámetros de otro usuario", {}, true},
     };
     for (const auto& c : casos) {
@@ -369,6 +385,12 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         EXPECT_EQ(prompter.texts().value(1), c.restaurada ? kRestauracionHecha : kCopiaNoValida);
         if (!c.restaurada) {
             EXPECT_EQ(huella(t.path()), viva);
+        } else {
+            TestDb plantilla;
+            if (QLatin1String(c.caso) == QLatin1String("parámetros de otro usuario")) {
+                ASSERT_FALSE(Funciones::CrearTablaParametros(plantilla.db(), QStringLiteral("Ana2")));
+            }
+            EXPECT_EQ(vistas(t.path()), vistas(plantilla.path()));
         }
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     }

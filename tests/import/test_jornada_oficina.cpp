@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "admin/copia_seguridad.h"
 #include "applications/comprobacion_previa.h"
 #include "applications/copia_solicitud.h"
 #include "applications/editor_cabecera.h"
@@ -36,7 +37,12 @@
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/solicitud_cerrada.h"
+#include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/inicio.h"
+#include "shell/session/puesto_captura.h"
+#include "shell/text/settings.h"
+#include "shell/upgrade/funciones_actualizar.h"
 #include "shell/text/registros_remesa.h"
 #include "support/fichero_diagnostico.h"
 #include "validation/entradas_validacion.h"
@@ -867,4 +873,145 @@ TEST_F(JornadaFichas, ASheetPrintedAndRemittedGetsTheAgencysRegistrationOnItsCer
                             {QStringLiteral("txtde2fecpac: 20/05/2013"), QStringLiteral("txtsolnombre: ") + nombre,
                              QStringLiteral("txtsolcifnif: ") + kPersona, QStringLiteral("txtde2dc: ") + dc,
                              QStringLiteral("txtsolnumexp: 4711")});
+}
+
+namespace {
+
+// Start-up as the program runs it, its windows scripted: a database without a capture post gets the office's, the
+// log-on is user 0001's, and the backup window that "/RESTAURAR" opens restores the archive given, confirmed by the
+// clerk, as that window does.
+class ArranqueOficina : public Funciones::UiInicio {
+public:
+    FakePrompter avisos;
+    QString archivo;
+    std::optional<CopiaSeguridad::Restauracion> restauracion;
+
+    Prompter& prompter() override { return avisos; }
+    QString eligeArchivo(const QString&, const QString&, const QString&) override { return {}; }
+    bool otraInstancia() override { return false; }
+    QSize tamanoPantalla() override { return {1024, 768}; }
+    void muestraPrincipal() override {}
+    bool pideEntidad() override
+    {
+        return !Funciones::GuardaPuestoCaptura(
+            Funciones::oDatos(),
+            {OficinaRemesa::kEntidad, QStringLiteral("OFICINA DEL LLANO"), QStringLiteral("MARÍA SANZ ORTIZ"), {}, {}});
+    }
+    bool logon() override
+    {
+        Funciones::oDatos().Usuario(QStringLiteral("0001"));
+        return true;
+    }
+    bool hayRestauracion() override { return !archivo.isEmpty(); }
+    bool restaura() override
+    {
+        const QString carpeta = Funciones::DameRutaBD();
+        if (!CopiaSeguridad::TomaMarcaRestauracion(carpeta, Sesion, avisos)) return false;
+        avisos.inputs = {CopiaSeguridad::kPreguntaCorrecto};
+        NullProgress barra;
+        restauracion = CopiaSeguridad::Restaurar(Sesion, {}, true, archivo, carpeta, avisos, barra);
+        Funciones::FinProcesoExclusivo(Sesion);
+        // A restore done ends the program; the next start opens the restored database.
+        return false;
+    }
+};
+
+}  // namespace
+
+// The usual order of an office: a backup, the new release installed, the backup needed. The database of each earlier
+// level as that release left it (tests/shell/fixtures), backed up by the program, is restored from the main window
+// or by "/RESTAURAR", upgraded by the next start and worked up to a remittance: at level 10 a new application, at
+// level 11 the application that release closed, under the code it printed.
+TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARemittance)
+{
+    const struct {
+        const char* fijada;
+        bool cerrada;  // it holds kAna's application closed
+    } niveles[] = {{"plantilla_nivel10.sql", false}, {"oficina_nivel11.sql", true}};
+    const QString rutaAnterior = Funciones::DameRutaBD();
+    for (const auto& nivel : niveles)
+        for (const bool desdeFuera : {false, true}) {
+            SCOPED_TRACE(std::string(nivel.fijada) + (desdeFuera ? " /RESTAURAR" : " desde la ventana principal"));
+            // The earlier office and its backup.
+            QTemporaryDir anterior, copias;
+            const QString vieja = QDir(anterior.path()).filePath(Funciones::kNombreBD);
+            {
+                QFile volcado(QStringLiteral(SURCANO_TESTS_DIR "/shell/fixtures/") + QLatin1String(nivel.fijada));
+                ASSERT_TRUE(volcado.open(QIODevice::ReadOnly));
+                SqliteDatabase db;
+                ASSERT_FALSE(db.open(vieja, SqliteDatabase::Mode::Create));
+                ASSERT_FALSE(db.execScript(QString::fromUtf8(volcado.readAll())));
+            }
+            {
+                tSesion suya;
+                FakePrompter avisos;
+                NullProgress barra;
+                ASSERT_TRUE(CopiaSeguridad::HacerCopia(suya, {}, vieja, copias.path(), avisos, barra));
+            }
+            const QString zip = QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip);
+
+            // The office of this release restores it; the program then ends.
+            Mostrador m;
+            m.t.db().close();
+            NullProgress barra;
+            if (desdeFuera) {
+                m.datos.Conexion(SqliteDatabase());
+                m.presencia = HeldFile();
+                Settings::setDatabasePath(m.t.folder());
+                ArranqueOficina ui;
+                ui.archivo = zip;
+                EXPECT_EQ(Funciones::Main(ui, QStringLiteral("/RESTAURAR")), Funciones::FinInicio::Salir);
+                ASSERT_EQ(ui.restauracion, CopiaSeguridad::Restauracion::Hecha)
+                    << ui.avisos.texts().join(" | ").toStdString();
+            } else {
+                ASSERT_TRUE(Funciones::EstaSoloEnRed(m.datos, m.sesion, m.prompter, false));
+                Funciones::ProcedimientosBD bd;
+                bd.CierraBD = [&m] {
+                    m.datos.Conexion(SqliteDatabase());
+                    m.presencia = HeldFile();
+                };
+                m.prompter.log.clear();
+                m.prompter.inputs = {CopiaSeguridad::kPreguntaCorrecto};
+                m.prompter.answers = {Answer::Yes};
+                ASSERT_EQ(CopiaSeguridad::Restaurar(m.sesion, bd, false, zip, m.t.folder(), m.prompter, barra),
+                          CopiaSeguridad::Restauracion::Hecha)
+                    << m.textos().toStdString();
+                Funciones::FinProcesoExclusivo(m.sesion);
+            }
+
+            // The next start upgrades it.
+            Settings::setDatabasePath(m.t.folder());
+            {
+                ArranqueOficina ui;
+                ASSERT_EQ(Funciones::Main(ui, QString()), Funciones::FinInicio::Principal)
+                    << ui.avisos.texts().join(" | ").toStdString();
+                EXPECT_EQ(Funciones::NivelPropioBD(Funciones::oDatos().Conexion()), Funciones::NivelPropioPrograma());
+                Funciones::CierraBD();
+            }
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(m.t.path()));
+            ASSERT_FALSE(db.applySharedFileSettings());
+            m.datos.Conexion(std::move(db));
+            m.presencia = Presence::take(m.t.folder(), QStringLiteral("0001"), nullptr);
+
+            // The clerk works on.
+            m.prompter.log.clear();
+            long codigo = 0;
+            int numero = 0;
+            if (nivel.cerrada) {
+                codigo = m.valor(kAna, "D00DE2", "FDE2DC", 1);
+                ASSERT_EQ(m.valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 2);
+                const Remesar::ResultadoRemesa r = m.remesa({m.sel(kAna, kNombreAna)});
+                ASSERT_TRUE(r.registrada) << m.textos().toStdString();
+                numero = r.numero;
+            } else {
+                codigo = m.remiteOrdinaria(kAna, kNombreAna);
+                numero = int(m.t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt());
+            }
+            EXPECT_GT(codigo, 0);
+            EXPECT_EQ(m.valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
+            EXPECT_EQ(m.valor(kAna, "D00DE2", "FDE2DC", 1), codigo);
+            EXPECT_EQ(m.bloques(QDir(m.carpetaRemesa(numero)).filePath(m.fichero(numero))), QStringList{kAna});
+        }
+    Settings::setDatabasePath(rutaAnterior);
 }

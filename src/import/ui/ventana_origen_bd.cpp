@@ -159,7 +159,7 @@ void VentanaOrigenBD::PrecargarOrigen()
     } else if (optCopia->isChecked()) {
         CierraOrigen();
         vaciaPrecarga();
-        if (PrecargarCopiaSeguridad(ruta)) PreCargarBaseDatos(Importar::CopiaExtraida(datos_.Usuario()));
+        if (PrecargarCopiaSeguridad(ruta)) PreCargarBaseDatos(Importar::CopiaExtraida(datos_.Usuario()), true);
     } else {
         PreCargarBaseDatos(ruta);
     }
@@ -189,13 +189,14 @@ bool VentanaOrigenBD::PrecargarCopiaSeguridad(const QString& archivo)
     return true;
 }
 
-void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta)
+void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta, bool copia)
 {
     filas_.clear();
     precargado_ = false;
     origen_.reset();
     auto origen = std::make_unique<cClaseDatosDAO>();
-    Error e = Importar::AbreOrigenBD(datos_, ruta, true, *origen);
+    Error e = copia ? Importar::AbreCopiaSeguridad(datos_, ruta, *origen)
+                    : Importar::AbreOrigenBD(datos_, ruta, true, *origen);
     if (!e) {
         origen_ = std::move(origen);
         if (Importar::CompruebaOrigen(datos_, *origen_, *prompter_, e)) {

@@ -113,7 +113,8 @@ protected:
     QString avisoImportar_;
 
 private:
-    void PreCargarBaseDatos(const QString& ruta);
+    // The source's pre-load; copia: the database extracted from a backup (Importar::AbreCopiaSeguridad).
+    void PreCargarBaseDatos(const QString& ruta, bool copia = false);
     bool PrecargarCopiaSeguridad(const QString& archivo);
     QString filtroBD_;
     QString nombreVentana_;

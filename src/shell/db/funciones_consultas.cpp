@@ -37,7 +37,8 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
     const bool outer = !db.inTransaction();
     const QString begin = outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tabparams");
     if ((e = db.execScript(begin))) return e.at(QString(), where);
-    e = db.execScript(TabParams::creationScript(codigo));
+    e = db.execScript(TabParams::tableScript(codigo));
+    if (!e) e = CreaVistasUsuario(db, codigo);
     if (e) {
         db.execScript(outer ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO tabparams; RELEASE tabparams"));
         return e.at(QString(), where);
@@ -46,6 +47,15 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
         if (outer) db.execScript(QStringLiteral("ROLLBACK"));
         return e.at(QString(), where);
     }
+    return {};
+}
+
+Error CreaVistasUsuario(SqliteDatabase& db, const QString& codigo)
+{
+    if (!TabParams::isValidUserCode(codigo))
+        return Error::make(TabParams::InvalidName, QStringLiteral("El código de usuario no es válido: ") + codigo);
+    for (const TabParams::View& vista : TabParams::views(codigo))
+        if (Error e = db.exec(vista.statement)) return e;
     return {};
 }
 

@@ -16,6 +16,9 @@ namespace Funciones {
 // Creates TABPARAMS + code with its one row and the nine per-user views, all or nothing; does nothing when the
 // table already exists.
 Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo);
+// Writes the user's nine per-user views from this release's texts (none of them may be there yet), without a
+// transaction of its own; the caller names the procedure of an error.
+Error CreaVistasUsuario(SqliteDatabase& db, const QString& codigo);
 
 // Writes every parameter of the list into the data object's user's parameter row in one statement, values bound,
 // without a transaction of its own.

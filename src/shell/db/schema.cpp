@@ -85,17 +85,80 @@ Error createFile(const QString& path)
     return createWith(path, [](SqliteDatabase& db) { return create(db); });
 }
 
-const QSet<QString>& programTables()
+namespace {
+// The delivered database's tables, by their names in lower case, and its views but the per-user ones, with their
+// creating statements.
+struct Delivered {
+    QSet<QString> tables;
+    QList<std::pair<QString, QString>> views;
+};
+
+const Delivered& delivered()
 {
-    static const QSet<QString> tables = [] {
-        QSet<QString> out;
+    static const Delivered d = [] {
+        Delivered out;
         SqliteDatabase db;
         if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || create(db)) return out;
-        SqliteStatement st = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        while (st.isValid() && st.step() == SQLITE_ROW) out.insert(st.column(0).toString().toLower());
+        SqliteStatement st = db.prepare(
+            QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name"));
+        while (st.isValid() && st.step() == SQLITE_ROW) {
+            const QString name = st.column(1).toString();
+            if (st.column(0).toString() == QLatin1String("table"))
+                out.tables.insert(name.toLower());
+            else if (!TabParams::isUserViewName(name))
+                out.views.append({name, st.column(2).toString()});
+        }
         return out;
     }();
-    return tables;
+    return d;
+}
+}  // namespace
+
+const QSet<QString>& programTables() { return delivered().tables; }
+
+QSet<QString> programViews()
+{
+    QSet<QString> out;
+    for (const auto& [name, sql] : delivered().views) out.insert(name.toLower());
+    return out;
+}
+
+Error rebuildViews(SqliteDatabase& db)
+{
+    if (delivered().views.isEmpty())
+        return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se pueden leer las vistas del programa"));
+    Error e;
+    QStringList views, users;
+    {
+        SqliteStatement st = db.prepare(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type = 'view' OR "
+                                                       "(type = 'table' AND name LIKE 'TABPARAMS%')"),
+                                        &e);
+        int rc = SQLITE_DONE;
+        while (!e && (rc = st.step()) == SQLITE_ROW) {
+            const QString name = st.column(1).toString();
+            if (st.column(0).toString() == QLatin1String("view"))
+                views << name;
+            else if (TabParams::isValidUserCode(name.mid(9)))
+                users << name.mid(9);
+        }
+        if (!e && rc != SQLITE_DONE) e = db.errorFor(rc);
+    }
+    if (e || (e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"))))
+        return e.at(QStringLiteral("Schema"), QStringLiteral("rebuildViews"));
+    for (const QString& view : views)
+        if (!e)
+            e = db.exec(QStringLiteral("DROP VIEW \"%1\"")
+                            .arg(QString(view).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    for (const auto& [name, sql] : delivered().views)
+        if (!e) e = db.exec(sql);
+    for (const QString& user : users)
+        if (!e) e = Funciones::CreaVistasUsuario(db, user);
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
+    if (e) {
+        db.execScript(QStringLiteral("ROLLBACK"));
+        return e.at(QStringLiteral("Schema"), QStringLiteral("rebuildViews"));
+    }
+    return {};
 }
 
 bool holdsProgramTables(SqliteDatabase& db)

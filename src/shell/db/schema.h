@@ -31,6 +31,11 @@ Error createFile(const QString& path);
 
 // The tables of the delivered database, by their names in lower case.
 const QSet<QString>& programTables();
+// The names of the delivered database's views but the per-user ones, in lower case.
+QSet<QString> programViews();
+// Drops every view of the database and writes the delivered database's views, and each parameter table's per-user
+// views, from this release's texts, in one transaction: a view is never read as a file brought it.
+Error rebuildViews(SqliteDatabase& db);
 // Whether the file holds, as tables, those by which a database of the program is known: users and their kinds,
 // the entity, the import list, applicants and applications.
 bool holdsProgramTables(SqliteDatabase& db);

@@ -28,6 +28,33 @@ QStringList parseColumns()
     }
     return out;
 }
+
+// The script in its parts: the table's and its row's statements, then each view's (its name before the code, its
+// statement with "{u}" for the code, without the semicolon).
+struct ScriptParts {
+    QString table;
+    QList<QPair<QString, QString>> views;
+};
+
+const ScriptParts& scriptParts()
+{
+    static const ScriptParts parts = [] {
+        ScriptParts out;
+        static const QRegularExpression view(QStringLiteral("^CREATE VIEW '([^']*)\\{u\\}'"));
+        for (const QString& line : scriptTemplate().split(QLatin1Char('\n'))) {
+            QString statement = line.trimmed();
+            const QRegularExpressionMatch m = view.match(statement);
+            if (!m.hasMatch()) {
+                if (!statement.isEmpty()) out.table += statement + QLatin1Char('\n');
+                continue;
+            }
+            if (statement.endsWith(QLatin1Char(';'))) statement.chop(1);
+            out.views.append({m.captured(1), statement.trimmed()});
+        }
+        return out;
+    }();
+    return parts;
+}
 }  // namespace
 
 bool isValidUserCode(const QString& code)
@@ -59,6 +86,28 @@ QString creationScript(const QString& code)
 {
     QString script = scriptTemplate();
     return script.replace(QStringLiteral("{u}"), code);
+}
+
+QString tableScript(const QString& code)
+{
+    QString script = scriptParts().table;
+    return script.replace(QStringLiteral("{u}"), code);
+}
+
+QList<View> views(const QString& code)
+{
+    QList<View> out;
+    for (const auto& [name, statement] : scriptParts().views)
+        out.append({name + code, QString(statement).replace(QStringLiteral("{u}"), code)});
+    return out;
+}
+
+bool isUserViewName(const QString& name)
+{
+    for (const auto& view : scriptParts().views)
+        if (name.startsWith(view.first, Qt::CaseInsensitive) && isValidUserCode(name.mid(view.first.size())))
+            return true;
+    return false;
 }
 
 QVariant storedValue(const QVariant& value)

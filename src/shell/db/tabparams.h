@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,17 @@ QString column(const QString& parameterName);
 
 // Creating statements (table, its row, the nine views) with the user code filled in.
 QString creationScript(const QString& code);
+// The table's and its row's statements alone, with the user code filled in.
+QString tableScript(const QString& code);
+
+// One of the nine views of a user: its name and its creating statement, as the creating script writes them.
+struct View {
+    QString name;
+    QString statement;
+};
+QList<View> views(const QString& code);
+// Whether the name is a per-user view's (one of the nine names followed by a valid user code), letter case aside.
+bool isUserViewName(const QString& name);
 
 // The value bound for a parameter: an empty text for null, else the value itself (Booleans bind as 1/0).
 QVariant storedValue(const QVariant& value);

@@ -125,6 +125,28 @@ TEST_F(VentanaImportarTest, ABackupWithoutTheDatabaseIsRefusedAndOneWithItLoadsT
     EXPECT_FALSE(QFile::exists(extraida));
 }
 
+// A backup's views are never read as it brought them (an earlier release's, or any text): the list is what this
+// release's views give of its rows.
+TEST_F(VentanaImportarTest, ABackupsViewsAreWrittenAgainBeforeItsListIsRead)
+{
+    solicitudCon(origen, kCifVentana, 1);
+    ASSERT_FALSE(origen.t.db().exec(QStringLiteral("DROP VIEW \"Importar solicitudes de base de datos\"")));
+    ASSERT_FALSE(origen.t.db().exec(QStringLiteral(
+        "CREATE VIEW \"Importar solicitudes de base de datos\" AS SELECT '99999999R' AS \"CIF/NIF\", 'AJENO' AS "
+        "Solicitante, 7 AS Numero, 'S' AS Tipo, 0 AS Existe, '' AS \"Codigo entidad\", 0 AS Estado, 0 AS Superficie, "
+        "0 AS Ganaderia, 0 AS FDECSOLPAC, 0 AS FDECSOLAMB, 0 AS IC, 0 AS \"Solo CAL\", 0 AS Modificacion, 0 AS "
+        "\"Solo REM\", '' AS FIMPPRODEC, '' AS FSOLCODPRV, 0 AS FDE2DC, 0 AS NumRem")));
+    const QString zip = copiaDeSeguridad();
+    auto w = ventana();
+
+    precarga(*w, zip, true);
+
+    EXPECT_TRUE(local.prompter.log.isEmpty()) << local.prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(w->jgrImportar->rowCount(), 1);
+    const int cif = w->jgrImportar->columnIndex(QStringLiteral("CIFNIF"));
+    EXPECT_EQ(w->jgrImportar->model()->value(0, cif).toString(), kCifVentana);
+}
+
 TEST_F(VentanaImportarTest, ABackupBeingUnpackedStopsAtTheProgressWindowsCancelLeavingNothing)
 {
     solicitudCon(origen, kCifVentana, 1);
