@@ -1,6 +1,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "incidences/edicion_lineas.h"
 #include "incidences/fichas_fixture.h"
 #include "shell/db/funciones_consultas.h"
 
@@ -581,10 +582,43 @@ TEST_F(GuardarTest, TheVarietyRuleOfASavedLine)
                  {QStringLiteral("027"), QStringLiteral(""), "003", true, "..."},
                  {QString(), false, "020", true, "000"},
                  {QString(), false, "021", true, "..."},
-                 {QString(), false, "020", false, "..."}};
-    for (const Caso& c : casos)
-        EXPECT_EQ(VariedadGuardada(c.codVar, c.tiene, QLatin1String(c.producto), c.lista), QLatin1String(c.guardada))
+                 {QString(), false, "020", false, "..."},
+                 // A crop whose table holds one row carries it, with or without the list.
+                 {QString(), false, "105", true, "100"},
+                 {QString(), QStringLiteral(""), "111", false, "100"},
+                 {QString(), false, "060", true, "000"},
+                 {QString(), false, "060", false, "000"}};
+    for (const Caso& c : casos) {
+        Declaracion::VariedadesCultivo v;
+        ASSERT_FALSE(Declaracion::LeeVariedadesCultivo(datos, QLatin1String(c.producto), v));
+        EXPECT_EQ(VariedadGuardada(c.codVar, c.tiene, QLatin1String(c.producto), v, c.lista), QLatin1String(c.guardada))
             << c.producto;
+    }
+}
+
+// The shipped crops whose variety table holds one row: a proposal without a variety to choose stores that row's
+// code, as a parcel of the crop carries it; the crops of "..." and "000" keep their rule.
+TEST_F(GuardarTest, AProposalOfACropOfOneVarietyRowStoresItsCode)
+{
+    struct Caso {
+        const char* producto;
+        const char* guardada;
+    } casos[] = {{"105", "100"}, {"111", "100"}, {"060", "000"}, {"063", "000"}, {"082", "000"},
+                 {"113", "000"}, {"210", "000"}, {"040", "000"}, {"020", "000"}, {"021", "..."}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.producto);
+        PonValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("CodPrd"), QLatin1String(c.producto));
+        // As the grid leaves it for a crop without a choice.
+        bool variedades = false;
+        ASSERT_FALSE(
+            DerivaPropuesta(datos, RejillaFicha::Propuesta, kCif, propuesta, QStringLiteral("CodPrd"), variedades));
+        PonValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Tiene variedad"), 0);
+        ficha.nuevo = true;
+        ASSERT_EQ(guarda(), ResultadoGuardar::Guardado);
+        const QVariant orden = ValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Orden"));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIPCODVAR FROM D00FIP WHERE FFIPORDEN = ?"), {orden}).toString(),
+                  QLatin1String(c.guardada));
+    }
 }
 
 TEST_F(GuardarTest, AnEmptyProposalOrAnotherEnclosureIsAskedFirst)

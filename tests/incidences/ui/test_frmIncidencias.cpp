@@ -350,6 +350,9 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 0);
     EXPECT_FALSE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
     EXPECT_FALSE(w->CargaVariedades(QStringLiteral("999")));
+    // Nor one whose "000" stands beside its "...": a parcel of it has no variety to choose.
+    EXPECT_FALSE(w->CargaVariedades(QStringLiteral("020")));
+    EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 0);
 
     // An unmarked incidence whose line the grid holds unsaved: moved to, nothing added.
     w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
