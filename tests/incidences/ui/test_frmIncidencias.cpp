@@ -193,6 +193,22 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
     EXPECT_EQ(bloqueo(), QString());
 }
 
+// Neither the applicant's file number nor his own province names a province: the new sheet is refused, naming him,
+// before anything is typed.
+TEST_F(VentanaFichas, ANewSheetOfAnApplicantWithoutAProvinceIsRefusedNamingHim)
+{
+    FicheroDiagnostico::Registro r = incidencia(1, 122);
+    r.insert(QStringLiteral("NU_EXPTE"), QStringLiteral("9123"));
+    importaValidacion({r}, 1);
+    auto w = abre();
+    w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_EQ(prompter.texts(), QStringList{SinProvinciaFicha(kCif, QStringLiteral("PEREZ GIL ANA"))});
+    EXPECT_FALSE(w->modoNuevo());
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
+    EXPECT_EQ(bloqueo(), QString());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 0);
+}
+
 TEST_F(VentanaFichas, TheListFollowsANewSheetAndDeletedOnes)
 {
     importaValidacion({incidencia(1, 122)}, 1);
