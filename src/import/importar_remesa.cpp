@@ -314,6 +314,7 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
     // Rolled back by now: the error is told with nothing held.
     if (e) prompter_.reportError(e.at(kVentana, procedimiento));
     if (repetida) omitidos_.yaImportados << cif;
+    if (!e) omitidos_.razasSinNombre << b.razasSinNombre;
 }
 
 Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento,

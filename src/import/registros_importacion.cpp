@@ -264,8 +264,13 @@ void BloquesOmitidos::avisa(Prompter& prompter, const QString& texto,
         apartados << QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") +
                          codigoDistinto.join(QStringLiteral("\r\n"));
     if (!yaImportados.isEmpty()) apartados << ya(yaImportados);
-    AvisoFinal(prompter, texto, apartados,
-               icono.value_or(codigoDistinto.isEmpty() ? Icon::Information : Icon::Warning));
+    if (!razasSinNombre.isEmpty())
+        apartados << QStringLiteral("Razas subrogadas cuyo nombre no figura entre las razas de su código; se les ha "
+                                    "dado la especie de la primera raza del código:\r\n") +
+                         razasSinNombre.join(QStringLiteral("\r\n"));
+    AvisoFinal(
+        prompter, texto, apartados,
+        icono.value_or(codigoDistinto.isEmpty() && razasSinNombre.isEmpty() ? Icon::Information : Icon::Warning));
 }
 
 bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error)

@@ -93,9 +93,12 @@ void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apa
 struct BloquesOmitidos {
     QStringList codigoDistinto;
     QStringList yaImportados;
-    // The box: texto, then an account of each kind, one CIF/NIF a line, the second's text from ya (it names
-    // applications or sheets); with the icon given, else a warning when a block was refused and information when
-    // not. Nothing when there is nothing to say.
+    // Not passed over, but told with them: the subrogated breeds of the blocks written that took the species of
+    // the first breed of their code, no breed having their name.
+    QStringList razasSinNombre;
+    // The box: texto, then an account of each kind, one CIF/NIF (or breed) a line, the second's text from ya (it
+    // names applications or sheets); with the icon given, else a warning when a block was refused or a breed taken
+    // by its code alone and information when not. Nothing when there is nothing to say.
     void avisa(Prompter& prompter, const QString& texto, const std::function<QString(const QStringList&)>& ya,
                std::optional<Icon> icono = std::nullopt) const;
 };
