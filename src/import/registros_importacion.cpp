@@ -147,6 +147,11 @@ std::optional<double> LineaRemesa::coordenada(const char* campo) const
 
 QString RegistroLeido(const QString& linea, bool primera) { return primera ? linea : Cp1252::toUpper(linea); }
 
+bool MarcaModificacion(const LineaRemesa& dg0)
+{
+    return Cp1252::toUpper(dg0.bruto("FDE1MODIFI")) == QLatin1String("M");
+}
+
 bool LeeRegistro(const QString& linea, int numero, LineaRemesa& leida, QString& motivo)
 {
     return LeeRegistroCon(DescripcionLectura(linea.left(3)), linea, numero, leida, motivo);

@@ -60,6 +60,9 @@ public:
 
 // A record line as the readers take it: the block's first as it stands, the others upper-cased.
 QString RegistroLeido(const QString& linea, bool primera);
+// Whether a DG0 line marks a modification: "M" at its column 71 as the control code reads the line, upper-cased,
+// so that a block sharing the code of a modification's block is never taken for an ordinary application.
+bool MarcaModificacion(const LineaRemesa& dg0);
 
 // Reads the line through its type's description. False, with the reason naming the record type and the field,
 // when the import must refuse it: it ends before a field other than its trailing text, it is longer than its
