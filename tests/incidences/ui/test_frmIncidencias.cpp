@@ -715,6 +715,12 @@ TEST_F(VentanaFichas, TheProposalCellsCheckAndDeriveAsTheyAreTyped)
     ASSERT_EQ(prompter.log.size(), 1);
     EXPECT_TRUE(prompter.log.first().text.startsWith(QStringLiteral("Error 115")));
     EXPECT_EQ(prompter.log.first().icon, Icon::Critical);
+    // A crop of one variety row shows it, with nothing to choose, as the save stores it.
+    ASSERT_TRUE(escribe("CodPrd", QStringLiteral("105")));
+    EXPECT_EQ(valor("CodVar"), QStringLiteral("100"));
+    EXPECT_FALSE(valor("Variedad").isEmpty());
+    EXPECT_FALSE(ed->canEdit(0, ed->columnIndex(QStringLiteral("CodVar"))));
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_VariedadUnica"));
     // Aid lines: one letter is taken without the dialog, none leaves the cell.
     ASSERT_TRUE(escribe("CodPrd", QStringLiteral("007")));
     ed->activate(0, ed->columnIndex(QStringLiteral("LinAyu")));
