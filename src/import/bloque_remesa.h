@@ -77,7 +77,9 @@ struct EstadoBloque {
     // The rows the block's lines inserted, by table (a copy of a replaced application's parcels counts as one): the
     // application is new, so a table without any holds none of its rows and its page counts ask nothing.
     QHash<QString, int> filas;
-    QSet<QString> apicultores;         // the distinct beekeepers of its D00DAP rows, as stored
+    QSet<QString> apicultores;  // the distinct beekeepers of its D00DAP rows, as stored
+    // Subrogated breeds whose name no breed of their code has, each a line to be told once the block is written.
+    QStringList razasSinNombre;
     QHash<QString, QString>& cuadros;  // ASR lists by crop, letters and zone, kept for the whole run
 };
 

@@ -43,9 +43,10 @@ struct EntradaLector {
 };
 
 // The reader of each record type, and what the run does besides. MDC lines are checked with the rest of the block
-// and otherwise passed over; a type the table lacks is passed over.
+// and otherwise passed over; a type the table lacks is passed over. The DG0 reader counts the general data page
+// itself: a modification has none.
 const EntradaLector kLectores[] = {
-    {"DG0", "ImportaDG", ImportaDG, "FIMPNDG"},
+    {"DG0", "ImportaDG", ImportaDG, nullptr},
     {"DG7", "ImportaDG7", ImportaDG7, nullptr},
     {"PC1", "ImportaPar", ImportaPar, nullptr},
     {"PC2", "ImportaPar", ImportaPar, nullptr},
@@ -239,7 +240,7 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
             b.desconocido = b.desconocido || !l.layout;
             if (l.tipo == QLatin1String("DG0")) {
                 b.dg0 = true;
-                b.modificacion = l.bruto("FDE1MODIFI") == QLatin1String("M");
+                b.modificacion = MarcaModificacion(l);
             }
             b.dg7 = b.dg7 || l.tipo == QLatin1String("DG7");
             if (l.tipo == QLatin1String("DG0") || l.tipo == QLatin1String("DG7"))
@@ -314,6 +315,7 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
     // Rolled back by now: the error is told with nothing held.
     if (e) prompter_.reportError(e.at(kVentana, procedimiento));
     if (repetida) omitidos_.yaImportados << cif;
+    if (!e) omitidos_.razasSinNombre << b.razasSinNombre;
 }
 
 Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento,

@@ -155,12 +155,14 @@ Error ImportaDG(EstadoBloque& b, const LineaRemesa& l)
     if ((e = cuentaBancaria(d, l, b.cifNif))) return e;
 
     if ((e = Funciones::InicializaDatosSolicitud(d, b.cifNif, b.solicitud))) return e;
-    const bool modificacion = l.bruto("FDE1MODIFI") == QLatin1String("M");
+    const bool modificacion = MarcaModificacion(l);
     d.Campo(kDe1, QStringLiteral("FDE1MODIFI"), modificacion);
     // Every flag of the record is a D00DEC column of its name.
     for (const FixedRecord::Field& f : l.layout->fields)
         if (f.kind == FixedRecord::Kind::Flag && f.name.startsWith(QLatin1String("FDEC")))
             d.Campo(kDec, f.name, l.marca(f.name.toLatin1().constData()));
+    // A modification's block carries its general data record, but its general data form is never printed.
+    d.Campo(kImp, QStringLiteral("FIMPNDG"), modificacion ? 0 : 1);
     d.Campo(kImp, QStringLiteral("FIMPNLISTC"), l.entero("FIMPNLISTC"));
     for (const char* c : {"FDECCAMFOT", "FDECCAMCER", "FDECCAMDOC", "FDECCAMCOP", "FDECCAMEST", "FDECCAMREP"})
         d.Campo(kDec, QLatin1String(c), campanaDocumento(l, c));

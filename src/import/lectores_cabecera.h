@@ -11,8 +11,9 @@ class LineaRemesa;
 struct EstadoBloque;
 
 // DG0: the applicant updated or inserted, the bank account updated, inserted or deleted ("0000"), and the new
-// application's six header rows inserted (closed, with code and print date, when the run imports "Cerradas"); a
-// modification ("M") takes a copy of the parcels of the application it replaces.
+// application's six header rows inserted (closed, with code and print date, when the run imports "Cerradas"), with
+// one general data page unless it is a modification; a modification ("M", MarcaModificacion) takes a copy of the
+// parcels of the application it replaces.
 [[nodiscard]] Error ImportaDG(EstadoBloque& b, const LineaRemesa& l);
 // DG7: a complementary sugar-beet application of an applicant who exists.
 [[nodiscard]] Error ImportaDG7(EstadoBloque& b, const LineaRemesa& l);

@@ -3,6 +3,7 @@
 #include "import/bloque_remesa.h"
 #include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/text/cp1252.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/system_errors.h"
 
@@ -129,9 +130,24 @@ Error ImportaDSU(EstadoBloque& b, const LineaRemesa& l)
     const QString raza = l.bruto("FSM2RAZA");
     d.ParamQuery(QStringLiteral("[Raza]"), raza);
     Error e;
-    const RowList especies = d.EjecutaQuery(QStringLiteral("[Consulta especie segun raza]"), e);
+    const RowList razas = d.EjecutaQuery(QStringLiteral("[Consulta especie segun raza]"), e);
     if (e) return e;
-    const QString especie = especies.isEmpty() ? QString() : Funciones::NuloACadena(especies.value(0, 0));
+    // Breed codes repeat across species: the breed is the one of the code whose name the line carries, as the
+    // writer put it in its field.
+    const int ancho = l.layout->field(QStringLiteral("FRAZNOMRAZ"))->width;
+    const QString nombre = l.texto("FRAZNOMRAZ");
+    int fila = -1;
+    for (int i = 0; i < razas.rowCount() && fila < 0; ++i)
+        if (Cp1252::toUpper(Funciones::NuloACadena(razas.value(i, 1)).left(ancho).trimmed()) == Cp1252::toUpper(nombre))
+            fila = i;
+    if (fila < 0) {
+        b.razasSinNombre << b.cifNif + QStringLiteral(": raza ") + raza + QLatin1Char(' ') + nombre +
+                                (razas.isEmpty()
+                                     ? QStringLiteral(", sin especie")
+                                     : QStringLiteral(", especie ") + Funciones::NuloACadena(razas.value(0, 0)));
+        fila = 0;
+    }
+    const QString especie = razas.isEmpty() ? QString() : Funciones::NuloACadena(razas.value(fila, 0));
     return NuevaFila(b, "D00SM2", [&](cClaseDatosADO& d, const QString& t) {
         d.Campo(t, QStringLiteral("FSM2NUMORD"), l.entero("FSM2NUMORD"));
         d.Campo(t, QStringLiteral("FSM2RAZA"), raza);

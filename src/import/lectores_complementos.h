@@ -18,7 +18,9 @@ struct EstadoBloque;
 // PSU: the agri-environment codes of the parcel and the subrogated area and holder of its enclosure line with the
 // SIGPAC reference the line carries; nothing when the block declared no such parcel or line.
 [[nodiscard]] Error ImportaPSU(EstadoBloque& b, const LineaRemesa& l);
-// DSU: subrogated livestock units of a breed, the species taken from the breed.
+// DSU: subrogated livestock units of a breed, the species that of the breed of its code whose name the line carries;
+// when none has it, that of the first breed of the code (none when the code has none), and the line is noted to be
+// told at the end of the run.
 [[nodiscard]] Error ImportaDSU(EstadoBloque& b, const LineaRemesa& l);
 [[nodiscard]] Error ImportaESU(EstadoBloque& b, const LineaRemesa& l);
 [[nodiscard]] Error ImportaPSF(EstadoBloque& b, const LineaRemesa& l);

@@ -186,11 +186,14 @@ Error CompruebaDiagnostico(cClaseDatosADO& datos, DiagnosticosFicha& diagnostico
     return e;
 }
 
-QString VariedadFichaLeida(const QString& cultivo, const QString& variedad)
+QString VariedadFichaLeida(const QString& cultivo, const QString& variedad,
+                           const Declaracion::VariedadesCultivo& variedades)
 {
     const QString v = variedad.trimmed();
+    const bool ninguna = v.isEmpty() || v == QLatin1String("000") || v == Declaracion::kSinVariedad;
+    if (ninguna && variedades.filas.size() == 1) return variedades.filas.first().first;
     if (v.isEmpty() || (v == QLatin1String("000") && !Incidencias::VariedadCeroFicha(cultivo)))
-        return QStringLiteral("...");
+        return Declaracion::kSinVariedad;
     return v;
 }
 
@@ -232,6 +235,11 @@ Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
     const bool cascara = Incidencias::PestanaDeDestino(f.destinos.value(diag.criterio), diag.criterio, cultivo) ==
                          Incidencias::kFichaCascara;
     Error e;
+    // The crops' varieties, as the save reads them.
+    Declaracion::VariedadesCultivo variedades, variedadesPropuesta;
+    if ((e = Declaracion::LeeVariedadesCultivo(d, cultivo, variedades)) ||
+        (e = Declaracion::LeeVariedadesCultivo(d, cultivoPropuesto, variedadesPropuesta)))
+        return e;
     const RowList hay = d.LeerLista(
         QStringLiteral(
             "SELECT 1 FROM D00FIA WHERE FFIACIFNIF = ? AND FFIANUMERO = ? AND FFIANUMVAL = ? AND FFIANUMDIA = ?"),
@@ -242,7 +250,7 @@ Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
         clave(f, kFia, QStringLiteral("FFIA"), diag);
         d.Campo(kFia, QStringLiteral("FFIAINCIDE"), diag.criterio);
         d.Campo(kFia, QStringLiteral("FFIACODPRD"), cultivo);
-        d.Campo(kFia, QStringLiteral("FFIACODVAR"), VariedadFichaLeida(cultivo, l.bruto("VariedadActual")));
+        d.Campo(kFia, QStringLiteral("FFIACODVAR"), VariedadFichaLeida(cultivo, l.bruto("VariedadActual"), variedades));
         d.Campo(kFia, QStringLiteral("FFIALINAYU"), letrasFicha(l, QStringLiteral("LineaActual")));
         copiaLeidos(d, kFia, l,
                     {
@@ -280,7 +288,8 @@ Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
     if ((e = d.InicializaTabla(kFip))) return e;
     clave(f, kFip, QStringLiteral("FFIP"), diag);
     d.Campo(kFip, QStringLiteral("FFIPCODPRD"), cultivoPropuesto);
-    d.Campo(kFip, QStringLiteral("FFIPCODVAR"), VariedadFichaLeida(cultivoPropuesto, l.bruto("VariedadPropuesta")));
+    d.Campo(kFip, QStringLiteral("FFIPCODVAR"),
+            VariedadFichaLeida(cultivoPropuesto, l.bruto("VariedadPropuesta"), variedadesPropuesta));
     d.Campo(kFip, QStringLiteral("FFIPLINAYU"), letrasFicha(l, QStringLiteral("LineaPropuesta")));
     copiaLeidos(d, kFip, l,
                 {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "declaration/referencia_cultivo.h"
 #include "import/bloque_remesa.h"
 #include "shell/text/error.h"
 
@@ -57,8 +58,11 @@ struct EstadoFicha {
     bool tablasLeidas = false;
 };
 
-// The variety as the sheet stores it: "..." for blanks, and for "000" of a crop whose no-variety code is not "000".
-QString VariedadFichaLeida(const QString& cultivo, const QString& variedad);
+// The variety as the sheet's save stores it: a crop whose table holds one row carries that row's code where the line
+// names no other variety (blanks, "000" or "..."); otherwise "..." for blanks, and for "000" of a crop whose
+// no-variety code is not "000".
+QString VariedadFichaLeida(const QString& cultivo, const QString& variedad,
+                           const Declaracion::VariedadesCultivo& variedades);
 
 [[nodiscard]] Error ImportaFIC(EstadoFicha& f, const LineaRemesa& l);
 [[nodiscard]] Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro& d);

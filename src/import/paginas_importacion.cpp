@@ -1,6 +1,7 @@
 #include "import/paginas_importacion.h"
 
 #include "import/bloque_remesa.h"
+#include "printing/paginacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/funciones_numeros.h"
@@ -216,25 +217,28 @@ Error paginasModificacion(EstadoBloque& b)
         pon(b.datos, cuenta,
             std::max(Paginas(lineasModificacion(inicial, impreso, "FHPANUMIMP", "FHPANUMPA", "FHPACODVAR"), 6),
                      Paginas(lineasModificacion(finales, impreso, "FPAGNUMIMP", "FPAGNUMPA", "FPAGCODVAR"), 6)));
+    // Its general allegations and its documents print as the print preparation counts them for every allegation:
+    // a page at least each, so that the office that imports it prints what the office that sent it printed.
+    const int otras = consulta(b, "[Mantenimiento de Otras Alegaciones]", e).rowCount();
+    if (e) return e;
+    pon(b.datos, "FIMPNMGEN", otras > 0 ? Paginas(otras, Impresion::kAlegacionesGENHoja) : 1);
+    pon(b.datos, "FIMPNMDOC", 1);
     return {};
 }
 
 // The forms whose records the block held print at least one page, so that the application's block is written
 // again with them.
-void familiasDelBloque(EstadoBloque& b, bool modificacion)
+void familiasDelBloque(EstadoBloque& b)
 {
     struct Familia {
         const char* cuenta;
         QList<const char*> tipos;
-        bool soloModificacion;
     };
-    static const QList<Familia> kFamilias = {{"FIMPNCER", {"CER", "PCE"}, false},
-                                             {"FIMPNSFO", {"SFO", "PSF"}, false},
-                                             {"FIMPNSUB", {"SUB", "PSU", "DSU", "ESU"}, false},
-                                             {"FIMPNPGR", {"PGR", "DPG", "PPG", "RPG"}, false},
-                                             {"FIMPNMGEN", {"ALE"}, true}};
+    static const QList<Familia> kFamilias = {{"FIMPNCER", {"CER", "PCE"}},
+                                             {"FIMPNSFO", {"SFO", "PSF"}},
+                                             {"FIMPNSUB", {"SUB", "PSU", "DSU", "ESU"}},
+                                             {"FIMPNPGR", {"PGR", "DPG", "PPG", "RPG"}}};
     for (const Familia& f : kFamilias) {
-        if (f.soloModificacion && !modificacion) continue;
         if (std::none_of(f.tipos.begin(), f.tipos.end(),
                          [&](const char* t) { return b.tipos.contains(QLatin1String(t)); }))
             continue;
@@ -265,7 +269,7 @@ Error CompletaSolicitud(EstadoBloque& b)
         if ((e = d.Actualizar(QLatin1String(t), false))) return e;
     const bool modificacion = marcado(d, kMarcasDe1, "FDE1MODIFI");
     if ((e = modificacion ? paginasModificacion(b) : paginasOrdinaria(b))) return e;
-    familiasDelBloque(b, modificacion);
+    familiasDelBloque(b);
     const int total = Funciones::TotalImpresos(d, e);
     if (e) return e;
     d.Campo(kCuentas, QStringLiteral("FIMPTOTIMP"), total);

@@ -54,7 +54,7 @@ public:
         c.superficie = !dg0 || algunaS(l, kMarcasSuperficie);
         c.ganaderia = dg0 && algunaS(l, kMarcasGanaderia);
         c.ic = dg0 && algunaS(l, kMarcasIC);
-        c.modificacion = dg0 && l.bruto("FDE1MODIFI") == QLatin1String("M");
+        c.modificacion = dg0 && MarcaModificacion(l);
         c.soloRem = !dg0;
         if ((e = provincia(l.bruto("ProvinciaDec"), c.provincia))) return e;
         c.posicion = posicion;

@@ -147,6 +147,11 @@ std::optional<double> LineaRemesa::coordenada(const char* campo) const
 
 QString RegistroLeido(const QString& linea, bool primera) { return primera ? linea : Cp1252::toUpper(linea); }
 
+bool MarcaModificacion(const LineaRemesa& dg0)
+{
+    return Cp1252::toUpper(dg0.bruto("FDE1MODIFI")) == QLatin1String("M");
+}
+
 bool LeeRegistro(const QString& linea, int numero, LineaRemesa& leida, QString& motivo)
 {
     return LeeRegistroCon(DescripcionLectura(linea.left(3)), linea, numero, leida, motivo);
@@ -264,8 +269,13 @@ void BloquesOmitidos::avisa(Prompter& prompter, const QString& texto,
         apartados << QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") +
                          codigoDistinto.join(QStringLiteral("\r\n"));
     if (!yaImportados.isEmpty()) apartados << ya(yaImportados);
-    AvisoFinal(prompter, texto, apartados,
-               icono.value_or(codigoDistinto.isEmpty() ? Icon::Information : Icon::Warning));
+    if (!razasSinNombre.isEmpty())
+        apartados << QStringLiteral("Razas subrogadas cuyo nombre no figura entre las razas de su código; se les ha "
+                                    "dado la especie de la primera raza del código:\r\n") +
+                         razasSinNombre.join(QStringLiteral("\r\n"));
+    AvisoFinal(
+        prompter, texto, apartados,
+        icono.value_or(codigoDistinto.isEmpty() && razasSinNombre.isEmpty() ? Icon::Information : Icon::Warning));
 }
 
 bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error)

@@ -60,6 +60,9 @@ public:
 
 // A record line as the readers take it: the block's first as it stands, the others upper-cased.
 QString RegistroLeido(const QString& linea, bool primera);
+// Whether a DG0 line marks a modification: "M" at its column 71 as the control code reads the line, upper-cased,
+// so that a block sharing the code of a modification's block is never taken for an ordinary application.
+bool MarcaModificacion(const LineaRemesa& dg0);
 
 // Reads the line through its type's description. False, with the reason naming the record type and the field,
 // when the import must refuse it: it ends before a field other than its trailing text, it is longer than its
@@ -93,9 +96,12 @@ void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apa
 struct BloquesOmitidos {
     QStringList codigoDistinto;
     QStringList yaImportados;
-    // The box: texto, then an account of each kind, one CIF/NIF a line, the second's text from ya (it names
-    // applications or sheets); with the icon given, else a warning when a block was refused and information when
-    // not. Nothing when there is nothing to say.
+    // Not passed over, but told with them: the subrogated breeds of the blocks written that took the species of
+    // the first breed of their code, no breed having their name.
+    QStringList razasSinNombre;
+    // The box: texto, then an account of each kind, one CIF/NIF (or breed) a line, the second's text from ya (it
+    // names applications or sheets); with the icon given, else a warning when a block was refused or a breed taken
+    // by its code alone and information when not. Nothing when there is nothing to say.
     void avisa(Prompter& prompter, const QString& texto, const std::function<QString(const QStringList&)>& ya,
                std::optional<Icon> icono = std::nullopt) const;
 };

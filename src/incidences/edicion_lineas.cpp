@@ -1,5 +1,6 @@
 #include "incidences/edicion_lineas.h"
 
+#include "declaration/referencia_cultivo.h"
 #include "incidences/fichas.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
@@ -151,6 +152,14 @@ Error DerivaPropuesta(cClaseDatosADO& datos, RejillaFicha rejilla, const QString
         if (superficie) {
             vacia("CodVar");
             vacia("Variedad");
+            // A crop of one variety row shows it: the save stores it, as a parcel of the crop carries it.
+            Declaracion::VariedadesCultivo v;
+            if ((e = Declaracion::LeeVariedadesCultivo(datos, textoCelda(rejilla, fila, QStringLiteral("CodPrd")), v)))
+                return e;
+            if (v.filas.size() == 1 && v.filas.first().first != Declaracion::kSinVariedad) {
+                PonValorLinea(rejilla, fila, QStringLiteral("CodVar"), v.filas.first().first);
+                PonValorLinea(rejilla, fila, QStringLiteral("Variedad"), v.filas.first().second);
+            }
         }
         vacia("LinAyu");
         variedades = variedades && superficie;

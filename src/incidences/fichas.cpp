@@ -6,6 +6,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/text/funciones_valores.h"
 
 namespace Incidencias {
 
@@ -211,7 +212,14 @@ QString ProvinciaFicha(const QVariant& numExpte, const QStringList& provincias)
     const QChar primero = digitos.front();
     const int d = primero.digitValue();
     if (d >= 1 && d <= 8 && d <= provincias.size()) return provincias.at(d - 1);
-    return QString(primero);
+    return {};
+}
+
+QString SinProvinciaFicha(const QString& cifNif, const QString& nombre)
+{
+    return QStringLiteral("No se puede crear una ficha para el solicitante ") + cifNif + QLatin1Char(' ') + nombre +
+           QStringLiteral(": ni su número de expediente ni la provincia de su domicilio corresponden a una provincia "
+                          "de la tabla de provincias. Indique la provincia del solicitante y vuelva a crear la ficha.");
 }
 
 Error DatosNuevaFicha(cClaseDatosADO& datos, const QString& cifNif, const QStringList& provincias, bool& hay,
@@ -224,7 +232,19 @@ Error DatosNuevaFicha(cClaseDatosADO& datos, const QString& cifNif, const QStrin
     if (e) return e;
     hay = !primera.isEmpty();
     if (!hay) return {};
+    // Two digits of a province row: the remittance file's name and every record of the sheet carry them.
+    const auto deLaTabla = [&](const QString& codigo) {
+        return codigo.size() == 2 &&
+               !datos.LeerLista(QStringLiteral("SELECT 1 FROM M00PRV WHERE FPRVCODPRV = ?"), {codigo}, e).isEmpty();
+    };
     provincia = ProvinciaFicha(primera.value(0, 0), provincias);
+    if (!deLaTabla(provincia) && !e) {
+        const RowList propia =
+            datos.LeerLista(QStringLiteral("SELECT FSOLCODPRV FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
+        provincia = Funciones::NuloACadena(propia.value(0, 0)).trimmed();
+        if (!e && !deLaTabla(provincia)) provincia.clear();
+    }
+    if (e) return e;
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     const RowList max = datos.EjecutaQuery(QStringLiteral("[Numero de validacion de la ficha]"), e);
     if (e) return e;

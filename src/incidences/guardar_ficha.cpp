@@ -90,13 +90,16 @@ Error ultimoNumero(cClaseDatosADO& datos, const QString& consulta, qint64& numer
 
 }  // namespace
 
-QString VariedadGuardada(const QVariant& codVar, const QVariant& tieneVariedad, const QString& producto, bool listaCero)
+QString VariedadGuardada(const QVariant& codVar, const QVariant& tieneVariedad, const QString& producto,
+                         const Declaracion::VariedadesCultivo& variedades, bool listaCero)
 {
     const QString texto = textoGuardado(codVar);
     if (tieneVariedad.isNull()) return texto;
-    if (tieneVariedad.toString().isEmpty()) return QStringLiteral("...");
-    if (marcaGuardada(tieneVariedad)) return texto;
-    return listaCero && VariedadCeroFicha(producto) ? QStringLiteral("000") : QStringLiteral("...");
+    if (!tieneVariedad.toString().isEmpty() && marcaGuardada(tieneVariedad)) return texto;
+    // Nothing to choose: a crop of one variety row carries it, as a parcel of the crop does.
+    if (variedades.filas.size() == 1) return variedades.filas.first().first;
+    if (tieneVariedad.toString().isEmpty()) return Declaracion::kSinVariedad;
+    return listaCero && VariedadCeroFicha(producto) ? QStringLiteral("000") : Declaracion::kSinVariedad;
 }
 
 bool VariedadCeroFicha(const QString& producto) { return kProductosVariedadCero.contains(producto); }
@@ -233,8 +236,11 @@ ResultadoGuardar GuardaSuperficie(cClaseDatosADO& datos, Prompter& prompter, Fic
             a.numero("FFIANUMPAR", "NumPar");
             a.texto("FFIASECREG", "SecReg");
             a.texto("FFIACODPRD", "CodPrd");
-            a.valor("FFIACODVAR", VariedadGuardada(a.celda("CodVar"), a.celda("Tiene variedad"),
-                                                   textoGuardado(a.celda("CodPrd")), false));
+            const QString producto = textoGuardado(a.celda("CodPrd"));
+            Declaracion::VariedadesCultivo variedades;
+            if ((f = Declaracion::LeeVariedadesCultivo(datos, producto, variedades))) return f;
+            a.valor("FFIACODVAR",
+                    VariedadGuardada(a.celda("CodVar"), a.celda("Tiene variedad"), producto, variedades, false));
             a.texto("FFIALINAYU", "LinAyu");
             if (!cascara) a.numero("FFIATIPDER", "TipDer");
             a.numero("FFIACODPRV", "CodPrv");
@@ -283,8 +289,11 @@ ResultadoGuardar GuardaSuperficie(cClaseDatosADO& datos, Prompter& prompter, Fic
         p.valor("FFIPNUMPAR", numeroGuardado(a.celda("NumPar")));
         p.texto("FFIPSECREG", "SecReg");
         p.texto("FFIPCODPRD", "CodPrd");
-        p.valor("FFIPCODVAR", VariedadGuardada(p.celda("CodVar"), p.celda("Tiene variedad"),
-                                               textoGuardado(p.celda("CodPrd")), !cascara));
+        const QString producto = textoGuardado(p.celda("CodPrd"));
+        Declaracion::VariedadesCultivo variedades;
+        if ((f = Declaracion::LeeVariedadesCultivo(datos, producto, variedades))) return f;
+        p.valor("FFIPCODVAR",
+                VariedadGuardada(p.celda("CodVar"), p.celda("Tiene variedad"), producto, variedades, !cascara));
         p.texto("FFIPLINAYU", "LinAyu");
         p.texto("FFIPCODPRV", "CodPrv");
         p.texto("FFIPCODMUN", "CodMun");

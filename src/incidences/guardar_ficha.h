@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "declaration/referencia_cultivo.h"
 #include "incidences/lineas_ficha.h"
 #include "shell/text/error.h"
 
@@ -34,10 +35,10 @@ inline const QString kProcedimientoGuardar = QStringLiteral("Guardar");
 
 // ---- Values as the save writes them
 // The variety code of a saved line from its "CodVar" and "Tiene variedad": the text stays while the line has a
-// variety (Null or true); otherwise "...", or "000" for a surface proposal (listaCero) of one of the crops whose
-// no-variety code that is.
+// variety (Null or true); otherwise the code of the crop's one variety row when its table holds only one, else
+// "...", or "000" for a surface proposal (listaCero) of one of the crops whose no-variety code that is.
 QString VariedadGuardada(const QVariant& codVar, const QVariant& tieneVariedad, const QString& producto,
-                         bool listaCero);
+                         const Declaracion::VariedadesCultivo& variedades, bool listaCero);
 // Whether a surface proposal of the crop without a variety is stored with the variety "000" (else "...").
 bool VariedadCeroFicha(const QString& producto);
 // An area rounded half up to two decimals, 0 when empty.

@@ -98,11 +98,22 @@ TEST_F(ImportarFichasTest, VarietyRule)
         const char* cultivo;
         const char* variedad;
         const char* leida;
-    } casos[] = {{"003", "000", "000"}, {"004", "000", "..."}, {"003", "   ", "..."}, {"021", "901", "901"}};
-    for (const Caso& c : casos)
-        EXPECT_EQ(Importar::VariedadFichaLeida(QLatin1String(c.cultivo), QLatin1String(c.variedad)),
+    } casos[] = {{"003", "000", "000"},
+                 {"004", "000", "..."},
+                 {"003", "   ", "..."},
+                 {"021", "901", "901"},
+                 // A crop whose table holds one row: that row's code, as the save stores it.
+                 {"060", "000", "000"},
+                 {"105", "000", "100"},
+                 {"111", "   ", "100"},
+                 {"105", "100", "100"}};
+    for (const Caso& c : casos) {
+        Declaracion::VariedadesCultivo v;
+        ASSERT_FALSE(Declaracion::LeeVariedadesCultivo(datos, QLatin1String(c.cultivo), v));
+        EXPECT_EQ(Importar::VariedadFichaLeida(QLatin1String(c.cultivo), QLatin1String(c.variedad), v),
                   QLatin1String(c.leida))
             << c.cultivo << "/" << c.variedad;
+    }
 }
 
 // The readers on lines of the written block changed at their columns.

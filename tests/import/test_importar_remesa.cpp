@@ -283,6 +283,49 @@ TEST_F(ImportarRemesa, AModificationCountsTheLinesOfItsChangedParcels)
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
+// The modification mark is read as the control code reads the line, upper-cased: "m" marks a modification as "M"
+// does, and a modification is imported without a general data page, as its print counts it; an ordinary block has
+// one.
+TEST_F(ImportarRemesa, AModificationMarkedInEitherCaseIsImportedAsOneWithoutAGeneralDataPage)
+{
+    struct Caso {
+        QString cif;
+        const char* marca;
+        bool modificacion;
+    } casos[] = {{kCifI, " ", false}, {kCifJ, "M", true}, {kCifK, "m", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.marca);
+        // A remitted application with areas and one parcel, which a modification replaces.
+        solicitante(c.cif);
+        solicitud(c.cif, 1);
+        pon("D00DE2", {{"FDE2ESTPAC", 3}}, c.cif, 1);
+        pon("D00DE1", {{"FDE1SUPERFI", 1}}, c.cif, 1);
+        filaSolicitud("D00PAG", {{"FPAGNUMIMP", 1}, {"FPAGNUMPA", 10}, {"FPAGCODPRD", QStringLiteral("001")}}, c.cif,
+                      1);
+        filaSolicitud("D00PAC", {{"FPACNUMIMP", 1}, {"FPACNUMPA", 10}, {"FPACNUMPAC", 1}}, c.cif, 1);
+        // Its block coded as remitted, then its mark put back as given: the code, computed over upper-cased lines,
+        // is the same, and the closed import's check passes it.
+        const QString r = fichero(bloque(c.cif, {Linea(dg0(c.cif)).en(71, QLatin1String(c.marca))}));
+        codifica(r);
+        QStringList l;
+        ASSERT_FALSE(TextFile::readLines(r, l));
+        l[1].replace(70, 1, QLatin1String(c.marca));
+        ASSERT_FALSE(TextFile::writeLines(r, l));
+        const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->candidatos.size(), 1);
+        EXPECT_EQ(p->candidatos[0].modificacion, c.modificacion);
+        ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
+        EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 2, c.cif).toInt(), 2);
+        EXPECT_EQ(cabecera("D00DE1", "FDE1MODIFI", 2, c.cif).toInt(), c.modificacion ? 1 : 0);
+        EXPECT_EQ(cabecera("D00IMP", "FIMPNDG", 2, c.cif).toInt(), c.modificacion ? 0 : 1);
+        EXPECT_EQ(
+            cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ? AND FPAGCODSOL = 2"), {c.cif}),
+            c.modificacion ? 1 : 0);
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
 TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingIsWritten)
 {
     PrompterTransaccion espia(datos);

@@ -506,6 +506,24 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
     EXPECT_EQ(importada.value(0, 2).toLongLong(), codigo);
     const QStringList deLaRemitida = Parcelas(otra, kAna, 1);
     EXPECT_EQ(Parcelas(otra, kAna, 2), deLaRemitida);
+
+    // The other office's final run reprints it as an allegation: no general data form, its general allegations and
+    // documents, each page with the sender's code. Its block carries its mark alone, none of its changed parcels
+    // (a modification's records are never written), so its parcel allegation form has no lines there.
+    const RowList paginas = otra.LeerLista(
+        QStringLiteral(
+            "SELECT FIMPNDG || '|' || FIMPNMOD1 || '|' || FIMPNMGEN || '|' || FIMPNMDOC || '|' || FIMPTOTIMP "
+            "FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = 2"),
+        {kAna}, e);
+    EXPECT_EQ(paginas.value(0, 0).toString(), QStringLiteral("0|0|1|1|2"));
+    Impresion::ServiciosImprimir enOtra{otra, prompter, barra, impresora};
+    opciones.borrador = false;
+    impresora.received.clear();
+    prompter.log.clear();
+    r = Impresion::Imprimir(enOtra, {{kAna, 2}}, opciones);
+    EXPECT_EQ(r.cerradas, 0);
+    EXPECT_EQ(r.impresas, 1) << textos().toStdString();
+    EXPECT_EQ(impresos(kNombreAna, Impresion::TextoCajaControl(false, QString::number(codigo), 2)), alegacion.mid(1));
 }
 
 // A livestock application: its holding on the applicant's register, the premium form with the suckler-cow form it

@@ -1,6 +1,9 @@
 // The diagnostic, allegation and amount readers and the complementary scheme readers of the remittance import.
 #include <gtest/gtest.h>
 
+#include <QSet>
+
+#include "import/importar_base_datos.h"
 #include "importacion_fixture.h"
 
 using namespace LineasRemesa;
@@ -194,6 +197,47 @@ TEST_F(LectoresComplementos, SubrogatedEnclosureLinesBreedsAndSpecies)
     EXPECT_EQ(listaCompl(QStringLiteral(
                   "SELECT FSM4NUMORD || '|' || FSM4ESPECI || '|' || FSM4UGMSUB || '|' || FSM4NIFSUB AS x FROM D00SM4")),
               QStringLiteral("2|03|0.75|"));
+}
+
+// The shipped breeds repeat their codes across species: a subrogated breed takes the species of the breed of its code
+// whose name it carries. A name that no breed of its code has takes the first's species, and the run says so.
+TEST_F(LectoresComplementos, ASubrogatedBreedTakesTheSpeciesOfTheBreedItNames)
+{
+    Error e;
+    const RowList razas =
+        datos.LeerLista(QStringLiteral("SELECT FRAZCODRAZ, FRAZNOMRAZ, FRAZCODESP FROM M00RAZ ORDER BY rowid"), e);
+    ASSERT_FALSE(e);
+    QList<QString> lineas;
+    QStringList esperadas;
+    QSet<QString> codigos;
+    bool repetidos = false;
+    const auto dsu = [&](const QString& codigo, const QString& nombre) {
+        lineas << descrita("DSU", kCifC,
+                           Valores{{"FSM2NUMORD", int(lineas.size()) + 1},
+                                   {"FSM2RAZA", codigo},
+                                   {"FRAZNOMRAZ", nombre},
+                                   {"FSM2UGMSUB", 1.0}} +
+                               nifEn("FSM2NIFSUB", QStringLiteral("44444444A")));
+    };
+    for (const QVariantList& r : razas.rows()) {
+        const QString codigo = r.value(0).toString();
+        repetidos = repetidos || codigos.contains(codigo);
+        codigos.insert(codigo);
+        dsu(codigo, r.value(1).toString());
+        esperadas << codigo + QLatin1Char('|') + r.value(2).toString();
+    }
+    ASSERT_TRUE(repetidos);  // else the test would show nothing
+    dsu(QStringLiteral("002"), QStringLiteral("RAZA QUE NO ESTA"));
+    esperadas << QStringLiteral("002|01");
+    ASSERT_TRUE(importaCompl(lineas));
+    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FSM2RAZA || '|' || FSM2ESPECI AS x FROM D00SM2 ORDER BY FSM2NUMORD")),
+              esperadas.join(QLatin1Char(';')));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Importar::kImportacionFinalizada +
+                          QStringLiteral("\r\n\r\nRazas subrogadas cuyo nombre no figura entre las razas de su "
+                                         "código; se les ha dado la especie de la primera raza del código:\r\n") +
+                          kCifC + QStringLiteral(": raza 002 RAZA QUE NO ESTA, especie 01")});
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
 }
 
 TEST_F(LectoresComplementos, DocumentsFormContractsAndGroups)

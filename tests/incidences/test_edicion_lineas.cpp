@@ -99,6 +99,13 @@ TEST_F(EdicionLineasTest, WhatATakenValueDerives)
     EXPECT_TRUE(variedades);
     EXPECT_EQ(valor(S, f, "Cultivo"), QStringLiteral("001"));
     EXPECT_EQ(valor(S, f, "CodVar") + valor(S, f, "Variedad") + valor(S, f, "LinAyu"), QString());
+    // A crop whose table holds one variety row shows it, as the save stores it.
+    PonValorLinea(S, f, QStringLiteral("CodPrd"), QStringLiteral("105"));
+    ASSERT_FALSE(DerivaPropuesta(datos, S, kCif, f, QStringLiteral("CodPrd"), variedades));
+    EXPECT_EQ(valor(S, f, "CodVar") + QLatin1Char('|') + valor(S, f, "Variedad"),
+              QStringLiteral("100|") + t.scalar(QStringLiteral("SELECT FVARNOMBRE FROM M00VAR WHERE FVARCODPRD = "
+                                                               "'105'"))
+                                           .toString());
     // The nut grid has no variety: only its aid lines go.
     FilaLinea n = fila(C);
     PonValorLinea(C, n, QStringLiteral("LinAyu"), QStringLiteral("A"));

@@ -1,6 +1,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "incidences/edicion_lineas.h"
 #include "incidences/fichas_fixture.h"
 #include "shell/db/funciones_consultas.h"
 
@@ -406,8 +407,9 @@ TEST_F(FichasTest, ANewSheetTakesItsProvinceFromTheFirstFileNumber)
     EXPECT_EQ(ProvinciaFicha(3123, region), QStringLiteral("16"));
     EXPECT_EQ(ProvinciaFicha(1, region), QStringLiteral("03"));
     EXPECT_EQ(ProvinciaFicha(8000.0, region), QStringLiteral("50"));
-    EXPECT_EQ(ProvinciaFicha(9123, region), QStringLiteral("9"));
-    EXPECT_EQ(ProvinciaFicha(0, region), QStringLiteral("0"));
+    EXPECT_EQ(ProvinciaFicha(9123, region), QString());
+    EXPECT_EQ(ProvinciaFicha(0, region), QString());
+    EXPECT_EQ(ProvinciaFicha(QVariant(), region), QString());
 
     // The first row of the applicant in stored order; the highest last validation.
     FicheroDiagnostico::Registro r1 = incidencia(1, 122), r2 = incidencia(2, 122);
@@ -422,17 +424,46 @@ TEST_F(FichasTest, ANewSheetTakesItsProvinceFromTheFirstFileNumber)
     EXPECT_TRUE(hay);
     EXPECT_EQ(provincia, QStringLiteral("16"));
     EXPECT_EQ(validacion.toInt(), 2);
-    t.exec(QStringLiteral("UPDATE D00INC SET NU_EXPTE = 9456"));
-    ASSERT_FALSE(DatosNuevaFicha(datos, kCif, region, hay, provincia, validacion));
-    EXPECT_EQ(provincia, QStringLiteral("9"));
 
+    // Otherwise the applicant's own province; two digits of the province table, or none and the sheet refused.
+    struct Caso {
+        QVariant expediente;
+        QVariant provinciaSolicitante;  // Null: the applicant is not in the register
+        QStringList provincias;
+        const char* provincia;
+    } casos[] = {
+        {9456, QStringLiteral("09"), region, "09"},
+        {0, QStringLiteral("44"), region, "44"},
+        {QVariant(), QStringLiteral("03"), region, "03"},
+        {3456, QStringLiteral("09"), {QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("99")}, "09"},
+        {9456, QStringLiteral(""), region, ""},
+        {9456, QStringLiteral("46"), region, ""},
+        {9456, QStringLiteral("9"), region, ""},
+        {9456, QVariant(), region, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.expediente.toString().toStdString() + " " + c.provinciaSolicitante.toString().toStdString());
+        t.exec(QStringLiteral("UPDATE D00INC SET NU_EXPTE = ?"), {c.expediente});
+        t.exec(QStringLiteral("DELETE FROM D00SOL"));
+        if (!c.provinciaSolicitante.isNull())
+            t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLCODPRV) VALUES (1, ?, ?)"),
+                   {kCif, c.provinciaSolicitante});
+        ASSERT_FALSE(DatosNuevaFicha(datos, kCif, c.provincias, hay, provincia, validacion));
+        EXPECT_EQ(provincia, QLatin1String(c.provincia));
+    }
+    EXPECT_EQ(SinProvinciaFicha(kCif, QStringLiteral("PEREZ GIL ANA")),
+              QStringLiteral("No se puede crear una ficha para el solicitante 12345678Z PEREZ GIL ANA: ni su número de "
+                             "expediente ni la provincia de su domicilio corresponden a una provincia de la tabla de "
+                             "provincias. Indique la provincia del solicitante y vuelva a crear la ficha."));
+
+    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLCODPRV) VALUES (1, ?, '27')"), {kCif});
     const FichaEnCurso f = nuevaFicha();
     EXPECT_EQ(f.numero, 1);
     EXPECT_EQ(
         t.scalar(QStringLiteral(
                      "SELECT FFICPROFIC || '|' || FFICNUMVAL || '|' || FFICESTADO || '|' || FFICTIPFIC FROM D00FIC"))
             .toString(),
-        QStringLiteral("9|2|0|"));
+        QStringLiteral("27|2|0|"));
 }
 
 TEST_F(FichasTest, ANewSheetTakesTheNextNumberOfTheApplicant)
@@ -581,10 +612,43 @@ TEST_F(GuardarTest, TheVarietyRuleOfASavedLine)
                  {QStringLiteral("027"), QStringLiteral(""), "003", true, "..."},
                  {QString(), false, "020", true, "000"},
                  {QString(), false, "021", true, "..."},
-                 {QString(), false, "020", false, "..."}};
-    for (const Caso& c : casos)
-        EXPECT_EQ(VariedadGuardada(c.codVar, c.tiene, QLatin1String(c.producto), c.lista), QLatin1String(c.guardada))
+                 {QString(), false, "020", false, "..."},
+                 // A crop whose table holds one row carries it, with or without the list.
+                 {QString(), false, "105", true, "100"},
+                 {QString(), QStringLiteral(""), "111", false, "100"},
+                 {QString(), false, "060", true, "000"},
+                 {QString(), false, "060", false, "000"}};
+    for (const Caso& c : casos) {
+        Declaracion::VariedadesCultivo v;
+        ASSERT_FALSE(Declaracion::LeeVariedadesCultivo(datos, QLatin1String(c.producto), v));
+        EXPECT_EQ(VariedadGuardada(c.codVar, c.tiene, QLatin1String(c.producto), v, c.lista), QLatin1String(c.guardada))
             << c.producto;
+    }
+}
+
+// The shipped crops whose variety table holds one row: a proposal without a variety to choose stores that row's
+// code, as a parcel of the crop carries it; the crops of "..." and "000" keep their rule.
+TEST_F(GuardarTest, AProposalOfACropOfOneVarietyRowStoresItsCode)
+{
+    struct Caso {
+        const char* producto;
+        const char* guardada;
+    } casos[] = {{"105", "100"}, {"111", "100"}, {"060", "000"}, {"063", "000"}, {"082", "000"},
+                 {"113", "000"}, {"210", "000"}, {"040", "000"}, {"020", "000"}, {"021", "..."}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.producto);
+        PonValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("CodPrd"), QLatin1String(c.producto));
+        // As the grid leaves it for a crop without a choice.
+        bool variedades = false;
+        ASSERT_FALSE(
+            DerivaPropuesta(datos, RejillaFicha::Propuesta, kCif, propuesta, QStringLiteral("CodPrd"), variedades));
+        PonValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Tiene variedad"), 0);
+        ficha.nuevo = true;
+        ASSERT_EQ(guarda(), ResultadoGuardar::Guardado);
+        const QVariant orden = ValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Orden"));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIPCODVAR FROM D00FIP WHERE FFIPORDEN = ?"), {orden}).toString(),
+                  QLatin1String(c.guardada));
+    }
 }
 
 TEST_F(GuardarTest, AnEmptyProposalOrAnotherEnclosureIsAskedFirst)

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "remittance/fichas_remesa.h"
@@ -135,6 +136,28 @@ TEST_F(RemesarFichas, TwoRunsTakeConsecutiveNumbersAndWorkingFolders)
     EXPECT_EQ(contador(), 8);
     EXPECT_EQ(fic(kPersona, "FFICNUMREM").toInt(), 7);
     EXPECT_EQ(fic(kGanadero, "FFICNUMREM").toInt(), 8);
+}
+
+// A sheet whose file number names no province of the region takes its applicant's: its remittance file is named
+// with two digits and its header record begins with them.
+TEST_F(RemesarFichas, ASheetOutsideTheRegionsFileNumbersIsRemittedUnderItsApplicantsProvince)
+{
+    t.exec(QStringLiteral("UPDATE D00INC SET NU_EXPTE = 900001 WHERE fIncCifNif = ?"), {kPersona});
+    t.exec(QStringLiteral("UPDATE D00SOL SET FSOLCODPRV = '09' WHERE FSOLCIFNIF = ?"), {kPersona});
+    ASSERT_EQ(ficha(kPersona, 1, kAna), 2);
+    EXPECT_EQ(fic(kPersona, "FFICPROFIC", 2).toString(), QStringLiteral("09"));
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({sel(kPersona, kAna, 2)});
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString nombre = RemesarIncidencias::NombreFicheroRemesaFichas(kEntidad, 7, QStringLiteral("09"));
+    EXPECT_EQ(nombre, QStringLiteral("FIC1030100010007"
+                                     "09.ANE"));
+    const QString copiado = QDir(carpetaRemesaFichas()).filePath(nombre);
+    ASSERT_TRUE(QFileInfo::exists(copiado));
+    const QStringList registros = lineas(copiado).filter(QRegularExpression(QStringLiteral("^FIC")));
+    ASSERT_EQ(registros.size(), 1);
+    EXPECT_EQ(registros[0].mid(7, 2), QStringLiteral("09"));
+    EXPECT_EQ(lineas(ordenFichas()), QStringList({QStringLiteral("10007"
+                                                                 "09.ANE")}));
 }
 
 TEST_F(RemesarFichas, ARunWhereEverySheetFailsRecordsPrintsAndLeavesNothing)

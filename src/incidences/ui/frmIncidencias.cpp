@@ -557,6 +557,10 @@ void frmIncidencias::NuevaFicha()
         prompter_->message(kSinIncidencias, Icon::Warning);
         return;
     }
+    if (provincia.isEmpty()) {
+        prompter_->message(SinProvinciaFicha(cif, valorLista(kColFicSolicitante).toString()), Icon::Warning);
+        return;
+    }
     if (enDetalles) bloqueo_.suelta();
     estado_.ficha = FichaEnCurso();
     estado_.ficha.nuevo = true;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "declaration/entradas_declaracion.h"
+#include "declaration/referencia_cultivo.h"
 #include "incidences/edicion_lineas.h"
 #include "incidences/fichas.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"
@@ -125,13 +126,17 @@ bool PaginaLineasFicha::CargaVariedades(const QString& producto)
     if (producto != productoVariedades_) {
         productoVariedades_ = producto;
         ListaValores variedades;
-        if (Error e = ListaVariedades(datos_, producto, variedades)) {
+        Declaracion::VariedadesCultivo decision;
+        Error e = ListaVariedades(datos_, producto, variedades);
+        if (!e) e = Declaracion::LeeVariedadesCultivo(datos_, producto, decision);
+        if (e) {
             error(e, QStringLiteral("CargaVariedades"));
             productoVariedades_.clear();
             return false;
         }
         propuesta->ponLista(QStringLiteral("Variedad"), variedades);
-        variedadLista_ = variedades.size() > 1;
+        // Chosen as a parcel's: "000" beside "..." is no choice.
+        variedadLista_ = decision.aElegir();
     }
     const int f = propuesta->filaActual();
     if (f >= 0 && propuesta->valor(f, QStringLiteral("Tiene variedad")).toInt() != (variedadLista_ ? 1 : 0))

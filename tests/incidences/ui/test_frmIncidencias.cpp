@@ -193,6 +193,22 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
     EXPECT_EQ(bloqueo(), QString());
 }
 
+// Neither the applicant's file number nor his own province names a province: the new sheet is refused, naming him,
+// before anything is typed.
+TEST_F(VentanaFichas, ANewSheetOfAnApplicantWithoutAProvinceIsRefusedNamingHim)
+{
+    FicheroDiagnostico::Registro r = incidencia(1, 122);
+    r.insert(QStringLiteral("NU_EXPTE"), QStringLiteral("9123"));
+    importaValidacion({r}, 1);
+    auto w = abre();
+    w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_EQ(prompter.texts(), QStringList{SinProvinciaFicha(kCif, QStringLiteral("PEREZ GIL ANA"))});
+    EXPECT_FALSE(w->modoNuevo());
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
+    EXPECT_EQ(bloqueo(), QString());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 0);
+}
+
 TEST_F(VentanaFichas, TheListFollowsANewSheetAndDeletedOnes)
 {
     importaValidacion({incidencia(1, 122)}, 1);
@@ -350,6 +366,9 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 0);
     EXPECT_FALSE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
     EXPECT_FALSE(w->CargaVariedades(QStringLiteral("999")));
+    // Nor one whose "000" stands beside its "...": a parcel of it has no variety to choose.
+    EXPECT_FALSE(w->CargaVariedades(QStringLiteral("020")));
+    EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 0);
 
     // An unmarked incidence whose line the grid holds unsaved: moved to, nothing added.
     w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
@@ -696,6 +715,12 @@ TEST_F(VentanaFichas, TheProposalCellsCheckAndDeriveAsTheyAreTyped)
     ASSERT_EQ(prompter.log.size(), 1);
     EXPECT_TRUE(prompter.log.first().text.startsWith(QStringLiteral("Error 115")));
     EXPECT_EQ(prompter.log.first().icon, Icon::Critical);
+    // A crop of one variety row shows it, with nothing to choose, as the save stores it.
+    ASSERT_TRUE(escribe("CodPrd", QStringLiteral("105")));
+    EXPECT_EQ(valor("CodVar"), QStringLiteral("100"));
+    EXPECT_FALSE(valor("Variedad").isEmpty());
+    EXPECT_FALSE(ed->canEdit(0, ed->columnIndex(QStringLiteral("CodVar"))));
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_VariedadUnica"));
     // Aid lines: one letter is taken without the dialog, none leaves the cell.
     ASSERT_TRUE(escribe("CodPrd", QStringLiteral("007")));
     ed->activate(0, ed->columnIndex(QStringLiteral("LinAyu")));
