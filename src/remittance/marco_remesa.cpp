@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -262,6 +263,29 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
         {QLatin1String(numeracion.prefijo), numero, emision});
 }
 
+QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
+{
+    // After the number: the province as any run wrote it, and ".ANE". A copy under its temporary name is not the
+    // remittance's file: the putting right has dealt with it, or tells it.
+    static const QRegularExpression resto(QStringLiteral("^[^.]{0,2}\\.ANE$"));
+    const QString inicio = NombreFichero(numeracion, entidad, numero, {}).chopped(4);
+    const QDir dir(carpeta);
+    for (const QString& nombre :
+         dir.entryList({inicio + QLatin1Char('*')},
+                       QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive))
+        if (nombre.startsWith(inicio) && resto.match(QStringView(nombre).mid(inicio.size())).hasMatch())
+            return dir.filePath(nombre);
+    return {};
+}
+
+QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado)
+{
+    return QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(fichero) +
+           QStringLiteral(" de la remesa ") + QString::number(numero) +
+           QStringLiteral(", que no se sustituirá.\nEsta remesa tomará el número ") + QString::number(tomado) +
+           QLatin1Char('.');
+}
+
 Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QStringList& destinos,
                      const CopiasDestino& copias)
 {
@@ -386,16 +410,28 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
 bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 {
     if ((error = leeContador(s_.datos, clase_.numeracion, numero_, entidad_))) return false;
-    ++numero_;
+    const int siguiente = ++numero_;
+    // A counter set back (a restored database) gives again a number that was sent after the backup: its file is
+    // never replaced, and the run takes the first number whose file is not there.
+    QString ocupado;
+    const auto tieneFichero = [&](const QString& carpeta, int n) {
+        const QString fichero = FicheroDelNumero(carpeta, clase_.numeracion, entidad_, n);
+        if (ocupado.isEmpty()) ocupado = fichero;
+        return !fichero.isEmpty();
+    };
     telematica_ = opciones.telematica;
     if (telematica_) {
         if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
         destino_ = {QDir::fromNativeSeparators(s_.sesion.sDirEnvio), false};
-        return true;
+        while (tieneFichero(destino_.carpeta, numero_)) ++numero_;
+    } else {
+        destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
+        if (!FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
+                                           s_.progreso, destino_, tieneFichero))
+            return false;
     }
-    destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
-    return FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
-                                         s_.progreso, destino_);
+    if (numero_ != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, numero_), Icon::Warning);
+    return true;
 }
 
 bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
@@ -403,7 +439,8 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
     const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
     // Built from the province and the entity's code; copied under it to the destination too.
     if ((error = Funciones::CompruebaNombreFichero(datos, nombreFichero))) return false;
-    // A counter set back (a restored database) gives a number again whose file may still be there.
+    // Never replaced: a name the choice of the number does not read as its own, or one another database of the
+    // office gave a file since.
     const QString ocupado = QDir(destino_.carpeta).filePath(nombreFichero);
     if (QFileInfo::exists(ocupado)) {
         s_.prompter.message(QStringLiteral("El fichero ") + QDir::toNativeSeparators(ocupado) +
@@ -520,15 +557,13 @@ void MarcoRemesa::limpia(bool copiado)
 {
     QFile::remove(rutaOrden());
     if (destino_.carpeta.isEmpty()) return;
-    if (copiado) {
-        // Only what the run put there: a numbered folder that held something before stays with it.
-        QFile::remove(rutaCopia(true));
-        if (!telematica_ && !destino_.extraible) QDir().rmdir(destino_.carpeta);
-    } else if (!telematica_ && !destino_.extraible) {
-        QDir(destino_.carpeta).removeRecursively();
-    }
-    // The copy's record goes with the copy; one that could not be removed keeps it for the tidy-ups.
-    if (!emision_.isEmpty() && !QFileInfo::exists(rutaCopia(true)))
+    if (copiado) QFile::remove(rutaCopia(true));
+    // Only what the run put there: a numbered folder that holds anything else (the other kind's remittance of that
+    // number, what an earlier attempt left) stays with it.
+    if (!telematica_ && !destino_.extraible) QDir().rmdir(destino_.carpeta);
+    // The copy's record goes with the copy; one that could not be removed keeps it for the tidy-ups. A folder of its
+    // name, which kept the copy from being made, is none of the run's.
+    if (!emision_.isEmpty() && !QFileInfo(rutaCopia(true)).isFile())
         (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
 }
 

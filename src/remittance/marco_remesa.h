@@ -105,6 +105,13 @@ QString NombreTemporal(const QString& nombreFinal, const QString& emision);
 [[nodiscard]] Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero,
                                const QString& emision);
 
+// A file or folder of the final name of the office's remittance of that kind and number in the folder, whatever its
+// province: its path, or empty.
+QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad,
+                         int numero);
+// What a run says when the file its number would take is at its target already: that file, and the number taken.
+QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
+
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
 // numbered folders. Only a file whose whole name NombreTemporal builds for this office (kind's prefix, office,
@@ -185,8 +192,10 @@ public:
     // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right cannot
     // read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
-    // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told to
-    // the user) or on an error (error set).
+    // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
+    // not at the target (told to the user once, MensajeNumeroOcupado), so that a counter set back by a restored
+    // database never gives again a number that was sent. False when the target is refused (told to the user) or on
+    // an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name, and the list file. False when a file of that
     // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
@@ -204,8 +213,9 @@ public:
     // with that moment) and the counter, the copy given its final name (never over a file that has it), the locks
     // released and the copy's record deleted once it has its final name. True
     // when the remittance was recorded, even when its copy could not take its final name (Corre then says so).
-    // Otherwise nothing is recorded and nothing left at the target: the list file and a numbered target folder
-    // removed, a copied file deleted with its record (the working file stays); error set on an unexpected error.
+    // Otherwise nothing is recorded and nothing left at the target: the list file removed, a numbered target folder
+    // too when nothing else is in it (the other kind's remittance of that number may be), a copied file deleted with
+    // its record (the working file stays); error set on an unexpected error.
     bool Registra(const std::function<Error()>& registra, Error& error);
 
     // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error

@@ -249,8 +249,9 @@ TEST_F(ProcesoRemesar, ARunWhereEveryApplicationFailsRecordsAndLeavesNothing)
 TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
 {
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
-    // A folder where the copy should go (under its temporary name): the copy cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(temporal(fichero(), datos.ahora()))));
+    // A folder where the copy should go (under its temporary name): the copy cannot replace it, and it stays.
+    const QString carpeta = QDir(carpetaRemesa()).filePath(temporal(fichero(), datos.ahora()));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
     const QStringList antes = estado();
 
     const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
@@ -265,6 +266,7 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
     EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
     EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
     EXPECT_TRUE(impresora.received.empty());
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
 }
 
 // A folder, or a file, takes the final name while the run copies its file (after the run found the name free).
@@ -327,34 +329,45 @@ TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameSaysWh
 
 INSTANTIATE_TEST_SUITE_P(CarpetaOFichero, NombreFinalTomado, ::testing::Bool());
 
-// A file of the final name already at the target (a restored database set its counter back): the run is refused
-// before it writes anything, and the file is kept as it was.
+// Files of final names already at the target (a restored database set its counter back): remittance 12's, and a
+// folder of remittance 13's name for another province. The run takes 14, says so once naming 12 and 14, and the
+// counter follows; what was at the target stays as it was.
 class NombreFinalExistente : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(NombreFinalExistente, RefusesTheRunAndKeepsTheFile)
+TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSaysSo)
 {
     const bool telematica = GetParam();
     ASSERT_GE(cierra(kPersona), 0);
-    const QString carpeta = telematica ? envio : carpetaRemesa();
-    const QString final = QDir(carpeta).filePath(fichero());
-    ASSERT_TRUE(QDir().mkpath(carpeta));
-    ASSERT_FALSE(TextFile::writeLines(final, {QStringLiteral("anterior")}));
-    const QStringList antes = estado();
+    const auto carpeta = [&](int n) { return telematica ? envio : carpetaRemesa(n); };
+    const QString doce = QDir(carpeta(12)).filePath(fichero(12));
+    const QString trece = QDir(carpeta(13)).filePath(Remesar::NombreFicheroRemesa(kEntidad, 13, QStringLiteral("05")));
+    ASSERT_TRUE(QDir().mkpath(trece));
+    ASSERT_TRUE(QDir().mkpath(carpeta(12)));
+    ASSERT_FALSE(TextFile::writeLines(doce, {QStringLiteral("anterior")}));
+    const QStringList antes = ficheros(destino.path());
 
-    EXPECT_FALSE(remesa({persona1()}, telematica).registrada);
+    const Remesar::ResultadoRemesa r = remesa({persona1()}, telematica);
 
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 14);
     EXPECT_EQ(prompter.texts(),
               QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
-                           QStringLiteral("El fichero ") + QDir::toNativeSeparators(final) +
-                               QStringLiteral(" ya existe en el destino de la remesa.\nNo se sustituirá: retírelo "
-                                              "antes de remesar.")}));
-    EXPECT_EQ(ficheros(carpeta), QStringList{fichero()});
-    EXPECT_EQ(lineas(final), QStringList{QStringLiteral("anterior")});
-    EXPECT_EQ(estado(), antes);
-    EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(trabajoRemesa()).path()));
-    EXPECT_TRUE(impresora.received.empty());
-    EXPECT_TRUE(bloqueos().isEmpty());
+                           Remesar::MensajeNumeroOcupado(doce, 12, 14), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(prompter.texts().value(1),
+              QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(doce) +
+                  QStringLiteral(" de la remesa 12, que no se sustituirá.\nEsta remesa tomará el número 14."));
+    EXPECT_EQ(prompter.log.value(1).icon, Icon::Warning);
+    EXPECT_EQ(lineas(doce), QStringList{QStringLiteral("anterior")});
+    EXPECT_TRUE(QFileInfo(trece).isDir());
+    QStringList despues =
+        antes + QStringList{QDir(destino.path()).relativeFilePath(QDir(carpeta(14)).filePath(fichero(14)))};
+    despues.sort();
+    EXPECT_EQ(ficheros(destino.path()), despues);
+    EXPECT_EQ(bloques(QDir(carpeta(14)).filePath(fichero(14))), QStringList{kPersona});
+    EXPECT_EQ(bloques(trabajoRemesa(14)), QStringList{kPersona});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 14);
+    EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM")), QStringList{QStringLiteral("i:14")});
+    EXPECT_EQ(de2(kPersona, "FDE2REMPAC").toInt(), 14);
     EXPECT_TRUE(marcaLibre());
 }
 
