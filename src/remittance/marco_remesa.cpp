@@ -49,6 +49,13 @@ Error copia(const QString& origen, const QString& destino)
     return {};
 }
 
+bool mismoContenido(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.size() == fb.size() &&
+           fa.readAll() == fb.readAll();
+}
+
 bool esCifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool sonCifras(const QString& texto, qsizetype cuantas)
 {
@@ -177,15 +184,57 @@ bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& e
 
 const QString kCopias = QStringLiteral("M00CTM");
 
-// Whether a run of this database recorded the copy before writing it.
-bool anotada(cClaseDatosADO& datos, const CopiaPendiente& c, Error& e)
+// Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
+// another (this one is a copy of its file, taken while the record stood), or none named (the release before named
+// none: this one, or the one this is a copy of).
+enum class Anotacion { Ninguna, Propia, DeOtraBase, SinBase };
+Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& base, Error& e)
 {
-    return !datos
-                .LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ? "
-                                          "LIMIT 1")
-                               .arg(kCopias),
-                           {QLatin1String(c.numeracion->prefijo), c.numero, c.emision}, e)
-                .isEmpty();
+    const RowList filas = datos.LeerLista(
+        QStringLiteral("SELECT FCTMRUTABD FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?")
+            .arg(kCopias),
+        {QLatin1String(c.numeracion->prefijo), c.numero, c.emision}, e);
+    Anotacion a = Anotacion::Ninguna;
+    for (int f = 0; f < filas.rowCount(); ++f) {
+        const QString suya = Funciones::NuloACadena(filas.value(f, 0));
+        if (!base.isEmpty() && suya == base) return Anotacion::Propia;
+        if (!suya.isEmpty())
+            a = Anotacion::DeOtraBase;
+        else if (a == Anotacion::Ninguna)
+            a = Anotacion::SinBase;
+    }
+    return a;
+}
+
+// What the putting right does to a copy of this office, and, for one it leaves, whose the copy is.
+struct Trato {
+    enum { Renombra, Borra, Deja } que = Deja;
+    QString de;
+};
+Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
+{
+    t = {};
+    if (c.emision.isEmpty()) {
+        t.de = kDeVersionAnterior;
+        return {};
+    }
+    Error e;
+    const Anotacion a = anotacion(datos, c, base, e);
+    if (e) return e;
+    // Recorded or not, the database that made it puts it right: its run may be between its copy and its rename.
+    if (a == Anotacion::DeOtraBase) {
+        t.de = kDeOtraBaseDeDatos;
+        return {};
+    }
+    const bool recogida = registrada(datos, c, entidad, e);
+    if (e) return e;
+    if (recogida)
+        t.que = Trato::Renombra;
+    else if (a == Anotacion::Propia)
+        t.que = Trato::Borra;
+    else
+        t.de = kDeOtraBaseOVersionAnterior;
+    return {};
 }
 
 }  // namespace
@@ -252,8 +301,9 @@ QString MotivoCopia(int errorSistema)
 Error AnotaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero, const QString& emision)
 {
     return datos.Ejecutar(
-        QStringLiteral("INSERT INTO %1 (FCTMCLASE, FCTMNUMERO, FCTMFECEMI) VALUES (?, ?, ?)").arg(kCopias), false,
-        {QLatin1String(numeracion.prefijo), numero, emision});
+        QStringLiteral("INSERT INTO %1 (FCTMCLASE, FCTMNUMERO, FCTMFECEMI, FCTMRUTABD) VALUES (?, ?, ?, ?)")
+            .arg(kCopias),
+        false, {QLatin1String(numeracion.prefijo), numero, emision, BaseDatos(datos)});
 }
 
 Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero, const QString& emision)
@@ -262,6 +312,8 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
         QStringLiteral("DELETE FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?").arg(kCopias), false,
         {QLatin1String(numeracion.prefijo), numero, emision});
 }
+
+QString BaseDatos(cClaseDatosADO& datos) { return QFileInfo(datos.Conexion().path()).canonicalFilePath(); }
 
 QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
 {
@@ -305,28 +357,19 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
         anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), MotivoCopia(errorSistema));
     };
     // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
-    const auto ajena = [&](const CopiaPendiente& c) {
-        anota(c, kCopiaAjena, c.emision.isEmpty() ? kDeVersionAnterior : kDeOtraBaseDeDatos);
-    };
+    const auto ajena = [&](const CopiaPendiente& c, const QString& de) { anota(c, kCopiaAjena, de); };
+    const QString base = BaseDatos(datos);
     QList<CopiaPendiente> pendientes;
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
-        if (c.emision.isEmpty()) {
-            ajena(c);
-            continue;
-        }
-        Error e;
-        if (registrada(datos, c, entidad, e)) {
+        Trato t;
+        if (Error e = trato(datos, c, entidad, base, t)) return e;
+        if (t.que == Trato::Deja)
+            ajena(c, t.de);
+        else if (t.que == Trato::Renombra && c.finalTomado)
             // Left alone while the name is taken; it never reaches the sending so, which the office must know.
-            if (c.finalTomado)
-                noRenombrada(c, EEXIST);
-            else
-                pendientes << c;
-        } else if (!e && anotada(datos, c, e)) {
+            noRenombrada(c, EEXIST);
+        else
             pendientes << c;
-        } else if (!e) {
-            ajena(c);
-        }
-        if (e) return e;
     }
     const auto avisa = [&] {
         if (!sinArreglar.isEmpty())
@@ -351,22 +394,20 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     for (const CopiaPendiente& c : pendientes) {
         // Its run may have ended meanwhile.
         if (!QFileInfo::exists(c.temporal)) continue;
-        Error e;
-        const bool recogida = registrada(datos, c, entidad, e);
-        const bool propia = !e && !recogida && anotada(datos, c, e);
-        if (e) return e;
+        Trato t;
+        if (Error e = trato(datos, c, entidad, base, t)) return e;
         int r = 0;
-        if (recogida) {
+        if (t.que == Trato::Renombra) {
             // A file may have taken the final name meanwhile.
             if ((r = QFileInfo::exists(c.final) ? EEXIST : copias.renombra(c.temporal, c.final))) noRenombrada(c, r);
-        } else if (propia) {
+        } else if (t.que == Trato::Borra) {
             if ((r = copias.borra(c.temporal)) == ENOENT) r = 0;
             if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r));
         } else {
-            ajena(c);
+            ajena(c, t.de);
             continue;
         }
-        if (!r && (e = QuitaCopia(datos, *c.numeracion, c.numero, c.emision))) return e;
+        if (Error e; !r && (e = QuitaCopia(datos, *c.numeracion, c.numero, c.emision))) return e;
     }
     avisa();
     return {};
@@ -379,6 +420,16 @@ QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString
            QFileInfo(final).fileName() + QStringLiteral(" (") + MotivoCopia(errorSistema) +
            QStringLiteral(").\nTomará ese nombre al entrar en el programa o al abrir la ventana de remesa, en cuanto "
                           "sea posible.");
+}
+
+QString MensajeCopiaDesaparecida(int numero, const QString& temporal, const QString& trabajo, const QString& carpeta)
+{
+    return QStringLiteral("La remesa ") + QString::number(numero) +
+           QStringLiteral(" queda registrada, pero su fichero falta en el destino: la copia ") +
+           QDir::toNativeSeparators(temporal) +
+           QStringLiteral(" desapareció antes de tomar su nombre.\nPara enviarla, copie ") +
+           QDir::toNativeSeparators(trabajo) + QStringLiteral(" en ") + QDir::toNativeSeparators(carpeta) +
+           QLatin1Char('.');
 }
 
 MarcoRemesa::MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase)
@@ -542,9 +593,17 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
     // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
     sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));
+    if (sinNombreFinal_ && !QFileInfo::exists(rutaCopia(true))) {
+        // Gone: given its final name meanwhile (another program's tidy-up), or lost.
+        if (mismoContenido(rutaTrabajo(), rutaCopia(false)))
+            sinNombreFinal_ = 0;
+        else
+            copiaPerdida_ = true;
+    }
     bloqueados_.clear();
-    // The record goes with the temporary name; one that cannot be deleted names no copy and is never acted on.
-    if (!sinNombreFinal_) (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
+    // The record goes with the temporary name or the copy; one that cannot be deleted names no copy and is never
+    // acted on.
+    if (!sinNombreFinal_ || copiaPerdida_) (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
     return true;
 }
 
@@ -611,7 +670,10 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
     if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
     if (registrada) pasos.imprime();
     Termina();
-    if (registrada && sinNombreFinal_)
+    if (registrada && copiaPerdida_)
+        s_.prompter.message(MensajeCopiaDesaparecida(numero_, rutaCopia(true), rutaTrabajo(), destino_.carpeta),
+                            Icon::Warning);
+    else if (registrada && sinNombreFinal_)
         s_.prompter.message(MensajeSinNombreFinal(numero_, rutaCopia(true), rutaCopia(false), sinNombreFinal_),
                             Icon::Warning);
     else if (registrada || (alFinal && pasos.finalizadaSiempre))

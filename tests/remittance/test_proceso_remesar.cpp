@@ -329,6 +329,54 @@ TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameSaysWh
 
 INSTANTIATE_TEST_SUITE_P(CarpetaOFichero, NombreFinalTomado, ::testing::Bool());
 
+// The run's copy is gone when it should take its final name (removed by hand, or by anything but this run): the
+// remittance stays recorded, and the run says that its file is missing and that the working file, which holds it,
+// is to be copied to the target; the copy's record goes. A copy that another program's tidy-up gave its final name
+// meanwhile is where the run would have put it.
+class CopiaDesaparecida : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopiaDesaparecida, IsToldMissingWithTheWorkingFileToSendUnlessItHasItsFinalName)
+{
+    const bool renombrada = GetParam();
+    ASSERT_GE(cierra(kPersona), 0);
+    QString temporal;
+    copias.alRenombrar = [&](const QString& origen) {
+        temporal = origen;
+        EXPECT_TRUE(renombrada ? QFile::rename(origen, QDir(carpetaRemesa()).filePath(fichero()))
+                               : QFile::remove(origen));
+    };
+
+    EXPECT_TRUE(remesa({persona1()}).registrada);
+
+    copias.alRenombrar = {};
+    EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM")), QStringList{QStringLiteral("i:12")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM M00CTM")), QStringList());
+    EXPECT_EQ(impresora.received.size(), 2u);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    if (renombrada) {
+        EXPECT_EQ(ficheros(destino.path()), QStringList{QStringLiteral("Remesa.012/") + fichero()});
+        EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                                 QStringLiteral("Remesa finalizada")}));
+        return;
+    }
+    EXPECT_TRUE(ficheros(destino.path()).isEmpty()) << ficheros(destino.path()).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           Remesar::MensajeCopiaDesaparecida(12, temporal, trabajoRemesa(), carpetaRemesa())}));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("La remesa 12 queda registrada, pero su fichero falta en el destino: la copia ") +
+                  QDir::toNativeSeparators(temporal) +
+                  QStringLiteral(" desapareció antes de tomar su nombre.\nPara enviarla, copie ") +
+                  QDir::toNativeSeparators(trabajoRemesa()) + QStringLiteral(" en ") +
+                  QDir::toNativeSeparators(carpetaRemesa()) + QLatin1Char('.'));
+    EXPECT_EQ(prompter.log.last().icon, Icon::Warning);
+    // What the clerk is told to copy is the remittance as recorded.
+    EXPECT_EQ(QFileInfo(trabajoRemesa()).fileName(), fichero());
+    EXPECT_EQ(bloques(trabajoRemesa()), QStringList{kPersona});
+}
+
+INSTANTIATE_TEST_SUITE_P(BorradaORenombrada, CopiaDesaparecida, ::testing::Bool());
+
 // Files of final names already at the target (a restored database set its counter back): remittance 12's, and a
 // folder of remittance 13's name for another province. The run takes 14, says so once naming 12 and 14, and the
 // counter follows; what was at the target stays as it was.
@@ -931,7 +979,14 @@ protected:
         t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU, FUSUDIRENV) "
                               "VALUES (200, '0002', 'ANA', ?, 'N', ?)"),
                {Passwords::hashAtLowCost(QStringLiteral("clave")), envio});
+        copiaDeA();
+    }
+    // B is A's file as it is now.
+    void copiaDeA()
+    {
         const QString rutaB = QDir(carpetaB.path()).filePath(QFileInfo(t.path()).fileName());
+        b.Conexion(SqliteDatabase());
+        QFile::remove(rutaB);
         ASSERT_TRUE(QFile::copy(t.path(), rutaB));
         conecta(b, rutaB);
     }
@@ -943,9 +998,10 @@ protected:
                   Logon::Result::LoggedOn);
         EXPECT_FALSE(Remesar::RecuperaCopias(d, s, prompter, {}));
     }
-    QString avisoDeB(const QString& copia) const
+    // B's word on a copy of A's run: B holds no record of it, whether A's or another database's is no telling.
+    QString avisoDeB(const QString& copia, const QString& de = Remesar::kDeOtraBaseOVersionAnterior) const
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(copia, Remesar::kDeOtraBaseDeDatos);
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(copia, de);
     }
     bool marcaDeB() const { return QFileInfo::exists(QDir(carpetaB.path()).filePath(Presence::markFileName())); }
 };
@@ -1014,6 +1070,86 @@ TEST_F(DosBases, ALogOnToTheOtherWhileARunIsBetweenItsCopyAndItsRecordingLeavesT
     EXPECT_EQ(ficheros(envio), QStringList{fichero()});
     EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
     EXPECT_FALSE(marcaDeB());
+}
+
+// B is a copy of A's file taken while a run of A stands between the record of its copy and the copy's final name:
+// before its recording commits, or after it, before the rename. B holds A's record, which names A: its log-on tells
+// the copy as another database's and leaves it, and the run gives it its final name and ends as ever.
+class CopiaDelFicheroEnCurso : public DosBases, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopiaDelFicheroEnCurso, ALogOnToTheCopyLeavesTheRunsCopyToItsRun)
+{
+    const bool registrada = GetParam();
+    ASSERT_GE(cierra(kPersona), 0);
+    QString copia;
+    const auto copiaYEntra = [&] {
+        if (!copia.isEmpty()) return;
+        copia = QDir(envio).filePath(temporales(envio, fichero()).value(0));
+        copiaDeA();
+        entra(b);
+    };
+    if (registrada)
+        copias.alRenombrar = [&](const QString&) { copiaYEntra(); };
+    else
+        progreso.alTexto = [&](const QString& texto) {
+            if (texto == QString::fromUtf8("Actualizando histórico listado comprobación...")) copiaYEntra();
+        };
+
+    EXPECT_TRUE(remesa({persona1()}, true).registrada);
+
+    progreso.alTexto = {};
+    copias.alRenombrar = {};
+    ASSERT_FALSE(copia.isEmpty());
+    EXPECT_EQ(b.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00REM")).toInt(), registrada ? 1 : 0);
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           avisoDeB(copia, Remesar::kDeOtraBaseDeDatos), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(ficheros(envio), QStringList{fichero()});
+    EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00CTM")).toInt(), 0);
+    EXPECT_FALSE(marcaDeB());
+}
+
+INSTANTIATE_TEST_SUITE_P(AntesODespuesDeRegistrar, CopiaDelFicheroEnCurso, ::testing::Bool());
+
+// Whose a copy of the office is, as far as each database can know: one that a run of A recorded (B being a copy of
+// A's file taken while the record stood), one that no database here recorded (another database's, or one that the
+// release before this left: its runs recorded nowhere), and one whose record names no database (the last release's
+// records named none: A's own run, or that of the database A is a copy of). Each is told and left as it is, but
+// A's own, which A removes.
+TEST_F(DosBases, EachDatabaseTellsWhoseACopyIsAsFarAsItCanKnow)
+{
+    const QDateTime momento(QDate(2013, 4, 14), QTime(18, 5));
+    const QString deA = QDir(envio).filePath(copiaAnotada(20, momento));
+    const QString deNadie = QDir(envio).filePath(temporal(fichero(21), momento));
+    const QString sinBase = QDir(envio).filePath(temporal(fichero(22), momento));
+    // As the last release recorded a copy.
+    t.exec(QStringLiteral("INSERT INTO M00CTM (FCTMCLASE, FCTMNUMERO, FCTMFECEMI) VALUES (?, ?, ?)"),
+           {QStringLiteral("REM"), 22, Remesar::TextoEmision(momento)});
+    ASSERT_TRUE(QDir().mkpath(envio));
+    for (const QString& c : {deA, deNadie, sinBase}) ASSERT_FALSE(TextFile::writeLines(c, {QStringLiteral("x")}));
+    copiaDeA();
+    const QString ambas = Remesar::kDeOtraBaseOVersionAnterior;
+    prompter.log.clear();
+
+    entra(b);
+
+    EXPECT_EQ(prompter.texts(), QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') +
+                                            QStringList({lineaAjena(deA, Remesar::kDeOtraBaseDeDatos),
+                                                         lineaAjena(deNadie, ambas), lineaAjena(sinBase, ambas)})
+                                                .join(QLatin1Char('\n'))});
+    EXPECT_EQ(ficheros(envio),
+              QStringList({QFileInfo(deA).fileName(), QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
+    prompter.log.clear();
+
+    entra(datos);
+
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(deNadie, ambas) +
+                          QLatin1Char('\n') + lineaAjena(sinBase, ambas)});
+    EXPECT_EQ(ficheros(envio), QStringList({QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT FCTMNUMERO, FCTMRUTABD FROM M00CTM")),
+              QStringList{QStringLiteral("i:22|NULL")});
 }
 
 INSTANTIATE_TEST_SUITE_P(EnvioOCarpetaEscrita, DosBasesDeUnaOficina,
