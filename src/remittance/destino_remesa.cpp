@@ -136,8 +136,9 @@ bool CompruebaCarpeta(const QString& destino, const SondaSoporte& sonda, Prompte
     return true;
 }
 
-bool DetectaUnidad(const QString& destino, bool formatear, int numero, const SondaSoporte& sonda, Prompter& prompter,
-                   ProgressSink& progreso, Destino& resultado)
+bool DetectaUnidad(const QString& destino, bool formatear, int& numero, const SondaSoporte& sonda, Prompter& prompter,
+                   ProgressSink& progreso, Destino& resultado,
+                   const std::function<bool(const QString& carpeta, int numero)>& ocupado)
 {
     // Media are never formatted here: the box that asks for it stays disabled.
     Q_UNUSED(formatear);
@@ -145,13 +146,20 @@ bool DetectaUnidad(const QString& destino, bool formatear, int numero, const Son
     QString carpeta;
     Soporte soporte = Soporte::Desconocido;
     if (!CompruebaCarpeta(destino, sonda, prompter, kModuloDisco, procedimiento, carpeta, soporte)) return false;
-    if (soporte == Soporte::Extraible) {
+    const bool extraible = soporte == Soporte::Extraible;
+    const auto carpetaDe = [&](int n) {
+        return extraible ? carpeta
+                         : QDir(carpeta).filePath(QStringLiteral("Remesa.") +
+                                                  QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
+    };
+    if (ocupado)
+        while (ocupado(carpetaDe(numero), numero)) ++numero;
+    if (extraible) {
         if (!BorraDisco(carpeta, prompter, progreso)) return false;
         resultado = {carpeta, true};
         return true;
     }
-    const QString subcarpeta =
-        QDir(carpeta).filePath(QStringLiteral("Remesa.") + QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')));
+    const QString subcarpeta = carpetaDe(numero);
     if (const int e = creaCarpeta(subcarpeta)) {
         rechazaEscritura(e, carpeta, destino, prompter, kModuloDisco, procedimiento);
         return false;

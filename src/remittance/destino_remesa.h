@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "shell/text/error.h"
 
 class Prompter;
@@ -48,10 +50,12 @@ bool CompruebaCarpeta(const QString& destino, const SondaSoporte& sonda, Prompte
 
 // Checks and prepares the target of remittance numero: on a fixed or network disk the subfolder "Remesa." + the
 // number in three digits, made when missing; on a removable medium the destination folder itself, whose content
-// only (nothing above it) is erased after the question. Never formatted: formatear is ignored. False when the
-// target is refused or the user declines; nothing is written then.
-bool DetectaUnidad(const QString& destino, bool formatear, int numero, const SondaSoporte& sonda, Prompter& prompter,
-                   ProgressSink& progreso, Destino& resultado);
+// only (nothing above it) is erased after the question. Never formatted: formatear is ignored. Before anything is
+// erased or made, while ocupado says that the folder that would receive the number's file has it already, the
+// number moves on to the next. False when the target is refused or the user declines; nothing is written then.
+bool DetectaUnidad(const QString& destino, bool formatear, int& numero, const SondaSoporte& sonda, Prompter& prompter,
+                   ProgressSink& progreso, Destino& resultado,
+                   const std::function<bool(const QString& carpeta, int numero)>& ocupado = {});
 
 // Empties the destination folder of a removable medium: a folder without files is used as it is (its folders
 // left); otherwise the question, then every file and folder inside it removed. False when the user declines or a

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -46,6 +47,13 @@ Error copia(const QString& origen, const QString& destino)
         return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(destino));
     }
     return {};
+}
+
+bool mismoContenido(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.size() == fb.size() &&
+           fa.readAll() == fb.readAll();
 }
 
 bool esCifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -176,15 +184,57 @@ bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& e
 
 const QString kCopias = QStringLiteral("M00CTM");
 
-// Whether a run of this database recorded the copy before writing it.
-bool anotada(cClaseDatosADO& datos, const CopiaPendiente& c, Error& e)
+// Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
+// another (this one is a copy of its file, taken while the record stood), or none named (the release before named
+// none: this one, or the one this is a copy of).
+enum class Anotacion { Ninguna, Propia, DeOtraBase, SinBase };
+Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& base, Error& e)
 {
-    return !datos
-                .LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ? "
-                                          "LIMIT 1")
-                               .arg(kCopias),
-                           {QLatin1String(c.numeracion->prefijo), c.numero, c.emision}, e)
-                .isEmpty();
+    const RowList filas = datos.LeerLista(
+        QStringLiteral("SELECT FCTMRUTABD FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?")
+            .arg(kCopias),
+        {QLatin1String(c.numeracion->prefijo), c.numero, c.emision}, e);
+    Anotacion a = Anotacion::Ninguna;
+    for (int f = 0; f < filas.rowCount(); ++f) {
+        const QString suya = Funciones::NuloACadena(filas.value(f, 0));
+        if (!base.isEmpty() && suya == base) return Anotacion::Propia;
+        if (!suya.isEmpty())
+            a = Anotacion::DeOtraBase;
+        else if (a == Anotacion::Ninguna)
+            a = Anotacion::SinBase;
+    }
+    return a;
+}
+
+// What the putting right does to a copy of this office, and, for one it leaves, whose the copy is.
+struct Trato {
+    enum { Renombra, Borra, Deja } que = Deja;
+    QString de;
+};
+Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
+{
+    t = {};
+    if (c.emision.isEmpty()) {
+        t.de = kDeVersionAnterior;
+        return {};
+    }
+    Error e;
+    const Anotacion a = anotacion(datos, c, base, e);
+    if (e) return e;
+    // Recorded or not, the database that made it puts it right: its run may be between its copy and its rename.
+    if (a == Anotacion::DeOtraBase) {
+        t.de = kDeOtraBaseDeDatos;
+        return {};
+    }
+    const bool recogida = registrada(datos, c, entidad, e);
+    if (e) return e;
+    if (recogida)
+        t.que = Trato::Renombra;
+    else if (a == Anotacion::Propia)
+        t.que = Trato::Borra;
+    else
+        t.de = kDeOtraBaseOVersionAnterior;
+    return {};
 }
 
 }  // namespace
@@ -251,8 +301,9 @@ QString MotivoCopia(int errorSistema)
 Error AnotaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero, const QString& emision)
 {
     return datos.Ejecutar(
-        QStringLiteral("INSERT INTO %1 (FCTMCLASE, FCTMNUMERO, FCTMFECEMI) VALUES (?, ?, ?)").arg(kCopias), false,
-        {QLatin1String(numeracion.prefijo), numero, emision});
+        QStringLiteral("INSERT INTO %1 (FCTMCLASE, FCTMNUMERO, FCTMFECEMI, FCTMRUTABD) VALUES (?, ?, ?, ?)")
+            .arg(kCopias),
+        false, {QLatin1String(numeracion.prefijo), numero, emision, BaseDatos(datos)});
 }
 
 Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero, const QString& emision)
@@ -260,6 +311,31 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
     return datos.Ejecutar(
         QStringLiteral("DELETE FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?").arg(kCopias), false,
         {QLatin1String(numeracion.prefijo), numero, emision});
+}
+
+QString BaseDatos(cClaseDatosADO& datos) { return QFileInfo(datos.Conexion().path()).canonicalFilePath(); }
+
+QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
+{
+    // After the number: the province as any run wrote it, and ".ANE". A copy under its temporary name is not the
+    // remittance's file: the putting right has dealt with it, or tells it.
+    static const QRegularExpression resto(QStringLiteral("^[^.]{0,2}\\.ANE$"));
+    const QString inicio = NombreFichero(numeracion, entidad, numero, {}).chopped(4);
+    const QDir dir(carpeta);
+    for (const QString& nombre :
+         dir.entryList({inicio + QLatin1Char('*')},
+                       QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive))
+        if (nombre.startsWith(inicio) && resto.match(QStringView(nombre).mid(inicio.size())).hasMatch())
+            return dir.filePath(nombre);
+    return {};
+}
+
+QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado)
+{
+    return QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(fichero) +
+           QStringLiteral(" de la remesa ") + QString::number(numero) +
+           QStringLiteral(", que no se sustituirá.\nEsta remesa tomará el número ") + QString::number(tomado) +
+           QLatin1Char('.');
 }
 
 Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QStringList& destinos,
@@ -281,28 +357,19 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
         anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), MotivoCopia(errorSistema));
     };
     // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
-    const auto ajena = [&](const CopiaPendiente& c) {
-        anota(c, kCopiaAjena, c.emision.isEmpty() ? kDeVersionAnterior : kDeOtraBaseDeDatos);
-    };
+    const auto ajena = [&](const CopiaPendiente& c, const QString& de) { anota(c, kCopiaAjena, de); };
+    const QString base = BaseDatos(datos);
     QList<CopiaPendiente> pendientes;
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
-        if (c.emision.isEmpty()) {
-            ajena(c);
-            continue;
-        }
-        Error e;
-        if (registrada(datos, c, entidad, e)) {
+        Trato t;
+        if (Error e = trato(datos, c, entidad, base, t)) return e;
+        if (t.que == Trato::Deja)
+            ajena(c, t.de);
+        else if (t.que == Trato::Renombra && c.finalTomado)
             // Left alone while the name is taken; it never reaches the sending so, which the office must know.
-            if (c.finalTomado)
-                noRenombrada(c, EEXIST);
-            else
-                pendientes << c;
-        } else if (!e && anotada(datos, c, e)) {
+            noRenombrada(c, EEXIST);
+        else
             pendientes << c;
-        } else if (!e) {
-            ajena(c);
-        }
-        if (e) return e;
     }
     const auto avisa = [&] {
         if (!sinArreglar.isEmpty())
@@ -327,22 +394,20 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     for (const CopiaPendiente& c : pendientes) {
         // Its run may have ended meanwhile.
         if (!QFileInfo::exists(c.temporal)) continue;
-        Error e;
-        const bool recogida = registrada(datos, c, entidad, e);
-        const bool propia = !e && !recogida && anotada(datos, c, e);
-        if (e) return e;
+        Trato t;
+        if (Error e = trato(datos, c, entidad, base, t)) return e;
         int r = 0;
-        if (recogida) {
+        if (t.que == Trato::Renombra) {
             // A file may have taken the final name meanwhile.
             if ((r = QFileInfo::exists(c.final) ? EEXIST : copias.renombra(c.temporal, c.final))) noRenombrada(c, r);
-        } else if (propia) {
+        } else if (t.que == Trato::Borra) {
             if ((r = copias.borra(c.temporal)) == ENOENT) r = 0;
             if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r));
         } else {
-            ajena(c);
+            ajena(c, t.de);
             continue;
         }
-        if (!r && (e = QuitaCopia(datos, *c.numeracion, c.numero, c.emision))) return e;
+        if (Error e; !r && (e = QuitaCopia(datos, *c.numeracion, c.numero, c.emision))) return e;
     }
     avisa();
     return {};
@@ -355,6 +420,16 @@ QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString
            QFileInfo(final).fileName() + QStringLiteral(" (") + MotivoCopia(errorSistema) +
            QStringLiteral(").\nTomará ese nombre al entrar en el programa o al abrir la ventana de remesa, en cuanto "
                           "sea posible.");
+}
+
+QString MensajeCopiaDesaparecida(int numero, const QString& temporal, const QString& trabajo, const QString& carpeta)
+{
+    return QStringLiteral("La remesa ") + QString::number(numero) +
+           QStringLiteral(" queda registrada, pero su fichero falta en el destino: la copia ") +
+           QDir::toNativeSeparators(temporal) +
+           QStringLiteral(" desapareció antes de tomar su nombre.\nPara enviarla, copie ") +
+           QDir::toNativeSeparators(trabajo) + QStringLiteral(" en ") + QDir::toNativeSeparators(carpeta) +
+           QLatin1Char('.');
 }
 
 MarcoRemesa::MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase)
@@ -386,16 +461,28 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
 bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 {
     if ((error = leeContador(s_.datos, clase_.numeracion, numero_, entidad_))) return false;
-    ++numero_;
+    const int siguiente = ++numero_;
+    // A counter set back (a restored database) gives again a number that was sent after the backup: its file is
+    // never replaced, and the run takes the first number whose file is not there.
+    QString ocupado;
+    const auto tieneFichero = [&](const QString& carpeta, int n) {
+        const QString fichero = FicheroDelNumero(carpeta, clase_.numeracion, entidad_, n);
+        if (ocupado.isEmpty()) ocupado = fichero;
+        return !fichero.isEmpty();
+    };
     telematica_ = opciones.telematica;
     if (telematica_) {
         if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
         destino_ = {QDir::fromNativeSeparators(s_.sesion.sDirEnvio), false};
-        return true;
+        while (tieneFichero(destino_.carpeta, numero_)) ++numero_;
+    } else {
+        destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
+        if (!FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
+                                           s_.progreso, destino_, tieneFichero))
+            return false;
     }
-    destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
-    return FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
-                                         s_.progreso, destino_);
+    if (numero_ != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, numero_), Icon::Warning);
+    return true;
 }
 
 bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
@@ -403,7 +490,8 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
     const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
     // Built from the province and the entity's code; copied under it to the destination too.
     if ((error = Funciones::CompruebaNombreFichero(datos, nombreFichero))) return false;
-    // A counter set back (a restored database) gives a number again whose file may still be there.
+    // Never replaced: a name the choice of the number does not read as its own, or one another database of the
+    // office gave a file since.
     const QString ocupado = QDir(destino_.carpeta).filePath(nombreFichero);
     if (QFileInfo::exists(ocupado)) {
         s_.prompter.message(QStringLiteral("El fichero ") + QDir::toNativeSeparators(ocupado) +
@@ -505,9 +593,17 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
     // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
     sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));
+    if (sinNombreFinal_ && !QFileInfo::exists(rutaCopia(true))) {
+        // Gone: given its final name meanwhile (another program's tidy-up), or lost.
+        if (mismoContenido(rutaTrabajo(), rutaCopia(false)))
+            sinNombreFinal_ = 0;
+        else
+            copiaPerdida_ = true;
+    }
     bloqueados_.clear();
-    // The record goes with the temporary name; one that cannot be deleted names no copy and is never acted on.
-    if (!sinNombreFinal_) (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
+    // The record goes with the temporary name or the copy; one that cannot be deleted names no copy and is never
+    // acted on.
+    if (!sinNombreFinal_ || copiaPerdida_) (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
     return true;
 }
 
@@ -520,15 +616,13 @@ void MarcoRemesa::limpia(bool copiado)
 {
     QFile::remove(rutaOrden());
     if (destino_.carpeta.isEmpty()) return;
-    if (copiado) {
-        // Only what the run put there: a numbered folder that held something before stays with it.
-        QFile::remove(rutaCopia(true));
-        if (!telematica_ && !destino_.extraible) QDir().rmdir(destino_.carpeta);
-    } else if (!telematica_ && !destino_.extraible) {
-        QDir(destino_.carpeta).removeRecursively();
-    }
-    // The copy's record goes with the copy; one that could not be removed keeps it for the tidy-ups.
-    if (!emision_.isEmpty() && !QFileInfo::exists(rutaCopia(true)))
+    if (copiado) QFile::remove(rutaCopia(true));
+    // Only what the run put there: a numbered folder that holds anything else (the other kind's remittance of that
+    // number, what an earlier attempt left) stays with it.
+    if (!telematica_ && !destino_.extraible) QDir().rmdir(destino_.carpeta);
+    // The copy's record goes with the copy; one that could not be removed keeps it for the tidy-ups. A folder of its
+    // name, which kept the copy from being made, is none of the run's.
+    if (!emision_.isEmpty() && !QFileInfo(rutaCopia(true)).isFile())
         (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
 }
 
@@ -576,7 +670,10 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
     if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
     if (registrada) pasos.imprime();
     Termina();
-    if (registrada && sinNombreFinal_)
+    if (registrada && copiaPerdida_)
+        s_.prompter.message(MensajeCopiaDesaparecida(numero_, rutaCopia(true), rutaTrabajo(), destino_.carpeta),
+                            Icon::Warning);
+    else if (registrada && sinNombreFinal_)
         s_.prompter.message(MensajeSinNombreFinal(numero_, rutaCopia(true), rutaCopia(false), sinNombreFinal_),
                             Icon::Warning);
     else if (registrada || (alFinal && pasos.finalizadaSiempre))

@@ -98,21 +98,35 @@ QString TextoEmision(const QDateTime& momento);
 QString NombreTemporal(const QString& nombreFinal, const QString& emision);
 
 // The record, in this database, of a run's copy given to a target under its temporary name (the kind, the number
-// and the emission moment that name it): written and committed before the copy is, deleted once the copy has its
-// final name or is removed. Only a copy so recorded is one that the putting right may remove.
+// and the emission moment that name it, and the database that made it, BaseDatos): written and committed before the
+// copy is, deleted once the copy has its final name or is removed or gone. Only a copy that this database so recorded
+// is one that the putting right may remove; one that another database recorded it never touches.
 [[nodiscard]] Error AnotaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero,
                                const QString& emision);
 [[nodiscard]] Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero,
                                const QString& emision);
+// Which database a record of a copy names: the database file's whole path, links resolved. Whatever a database
+// holds travels with every copy of its file; only where the file lives tells a copy from the database it was taken
+// of. Empty when the file cannot be found, which no record counts as this database.
+QString BaseDatos(cClaseDatosADO& datos);
+
+// A file or folder of the final name of the office's remittance of that kind and number in the folder, whatever its
+// province: its path, or empty.
+QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad,
+                         int numero);
+// What a run says when the file its number would take is at its target already: that file, and the number taken.
+QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
 
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
 // numbered folders. Only a file whose whole name NombreTemporal builds for this office (kind's prefix, office,
-// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office: a copy whose number
-// and emission moment a recorded remittance of its kind holds takes its final name; one that is not recorded
-// so is removed only when this database recorded the copy (AnotaCopia); any other (another database's of the
-// office, or one named as the earlier version named them, without the moment) is told and never touched. Files of
-// other names, other offices' among them, and files of a final name are never touched. A copy is renamed or removed
+// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office. One that another
+// database recorded (this database is a copy of its file) is that database's: told as such and never touched.
+// Otherwise a copy whose number and emission moment a recorded remittance of its kind holds takes its final name;
+// one that is not recorded so is removed only when this database recorded the copy (AnotaCopia); any other
+// (another database's of the office or a copy the release before recorded nowhere, which cannot be told apart, or
+// one named as the earlier versions named them, without the moment) is told and never touched. Files of other
+// names, other offices' among them, and files of a final name are never touched. A copy is renamed or removed
 // under the exclusive mark, taken for the while when the session does not hold it; when another workstation holds
 // it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not this database's
 // to touch, does not stop the others: all of them are told in one message (kCopiasSinArreglar), each once with its
@@ -127,15 +141,20 @@ inline const QString kCopiasSinArreglar =
 inline const QString kCopiaNoBorrada = QStringLiteral("copia de una remesa no registrada que no se puede borrar");
 inline const QString kCopiaNoRenombrada = QStringLiteral("copia de una remesa registrada que no puede llamarse ");
 // A copy of this office that this database did not record, and whose it is: another database's of the office (a
-// copy of the file, a restored backup, a training copy) or the earlier version's.
+// copy of the file, a restored backup, a training copy), the earlier version's, or either when nothing tells.
 inline const QString kCopiaAjena =
     QStringLiteral("copia de remesa que esta base de datos no ha anotado y que se deja como está");
 inline const QString kDeOtraBaseDeDatos = QStringLiteral("hecha por otra base de datos de esta oficina");
 inline const QString kDeVersionAnterior = QStringLiteral("dejada por la versión anterior del programa");
+inline const QString kDeOtraBaseOVersionAnterior =
+    QStringLiteral("hecha por otra base de datos de esta oficina o dejada por la versión anterior del programa");
 
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.
 QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString& final, int errorSistema);
+// The same when the copy was gone before it could take its final name: the remittance's file is not at the target,
+// and the working file, which holds it, is to be copied there to send it.
+QString MensajeCopiaDesaparecida(int numero, const QString& temporal, const QString& trabajo, const QString& carpeta);
 
 // What differs between the kinds of remittance.
 struct ClaseRemesa {
@@ -177,16 +196,19 @@ public:
     // right, under a mark that is free); the number and the target; the working and list files (the run refused
     // when a file at the target has its final name already); each item in the order of its applicant's name (plain
     // character order) under Procesa; the copy and the recording; an unexpected error reported; the papers printed
-    // when the remittance was recorded; the incidences told and "Remesa finalizada", or MensajeSinNombreFinal when
-    // the recorded copy could not take its final name. True when the remittance was recorded.
+    // when the remittance was recorded; the incidences told and "Remesa finalizada", or MensajeSinNombreFinal
+    // (MensajeCopiaDesaparecida) when the recorded copy could not take its final name. True when the remittance was
+    // recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
     // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
     // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right cannot
     // read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
-    // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told to
-    // the user) or on an error (error set).
+    // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
+    // not at the target (told to the user once, MensajeNumeroOcupado), so that a counter set back by a restored
+    // database never gives again a number that was sent. False when the target is refused (told to the user) or on
+    // an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name, and the list file. False when a file of that
     // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
@@ -202,10 +224,12 @@ public:
     // The end: with items passed, the emission moment taken, the copy recorded (AnotaCopia) and the file copied to
     // the target under its temporary name, in one transaction registra() (the items' marks and the remittance row
     // with that moment) and the counter, the copy given its final name (never over a file that has it), the locks
-    // released and the copy's record deleted once it has its final name. True
-    // when the remittance was recorded, even when its copy could not take its final name (Corre then says so).
-    // Otherwise nothing is recorded and nothing left at the target: the list file and a numbered target folder
-    // removed, a copied file deleted with its record (the working file stays); error set on an unexpected error.
+    // released and the copy's record deleted once it has its final name (given by this run, or found under it when
+    // another program's tidy-up gave it meanwhile) or is gone. True when the remittance was recorded, even when its
+    // copy could not take its final name (Corre then says so). Otherwise nothing is recorded and nothing left at the
+    // target: the list file removed, a numbered target folder too when nothing else is in it (the other kind's
+    // remittance of that number may be), a copied file deleted with its record (the working file stays); error set
+    // on an unexpected error.
     bool Registra(const std::function<Error()>& registra, Error& error);
 
     // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error
@@ -245,8 +269,9 @@ private:
     QString carpetaTrabajo_;
     QString nombreFichero_;
     QString emision_;
-    QString destinoFichero_;  // the folder given for a file target, absolute
-    int sinNombreFinal_ = 0;  // the system's error number that kept the recorded copy from its final name
+    QString destinoFichero_;     // the folder given for a file target, absolute
+    int sinNombreFinal_ = 0;     // the system's error number that kept the recorded copy from its final name
+    bool copiaPerdida_ = false;  // the recorded copy was gone before it could take it
     TextFile::Writer orden_;
     std::vector<BloqueoSolicitante> bloqueados_;  // the applicants of the blocks that passed
     QList<ElementoRemesa> pasados_;

@@ -28,14 +28,16 @@ CREATE TABLE D00RES (
 CREATE UNIQUE INDEX D00RES_Id ON D00RES (Id);
 
 -- The copies that this database's remittance runs are giving to a target under their temporary names: one row
--- per copy (the kind's file prefix, the number, the emission moment as the remittance's row keeps it), committed
--- before the copy is written and deleted once the copy has its final name or is removed. A copy that this database
--- did not record here (another database's of the office, or the earlier version's) is never removed by it.
+-- per copy (the kind's file prefix, the number, the emission moment as the remittance's row keeps it, and the path
+-- of the database file whose run made it), committed before the copy is written and deleted once the copy has its
+-- final name or is removed. A copy that this database did not record here, or whose row names another file (this
+-- database is a copy of that one), is never removed by it. FCTMRUTABD was added after the other columns, and is
+-- written here as that addition leaves the statement.
 CREATE TABLE M00CTM (
     FCTMCLASE TEXT,
     FCTMNUMERO INTEGER,
     FCTMFECEMI TEXT
-);
+, FCTMRUTABD TEXT);
 
 -- Documents an applicant has already delivered in a remitted presentation; rebuilt per remitted applicant.
 CREATE TABLE D00HLC (

@@ -35,10 +35,12 @@ public:
     int pruebaEscritura(const QString&) const override { return error; }
 };
 
-// The system's removal and renaming of copies, refused with the error given for the copies of these names.
+// The system's removal and renaming of copies, refused with the error given for the copies of these names; a hook
+// runs as a rename starts.
 class CopiasRehusadas : public Remesar::CopiasDestino {
 public:
     QHash<QString, int> borrar, renombrar;  // by file name
+    std::function<void(const QString& origen)> alRenombrar;
     int borra(const QString& ruta) const override
     {
         const int e = borrar.value(QFileInfo(ruta).fileName());
@@ -46,6 +48,7 @@ public:
     }
     int renombra(const QString& origen, const QString& destino) const override
     {
+        if (alRenombrar) alRenombrar(origen);
         const int e = renombrar.value(QFileInfo(origen).fileName());
         return e ? e : CopiasDestino::renombra(origen, destino);
     }

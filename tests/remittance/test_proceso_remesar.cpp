@@ -249,8 +249,9 @@ TEST_F(ProcesoRemesar, ARunWhereEveryApplicationFailsRecordsAndLeavesNothing)
 TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
 {
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
-    // A folder where the copy should go (under its temporary name): the copy cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(temporal(fichero(), datos.ahora()))));
+    // A folder where the copy should go (under its temporary name): the copy cannot replace it, and it stays.
+    const QString carpeta = QDir(carpetaRemesa()).filePath(temporal(fichero(), datos.ahora()));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
     const QStringList antes = estado();
 
     const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
@@ -265,6 +266,7 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
     EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
     EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
     EXPECT_TRUE(impresora.received.empty());
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
 }
 
 // A folder, or a file, takes the final name while the run copies its file (after the run found the name free).
@@ -327,34 +329,93 @@ TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameSaysWh
 
 INSTANTIATE_TEST_SUITE_P(CarpetaOFichero, NombreFinalTomado, ::testing::Bool());
 
-// A file of the final name already at the target (a restored database set its counter back): the run is refused
-// before it writes anything, and the file is kept as it was.
+// The run's copy is gone when it should take its final name (removed by hand, or by anything but this run): the
+// remittance stays recorded, and the run says that its file is missing and that the working file, which holds it,
+// is to be copied to the target; the copy's record goes. A copy that another program's tidy-up gave its final name
+// meanwhile is where the run would have put it.
+class CopiaDesaparecida : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopiaDesaparecida, IsToldMissingWithTheWorkingFileToSendUnlessItHasItsFinalName)
+{
+    const bool renombrada = GetParam();
+    ASSERT_GE(cierra(kPersona), 0);
+    QString temporal;
+    copias.alRenombrar = [&](const QString& origen) {
+        temporal = origen;
+        EXPECT_TRUE(renombrada ? QFile::rename(origen, QDir(carpetaRemesa()).filePath(fichero()))
+                               : QFile::remove(origen));
+    };
+
+    EXPECT_TRUE(remesa({persona1()}).registrada);
+
+    copias.alRenombrar = {};
+    EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM")), QStringList{QStringLiteral("i:12")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM M00CTM")), QStringList());
+    EXPECT_EQ(impresora.received.size(), 2u);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    if (renombrada) {
+        EXPECT_EQ(ficheros(destino.path()), QStringList{QStringLiteral("Remesa.012/") + fichero()});
+        EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                                 QStringLiteral("Remesa finalizada")}));
+        return;
+    }
+    EXPECT_TRUE(ficheros(destino.path()).isEmpty()) << ficheros(destino.path()).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           Remesar::MensajeCopiaDesaparecida(12, temporal, trabajoRemesa(), carpetaRemesa())}));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("La remesa 12 queda registrada, pero su fichero falta en el destino: la copia ") +
+                  QDir::toNativeSeparators(temporal) +
+                  QStringLiteral(" desapareció antes de tomar su nombre.\nPara enviarla, copie ") +
+                  QDir::toNativeSeparators(trabajoRemesa()) + QStringLiteral(" en ") +
+                  QDir::toNativeSeparators(carpetaRemesa()) + QLatin1Char('.'));
+    EXPECT_EQ(prompter.log.last().icon, Icon::Warning);
+    // What the clerk is told to copy is the remittance as recorded.
+    EXPECT_EQ(QFileInfo(trabajoRemesa()).fileName(), fichero());
+    EXPECT_EQ(bloques(trabajoRemesa()), QStringList{kPersona});
+}
+
+INSTANTIATE_TEST_SUITE_P(BorradaORenombrada, CopiaDesaparecida, ::testing::Bool());
+
+// Files of final names already at the target (a restored database set its counter back): remittance 12's, and a
+// folder of remittance 13's name for another province. The run takes 14, says so once naming 12 and 14, and the
+// counter follows; what was at the target stays as it was.
 class NombreFinalExistente : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(NombreFinalExistente, RefusesTheRunAndKeepsTheFile)
+TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSaysSo)
 {
     const bool telematica = GetParam();
     ASSERT_GE(cierra(kPersona), 0);
-    const QString carpeta = telematica ? envio : carpetaRemesa();
-    const QString final = QDir(carpeta).filePath(fichero());
-    ASSERT_TRUE(QDir().mkpath(carpeta));
-    ASSERT_FALSE(TextFile::writeLines(final, {QStringLiteral("anterior")}));
-    const QStringList antes = estado();
+    const auto carpeta = [&](int n) { return telematica ? envio : carpetaRemesa(n); };
+    const QString doce = QDir(carpeta(12)).filePath(fichero(12));
+    const QString trece = QDir(carpeta(13)).filePath(Remesar::NombreFicheroRemesa(kEntidad, 13, QStringLiteral("05")));
+    ASSERT_TRUE(QDir().mkpath(trece));
+    ASSERT_TRUE(QDir().mkpath(carpeta(12)));
+    ASSERT_FALSE(TextFile::writeLines(doce, {QStringLiteral("anterior")}));
+    const QStringList antes = ficheros(destino.path());
 
-    EXPECT_FALSE(remesa({persona1()}, telematica).registrada);
+    const Remesar::ResultadoRemesa r = remesa({persona1()}, telematica);
 
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 14);
     EXPECT_EQ(prompter.texts(),
               QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
-                           QStringLiteral("El fichero ") + QDir::toNativeSeparators(final) +
-                               QStringLiteral(" ya existe en el destino de la remesa.\nNo se sustituirá: retírelo "
-                                              "antes de remesar.")}));
-    EXPECT_EQ(ficheros(carpeta), QStringList{fichero()});
-    EXPECT_EQ(lineas(final), QStringList{QStringLiteral("anterior")});
-    EXPECT_EQ(estado(), antes);
-    EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(trabajoRemesa()).path()));
-    EXPECT_TRUE(impresora.received.empty());
-    EXPECT_TRUE(bloqueos().isEmpty());
+                           Remesar::MensajeNumeroOcupado(doce, 12, 14), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(prompter.texts().value(1),
+              QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(doce) +
+                  QStringLiteral(" de la remesa 12, que no se sustituirá.\nEsta remesa tomará el número 14."));
+    EXPECT_EQ(prompter.log.value(1).icon, Icon::Warning);
+    EXPECT_EQ(lineas(doce), QStringList{QStringLiteral("anterior")});
+    EXPECT_TRUE(QFileInfo(trece).isDir());
+    QStringList despues =
+        antes + QStringList{QDir(destino.path()).relativeFilePath(QDir(carpeta(14)).filePath(fichero(14)))};
+    despues.sort();
+    EXPECT_EQ(ficheros(destino.path()), despues);
+    EXPECT_EQ(bloques(QDir(carpeta(14)).filePath(fichero(14))), QStringList{kPersona});
+    EXPECT_EQ(bloques(trabajoRemesa(14)), QStringList{kPersona});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 14);
+    EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM")), QStringList{QStringLiteral("i:14")});
+    EXPECT_EQ(de2(kPersona, "FDE2REMPAC").toInt(), 14);
     EXPECT_TRUE(marcaLibre());
 }
 
@@ -918,7 +979,14 @@ protected:
         t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU, FUSUDIRENV) "
                               "VALUES (200, '0002', 'ANA', ?, 'N', ?)"),
                {Passwords::hashAtLowCost(QStringLiteral("clave")), envio});
+        copiaDeA();
+    }
+    // B is A's file as it is now.
+    void copiaDeA()
+    {
         const QString rutaB = QDir(carpetaB.path()).filePath(QFileInfo(t.path()).fileName());
+        b.Conexion(SqliteDatabase());
+        QFile::remove(rutaB);
         ASSERT_TRUE(QFile::copy(t.path(), rutaB));
         conecta(b, rutaB);
     }
@@ -930,9 +998,10 @@ protected:
                   Logon::Result::LoggedOn);
         EXPECT_FALSE(Remesar::RecuperaCopias(d, s, prompter, {}));
     }
-    QString avisoDeB(const QString& copia) const
+    // B's word on a copy of A's run: B holds no record of it, whether A's or another database's is no telling.
+    QString avisoDeB(const QString& copia, const QString& de = Remesar::kDeOtraBaseOVersionAnterior) const
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(copia, Remesar::kDeOtraBaseDeDatos);
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(copia, de);
     }
     bool marcaDeB() const { return QFileInfo::exists(QDir(carpetaB.path()).filePath(Presence::markFileName())); }
 };
@@ -1001,6 +1070,86 @@ TEST_F(DosBases, ALogOnToTheOtherWhileARunIsBetweenItsCopyAndItsRecordingLeavesT
     EXPECT_EQ(ficheros(envio), QStringList{fichero()});
     EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
     EXPECT_FALSE(marcaDeB());
+}
+
+// B is a copy of A's file taken while a run of A stands between the record of its copy and the copy's final name:
+// before its recording commits, or after it, before the rename. B holds A's record, which names A: its log-on tells
+// the copy as another database's and leaves it, and the run gives it its final name and ends as ever.
+class CopiaDelFicheroEnCurso : public DosBases, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopiaDelFicheroEnCurso, ALogOnToTheCopyLeavesTheRunsCopyToItsRun)
+{
+    const bool registrada = GetParam();
+    ASSERT_GE(cierra(kPersona), 0);
+    QString copia;
+    const auto copiaYEntra = [&] {
+        if (!copia.isEmpty()) return;
+        copia = QDir(envio).filePath(temporales(envio, fichero()).value(0));
+        copiaDeA();
+        entra(b);
+    };
+    if (registrada)
+        copias.alRenombrar = [&](const QString&) { copiaYEntra(); };
+    else
+        progreso.alTexto = [&](const QString& texto) {
+            if (texto == QString::fromUtf8("Actualizando histórico listado comprobación...")) copiaYEntra();
+        };
+
+    EXPECT_TRUE(remesa({persona1()}, true).registrada);
+
+    progreso.alTexto = {};
+    copias.alRenombrar = {};
+    ASSERT_FALSE(copia.isEmpty());
+    EXPECT_EQ(b.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00REM")).toInt(), registrada ? 1 : 0);
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           avisoDeB(copia, Remesar::kDeOtraBaseDeDatos), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(ficheros(envio), QStringList{fichero()});
+    EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00CTM")).toInt(), 0);
+    EXPECT_FALSE(marcaDeB());
+}
+
+INSTANTIATE_TEST_SUITE_P(AntesODespuesDeRegistrar, CopiaDelFicheroEnCurso, ::testing::Bool());
+
+// Whose a copy of the office is, as far as each database can know: one that a run of A recorded (B being a copy of
+// A's file taken while the record stood), one that no database here recorded (another database's, or one that the
+// release before this left: its runs recorded nowhere), and one whose record names no database (the last release's
+// records named none: A's own run, or that of the database A is a copy of). Each is told and left as it is, but
+// A's own, which A removes.
+TEST_F(DosBases, EachDatabaseTellsWhoseACopyIsAsFarAsItCanKnow)
+{
+    const QDateTime momento(QDate(2013, 4, 14), QTime(18, 5));
+    const QString deA = QDir(envio).filePath(copiaAnotada(20, momento));
+    const QString deNadie = QDir(envio).filePath(temporal(fichero(21), momento));
+    const QString sinBase = QDir(envio).filePath(temporal(fichero(22), momento));
+    // As the last release recorded a copy.
+    t.exec(QStringLiteral("INSERT INTO M00CTM (FCTMCLASE, FCTMNUMERO, FCTMFECEMI) VALUES (?, ?, ?)"),
+           {QStringLiteral("REM"), 22, Remesar::TextoEmision(momento)});
+    ASSERT_TRUE(QDir().mkpath(envio));
+    for (const QString& c : {deA, deNadie, sinBase}) ASSERT_FALSE(TextFile::writeLines(c, {QStringLiteral("x")}));
+    copiaDeA();
+    const QString ambas = Remesar::kDeOtraBaseOVersionAnterior;
+    prompter.log.clear();
+
+    entra(b);
+
+    EXPECT_EQ(prompter.texts(), QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') +
+                                            QStringList({lineaAjena(deA, Remesar::kDeOtraBaseDeDatos),
+                                                         lineaAjena(deNadie, ambas), lineaAjena(sinBase, ambas)})
+                                                .join(QLatin1Char('\n'))});
+    EXPECT_EQ(ficheros(envio),
+              QStringList({QFileInfo(deA).fileName(), QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
+    prompter.log.clear();
+
+    entra(datos);
+
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(deNadie, ambas) +
+                          QLatin1Char('\n') + lineaAjena(sinBase, ambas)});
+    EXPECT_EQ(ficheros(envio), QStringList({QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT FCTMNUMERO, FCTMRUTABD FROM M00CTM")),
+              QStringList{QStringLiteral("i:22|NULL")});
 }
 
 INSTANTIATE_TEST_SUITE_P(EnvioOCarpetaEscrita, DosBasesDeUnaOficina,

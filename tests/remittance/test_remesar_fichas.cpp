@@ -202,6 +202,44 @@ TEST_F(RemesarFichas, ARunWhereEverySheetFailsRecordsPrintsAndLeavesNothing)
     }
 }
 
+// A counter set back by a restored database gives again a number whose file is in the send folder: the run takes the
+// next, says so, and the counter follows; the file stays as it was.
+TEST_F(RemesarFichas, ANumberWhoseFileIsAtTheTargetIsPassedOver)
+{
+    const QString siete = QDir(envio).filePath(ficheroFichas(7));
+    ASSERT_TRUE(QDir().mkpath(envio));
+    ASSERT_FALSE(TextFile::writeLines(siete, {QStringLiteral("anterior")}));
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana()}, true);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 8);
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
+                           Remesar::MensajeNumeroOcupado(siete, 7, 8), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(lineas(siete), QStringList{QStringLiteral("anterior")});
+    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(8))), QStringList{kPersona});
+    EXPECT_EQ(contador(), 8);
+    EXPECT_EQ(fic(kPersona, "FFICNUMREM").toInt(), 8);
+}
+
+// Applications and sheets number their remittances apart, and a fixed disk gives both kinds the folder of the number:
+// a sheet run that records nothing leaves there the application remittance of its number.
+TEST_F(RemesarFichas, ARunThatRecordsNothingLeavesTheOtherKindsRemittanceInItsNumberedFolder)
+{
+    entidadIncorrecta(kPersona);
+    const QString solicitudes = QDir(carpetaRemesaFichas()).filePath(fichero(7));
+    ASSERT_TRUE(QDir().mkpath(carpetaRemesaFichas()));
+    ASSERT_FALSE(TextFile::writeLines(solicitudes, {QStringLiteral("REMESA 7")}));
+    prompter.answers = {Answer::Ok, Answer::Yes};
+
+    EXPECT_FALSE(remesaFichas({ana()}).registrada);
+
+    EXPECT_EQ(remesasFichas(), 0);
+    EXPECT_EQ(ficheros(destino.path()), QStringList{QStringLiteral("Remesa.007/") + fichero(7)});
+    EXPECT_EQ(lineas(solicitudes), QStringList{QStringLiteral("REMESA 7")});
+}
+
 TEST_F(RemesarFichas, AFailedSheetIsCutOutAndYesGoesOnWhileNoCompletesWithTheSheetsThatPassed)
 {
     entidadIncorrecta(kOtra);

@@ -10,7 +10,7 @@ const TableColumns kTables[] = {
      {"Id", "FREMCODIGO", "FREMCODENT", "FREMFECEMI", "FREMCODUSU", "FREMINTER", "FREMIMPORT", "Usuario",
       "Fecha_Modificacion", "Bloqueo", "FREMESPECI"}},
     {"D00RES", {"Id", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
-    {"M00CTM", {"FCTMCLASE", "FCTMNUMERO", "FCTMFECEMI"}},
+    {"M00CTM", {"FCTMCLASE", "FCTMNUMERO", "FCTMFECEMI", "FCTMRUTABD"}},
     {"D00HLC", {"Id", "FHLCCIFNIF", "FHLCCODDOC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"M00NEN", {"FNENCODIGO", "FNENNOMBRE", "FNENCIF"}},
     {"M00CEC", {"FCECCOLABO", "FCECCODPRV"}},

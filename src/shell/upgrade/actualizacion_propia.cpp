@@ -262,6 +262,13 @@ Error copiasDeRemesa(Contexto& c)
         "CREATE TABLE IF NOT EXISTS M00CTM (\n    FCTMCLASE TEXT,\n    FCTMNUMERO INTEGER,\n    FCTMFECEMI TEXT\n)"));
 }
 
+// The database file whose run recorded a copy of a remittance: a copy of the file carries the record, and must not
+// take the copy for its own. Rows recorded before name none: no database removes their copies.
+Error baseDeLasCopias(Contexto& c)
+{
+    return c.añadeColumna(QStringLiteral("M00CTM"), QStringLiteral("FCTMRUTABD"), QStringLiteral("TEXT"));
+}
+
 // Parcel lines that the MS-DOS-style window saved with the variety "..." for a crop whose only variety is another
 // code: every query joins a line to its variety, so the grid, the checks and the agency's file never saw them. A
 // line of an open application whose variety its crop does not have takes the crop's only variety, as a save gives
@@ -361,6 +368,7 @@ const QList<PasoPropio>& PasosPropios()
         {12, copiasDeRemesa},
         {13, variedadUnicaDeLineas},
         {14, consultasDelSolicitante},
+        {15, baseDeLasCopias},
     };
     return lista;
 }
