@@ -162,6 +162,28 @@ inline void compruebaTeclas(QWidget* w, const QList<std::pair<const char*, QKeyS
     guardaImagen(w, qPrintable(QStringLiteral("teclas_") + w->objectName()));
 }
 
+// Alt and each field's letter, pressed with the focus on another field, take the focus to that field (its focus
+// proxy: the text of a path box); empty when every one does, otherwise what each key reached.
+inline QStringList camposSinTecla(QWidget* w, const QList<std::pair<QWidget*, QKeySequence>>& campos)
+{
+    muestraActiva(w);
+    QStringList fallos;
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const auto& [campo, tecla] = campos[i];
+        QWidget* antes = campos[(i + campos.size() - 1) % campos.size()].first;
+        antes->setFocus();
+        QTest::keyClick(w->windowHandle(), tecla[0].key(), tecla[0].keyboardModifiers());
+        QWidget* destino = campo->focusProxy() ? campo->focusProxy() : campo;
+        QWidget* foco = QApplication::focusWidget();
+        if (foco != destino)
+            fallos << tecla.toString() + QStringLiteral(" llega a ") +
+                          (foco ? foco->objectName() + QLatin1Char('/') + QLatin1String(foco->metaObject()->className())
+                                : QStringLiteral("nada")) +
+                          QStringLiteral(", no a ") + campo->objectName();
+    }
+    return fallos;
+}
+
 // A window of a table of windows: how it opens (shown by the check), keys some of its tools must have, and its
 // toolbars as barras reads them.
 struct VentanaTeclas {
