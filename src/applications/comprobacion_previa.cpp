@@ -632,18 +632,27 @@ private:
         for (size_t i = 0; i < std::size(kBanderas); ++i) {
             const int codigo = kBanderas[i].codigo;
             Error e;
-            const bool hay = hayFila(
-                QStringLiteral("SELECT 1 FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = ? AND FERRCODERR = ?") +
+            const RowList filas = d_.LeerLista(
+                QStringLiteral("SELECT FERRNOMBRE FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = ? AND "
+                               "FERRCODERR = ?") +
                     (codigo == 31 ? QStringLiteral(" AND FERRTIPERR IN ('S', 'G', 'D', 'C')") : QString()) +
-                    QStringLiteral(" LIMIT 1"),
+                    QStringLiteral(" ORDER BY FERRNUMERO, FERRNUMORD"),
                 {in_.cifNif, in_.solicitud, codigo}, e);
             if (e) return e;
+            const bool hay = !filas.isEmpty();
             r_.banderas[i].second = hay;
-            if (hay)
-                informa(QStringLiteral("La solicitud tiene al menos un error %1. No se podrá preparar para imprimir "
-                                       "mientras no se subsane el error")
-                            .arg(codigo),
-                        Icono::Error);
+            if (!hay) continue;
+            // The findings' own texts, as the errors list shows them, so that the clerk knows what to mend.
+            QStringList textos;
+            for (int f = 0; f < filas.rowCount(); ++f) {
+                const QString t = ::Values::asText(filas.value(f, 0)).trimmed();
+                if (!t.isEmpty() && !textos.contains(t)) textos << t;
+            }
+            QString texto = QStringLiteral("La solicitud tiene al menos un error %1. No se podrá preparar para "
+                                           "imprimir mientras no se subsane el error")
+                                .arg(codigo);
+            if (!textos.isEmpty()) texto += QStringLiteral("\r\n\r\n") + textos.join(QStringLiteral("\r\n"));
+            informa(texto, Icono::Error);
         }
         return {};
     }

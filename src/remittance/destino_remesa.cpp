@@ -218,4 +218,11 @@ Error CreaCarpetaEnvio(const QString& carpeta)
     return {};
 }
 
+bool HayCarpetaEnvio(const QString& carpeta, Prompter& prompter)
+{
+    if (!carpeta.trimmed().isEmpty()) return true;
+    prompter.message(kSinCarpetaEnvio, Icon::Warning);
+    return false;
+}
+
 }  // namespace FuncionesDisco

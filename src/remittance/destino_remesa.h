@@ -65,4 +65,11 @@ bool BorraDisco(const QString& carpeta, Prompter& prompter, ProgressSink& progre
 // The telematic send folder, made level by level when missing.
 Error CreaCarpetaEnvio(const QString& carpeta);
 
+// A telematic run needs the send folder of the user's record (or of this workstation's settings): without one it is
+// told where to set it, before anything is begun. False when there is none.
+bool HayCarpetaEnvio(const QString& carpeta, Prompter& prompter);
+inline const QString kSinCarpetaEnvio = QStringLiteral(
+    "No tiene indicado el directorio de envío de la remesa telemática. Indíquelo en Ficheros maestros > Usuarios "
+    "(«Directorio envío remesa») antes de remesar.");
+
 }  // namespace FuncionesDisco

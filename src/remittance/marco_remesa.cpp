@@ -635,6 +635,7 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
             s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
         return false;
     }
+    if (destino.telematica && !FuncionesDisco::HayCarpetaEnvio(s_.sesion.sDirEnvio, s_.prompter)) return false;
     if (!Empieza(pasos.confirmacion, destino, error)) {
         if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
         return false;

@@ -247,7 +247,8 @@ TEST_F(Previa, AValidationFindingSetsItsFlagAndTheWindowStillOpens)
     const HallazgoPrevio* h = busca(r, QStringLiteral("La solicitud tiene al menos un error 113."));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->texto, QStringLiteral("La solicitud tiene al menos un error 113. No se podrá preparar para imprimir "
-                                       "mientras no se subsane el error"));
+                                       "mientras no se subsane el error\r\n\r\n"
+                                       "Superficie de la parcela agrícola igual a cero."));
     EXPECT_FALSE(h->bloquea);
     QStringList nombres;
     for (const auto& b : r.banderas) nombres << b.first;
@@ -259,6 +260,27 @@ TEST_F(Previa, AValidationFindingSetsItsFlagAndTheWindowStillOpens)
     ASSERT_TRUE(ultimo.startsWith(aviso) && ultimo.endsWith(QLatin1Char('.'))) << ultimo.toStdString();
     EXPECT_TRUE(ultimo.mid(aviso.size()).chopped(1).split(QStringLiteral(", ")).contains(QStringLiteral("113")));
     EXPECT_EQ(r.hallazgos.back().icono, IconoPrevio::Informacion);
+}
+
+// An aid asked for without its area: the refusal says which, with each finding's own text once, in the order the
+// errors list shows them.
+TEST_F(Previa, TheError31RefusalCarriesTheFindingsOwnTexts)
+{
+    parcelaCompleta(1);
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECALGODO = 1, FDECPAGALG = 1"));
+    const ResultadoPrevio r = comprueba();
+    EXPECT_FALSE(r.error) << r.error.description.toStdString();
+    EXPECT_TRUE(banderasActivas(r).contains(QStringLiteral("LetError31"))) << textosDe(r).join('\n').toStdString();
+    const HallazgoPrevio* h = busca(r, QStringLiteral("La solicitud tiene al menos un error 31."));
+    ASSERT_NE(h, nullptr) << textosDe(r).join('\n').toStdString();
+    EXPECT_EQ(h->texto,
+              QStringLiteral("La solicitud tiene al menos un error 31. No se podrá preparar para imprimir mientras no "
+                             "se subsane el error\r\n\r\n"
+                             "Ha solicitado algodón y no declara superficie con la línea de ayuda correspondiente.\r\n"
+                             "Ha solicitado fomento de la calidad del algodón y no declara superficie con la línea de "
+                             "ayuda correspondiente."));
+    EXPECT_EQ(h->icono, IconoPrevio::Error);
+    EXPECT_FALSE(h->bloquea);
 }
 
 TEST_F(Previa, AValidationThatDoesNotCompleteStopsWithoutAMessageOfItsOwn)

@@ -156,6 +156,26 @@ TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsO
     EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(false) + 2 + 1 + 2);
 }
 
+// Without a send folder a telematic run says where to set it before anything: no question, no printer, no error
+// window, and nothing changes.
+TEST_F(ProcesoRemesar, ATelematicRunWithoutASendFolderSaysWhereToSetItBeforeAnything)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    const QStringList antes = estado();
+    for (const QString& carpeta : {QString(), QStringLiteral("  ")}) {
+        SCOPED_TRACE(carpeta.toStdString());
+        sesion.sDirEnvio = carpeta;
+        prompter.log.clear();
+        EXPECT_FALSE(remesa({persona1()}, true).registrada);
+        EXPECT_EQ(prompter.texts(), QStringList{FuncionesDisco::kSinCarpetaEnvio});
+        EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+        EXPECT_EQ(impresora.dialogs, 0);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+    }
+}
+
 TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce)
 {
     for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);

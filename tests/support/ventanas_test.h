@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QShortcutEvent>
 #include <QSizeGrip>
 #include <QStatusBar>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/ui/herramientas.h"
+#include "shell/ui/texto_completo.h"
 
 // What window tests share: a window shown and active, typing into a field, and its picture.
 namespace VentanasTest {
@@ -160,6 +163,51 @@ inline void compruebaTeclas(QWidget* w, const QList<std::pair<const char*, QKeyS
         EXPECT_EQ(barras(w), barrasEsperadas);
     }
     guardaImagen(w, qPrintable(QStringLiteral("teclas_") + w->objectName()));
+}
+
+// Alt and each field's letter, pressed with the focus on another field, take the focus to that field (its focus
+// proxy: the text of a path box); empty when every one does, otherwise what each key reached.
+inline QStringList camposSinTecla(QWidget* w, const QList<std::pair<QWidget*, QKeySequence>>& campos)
+{
+    muestraActiva(w);
+    QStringList fallos;
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const auto& [campo, tecla] = campos[i];
+        QWidget* antes = campos[(i + campos.size() - 1) % campos.size()].first;
+        antes->setFocus();
+        QTest::keyClick(w->windowHandle(), tecla[0].key(), tecla[0].keyboardModifiers());
+        QWidget* destino = campo->focusProxy() ? campo->focusProxy() : campo;
+        QWidget* foco = QApplication::focusWidget();
+        if (foco != destino)
+            fallos << tecla.toString() + QStringLiteral(" llega a ") +
+                          (foco ? foco->objectName() + QLatin1Char('/') + QLatin1String(foco->metaObject()->className())
+                                : QStringLiteral("nada")) +
+                          QStringLiteral(", no a ") + campo->objectName();
+    }
+    return fallos;
+}
+
+// The list's rows gone through with the arrow keys, as a clerk reads them: under the list, "Texto completo" shows the
+// current row's whole text of the column each time, and Alt+X takes the focus there from the list. Empty when all
+// holds, otherwise what did not.
+inline QStringList textoCompletoSigue(QWidget* w, QAbstractItemView* lista, int columna)
+{
+    muestraActiva(w);
+    auto* completo = w->findChild<TextoCompleto*>();
+    if (!completo || !completo->isVisible()) return {QStringLiteral("ningún texto completo a la vista")};
+    QStringList fallos;
+    const QAbstractItemModel* m = lista->model();
+    lista->setFocus();
+    lista->setCurrentIndex(m->index(0, columna));
+    for (int fila = 0; fila < m->rowCount(); ++fila) {
+        if (fila > 0) QTest::keyClick(lista, Qt::Key_Down);
+        const QString celda = lista->currentIndex().siblingAtColumn(columna).data().toString().trimmed();
+        if (lista->currentIndex().row() != fila || completo->texto()->toPlainText() != celda)
+            fallos << QStringLiteral("fila %1: «%2»").arg(fila).arg(completo->texto()->toPlainText());
+    }
+    QTest::keyClick(w->windowHandle(), Qt::Key_X, Qt::AltModifier);
+    if (QApplication::focusWidget() != completo->texto()) fallos << QStringLiteral("Alt+X no llega al texto completo");
+    return fallos << Toolbar::teclasEnConflicto(w);
 }
 
 // A window of a table of windows: how it opens (shown by the check), keys some of its tools must have, and its

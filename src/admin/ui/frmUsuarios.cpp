@@ -109,7 +109,8 @@ QWidget* frmUsuarios::creaCampos()
 
     auto etiqueta = [&](const QString& texto, QWidget* campo, int fila, int col) {
         auto* l = new QLabel(texto + QLatin1Char(':'), marco);
-        l->setBuddy(campo);
+        // A path box takes no focus itself: its text does.
+        l->setBuddy(campo->focusProxy() ? campo->focusProxy() : campo);
         g->addWidget(l, fila, col);
         g->addWidget(campo, fila, col + 1);
         etiquetas_.insert(campo, l);
@@ -154,7 +155,7 @@ QWidget* frmUsuarios::creaCampos()
     auto* declaracion = new QGroupBox(QStringLiteral("Declaración de superficies"), marco);
     declaracion->setObjectName(QStringLiteral("optUsuTipDec"));
     auto* dl = new QHBoxLayout(declaracion);
-    optModoWindows = new QRadioButton(QStringLiteral("Modo Windows"), declaracion);
+    optModoWindows = new QRadioButton(QStringLiteral("Modo &Windows"), declaracion);
     optModoWindows->setObjectName(QStringLiteral("optModoWindows"));
     optModoMsDos = new QRadioButton(QStringLiteral("Modo MS-DOS"), declaracion);
     optModoMsDos->setObjectName(QStringLiteral("optModoMsDos"));
@@ -185,17 +186,19 @@ QWidget* frmUsuarios::creaCampos()
     txtSolDirAzu = ruta("txtSolDirAzu", 255, QStringLiteral("Directorio Datos Sol. Azucar"),
                         QStringLiteral("Directorio datos remolacha azucarera"));
 
-    etiqueta(QStringLiteral("Código"), txtUsuCodigo, 0, 0);
-    etiqueta(QStringLiteral("Nombre"), txtUsuNombre, 1, 0);
-    etiqueta(QStringLiteral("Tipo de usuario"), optUsuTipUsu, 2, 0);
-    etiqueta(QStringLiteral("Contraseña"), txtUsuPass, 3, 0);
+    // The letters the toolbar leaves free (C, E, H, N, O, R, W) go to the fields a clerk comes back to; the other
+    // captions hold none of them.
+    etiqueta(QStringLiteral("&Código"), txtUsuCodigo, 0, 0);
+    etiqueta(QStringLiteral("&Nombre"), txtUsuNombre, 1, 0);
+    etiqueta(QStringLiteral("Tipo de usua&rio"), optUsuTipUsu, 2, 0);
+    etiqueta(QStringLiteral("Contras&eña"), txtUsuPass, 3, 0);
     g->addWidget(chkUsuNumInt, 4, 1);
     g->addWidget(declaracion, 5, 0, 2, 2);
     etiqueta(QStringLiteral("Directorio CD-ROM SIGPAC"), txtUsuSIGPAC, 0, 2);
     etiqueta(QStringLiteral("Directorio campaña anterior"), txtUsuDirPAn, 1, 2);
     etiqueta(QStringLiteral("Directorio campaña actual"), txtUsuDirPSU, 2, 2);
-    etiqueta(QStringLiteral("Directorio envío remesa"), txtUsuDirEnv, 3, 2);
-    etiqueta(QStringLiteral("Directorio Datos Derechos"), txtUsuDirDer, 4, 2);
+    etiqueta(QStringLiteral("Direct&orio envío remesa"), txtUsuDirEnv, 3, 2);
+    etiqueta(QStringLiteral("Directorio Datos Derec&hos"), txtUsuDirDer, 4, 2);
     etiqueta(QStringLiteral("Directorio Delimitador Grafi."), txtUsuDirIdg, 5, 2);
     etiqueta(QStringLiteral("Directorio Datos Sol. Azucar"), txtSolDirAzu, 6, 2);
     g->setColumnStretch(1, 2);

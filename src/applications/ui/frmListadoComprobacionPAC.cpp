@@ -20,6 +20,7 @@
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
+#include "shell/ui/texto_completo.h"
 
 using namespace Solicitudes;
 
@@ -80,12 +81,17 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
 
     tabComprobacion = new QTabWidget(this);
     tabComprobacion->setObjectName(QStringLiteral("tabComprobacion"));
-    dbgErrores = nuevoGridComprobacion(this, "dbgErrores", columnasErrores());
+    auto* errores = new QWidget(this);
+    auto* el = new QVBoxLayout(errores);
+    dbgErrores = nuevoGridComprobacion(errores, "dbgErrores", columnasErrores());
     dbgErrores->setGroupBoxVisible(false);
     // A finding's description can be long: the grid leaves no empty space and its tooltip shows it whole.
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripción"))).textTip = true;
     dbgErrores->setLastColumnFills(true);
-    tabComprobacion->addTab(dbgErrores, QStringLiteral("&Errores"));
+    el->addWidget(dbgErrores, 1);
+    el->addWidget(
+        new TextoCompleto(dbgErrores->view(), dbgErrores->columnIndex(QStringLiteral("Descripción")), errores));
+    tabComprobacion->addTab(errores, QStringLiteral("&Errores"));
 
     auto* documentos = new QWidget(this);
     auto* dl = new QVBoxLayout(documentos);

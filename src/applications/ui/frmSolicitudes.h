@@ -125,6 +125,9 @@ private:
 
     // Commands.
     bool dejaCambios();
+    // The preparation checks the application as it is saved: changes still on the pages are saved first (Yes) or
+    // left (No); Cancel drops the command. False when it does not go on.
+    bool guardaAntesDePreparar();
     void comandoGuardar(bool nuevoDespues);
     void comandoDeshacer();
     void comandoInsertar();

@@ -40,6 +40,8 @@ namespace {
 
 const QString kSoloAgroambiental =
     QStringLiteral("Sólo tiene solicitud agroambiental. No es posible elaborar este impreso");
+const QString kGuardarAntesDePreparar =
+    QStringLiteral("No ha guardado los cambios realizados. ¿Quiere guardarlos antes de preparar para imprimir?");
 
 // The progress of the notebook run on the window's bar.
 class BarraProgreso : public ProgressSink {
@@ -68,6 +70,7 @@ void frmSolicitudes::tlbSolicitudes_ToolClick(const QString& id)
     static const QStringList deLaLista{QStringLiteral("ID_PrepImprimir"), QStringLiteral("ID_ImpDeclaracionGrafica"),
                                        QStringLiteral("ID_ConsultaErrLCPAC"), QStringLiteral("ID_Actualizar")};
     if (pestana() != 0 && deLaLista.contains(id)) {
+        if (id == QLatin1String("ID_PrepImprimir") && !guardaAntesDePreparar()) return;
         vstSolicitudes->setCurrentIndex(0);
         if (pestana() != 0 || !herramienta(id)->isEnabled()) return;
     }
@@ -111,6 +114,17 @@ bool frmSolicitudes::dejaCambios()
     if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return false;
     editor_.sinGuardar = false;
     return true;
+}
+
+bool frmSolicitudes::guardaAntesDePreparar()
+{
+    if (!editor_.sinGuardar) return true;
+    const Answer a = prompter_->ask(kGuardarAntesDePreparar, Buttons::YesNoCancel, Answer::Yes, Icon::Question);
+    if (a == Answer::Yes)
+        comandoGuardar(false);  // a refused save keeps its page and says why
+    else if (a == Answer::No)
+        editor_.sinGuardar = false;
+    return a != Answer::Cancel && !editor_.sinGuardar;
 }
 
 bool frmSolicitudes::conBloqueo(const std::function<void()>& abre)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -89,6 +90,10 @@ frmImportar::frmImportar(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     jgrImportar->setColumns(columnas);
     jgrImportar->setPrompter(prompter_);
     jgrImportar->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The list is one key away from the boxes above it.
+    auto* etiquetaLista = new QLabel(QStringLiteral("Solicitudes y fichas &del origen:"), this);
+    etiquetaLista->setBuddy(jgrImportar->view());
+    cuerpo->addWidget(etiquetaLista);
     cuerpo->addWidget(jgrImportar, 1);
     cuerpo->addWidget(barTrabajando);
     WindowFrame::helpLine(this, layout, 1, 8);

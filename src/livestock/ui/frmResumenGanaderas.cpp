@@ -16,6 +16,7 @@
 #include "shell/text/spanish_text.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/texto_completo.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ frmResumenGanaderas::frmResumenGanaderas(cClaseDatosADO& datos, Prompter& prompt
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripcion"))).textTip = true;
     dbgErrores->setLastColumnFills(true);
     le->addWidget(dbgErrores, 1);
+    le->addWidget(
+        new TextoCompleto(dbgErrores->view(), dbgErrores->columnIndex(QStringLiteral("Descripcion")), errores));
     vstResumenGanaderas->addTab(errores, QStringLiteral("&Errores"));
 
     auto* importes = new QWidget;

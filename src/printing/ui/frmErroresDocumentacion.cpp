@@ -11,6 +11,7 @@
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/window_frame.h"
+#include "shell/ui/texto_completo.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(pare
     dbgErrores->setGroupBoxVisible(false);
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripción"))).textTip = true;
     cuerpo->addWidget(dbgErrores, 1);
+    cuerpo->addWidget(
+        new TextoCompleto(dbgErrores->view(), dbgErrores->columnIndex(QStringLiteral("Descripción")), this));
 
     stbErrores = WindowFrame::statusBar(this, layout, QStringLiteral("stbErrores"));
 }

@@ -28,6 +28,7 @@
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
+#include "shell/ui/texto_completo.h"
 #include "printing/entradas_impresion.h"
 
 namespace {
@@ -90,7 +91,10 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
     vstPrepararImprimir->setObjectName(QStringLiteral("vstPrepararImprimir"));
 
     // Tab 0: the findings.
-    dbgErrores = rejillaPrep(this, "dbgErrores",
+    auto* errores = new QWidget(this);
+    auto* el = new QVBoxLayout(errores);
+    el->setContentsMargins(0, 0, 0, 0);
+    dbgErrores = rejillaPrep(errores, "dbgErrores",
                              {{QStringLiteral("Criterio"), QStringLiteral("Criterio"), 800, kDerechaPrep},
                               {QStringLiteral("Descripción"), QStringLiteral("Descripción"), 5200},
                               {QStringLiteral("Provincia"), QStringLiteral("Provincia"), 800},
@@ -105,7 +109,9 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
                              nullptr);
     dbgErrores->model()->column(1).textTip = true;
     dbgErrores->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    vstPrepararImprimir->addTab(dbgErrores, QStringLiteral("&Errores"));
+    el->addWidget(dbgErrores, 1);
+    el->addWidget(new TextoCompleto(dbgErrores->view(), 1, errores));
+    vstPrepararImprimir->addTab(errores, QStringLiteral("&Errores"));
     vstPrepararImprimir->addTab(paginaDocumentos(), QStringLiteral("&Documentos y croquis"));
     vstPrepararImprimir->addTab(paginaRecintos(), QStringLiteral("&Recintos no declarados(Incidencia 38)"));
     cuerpo->addWidget(vstPrepararImprimir, 1);

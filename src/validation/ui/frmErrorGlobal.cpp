@@ -16,6 +16,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/window_report_sink.h"
+#include "shell/ui/texto_completo.h"
 #include "validation/rpterrores_globales.h"
 
 // The grid reads its rows straight from the window's lines; a line with a code is a header line and takes the
@@ -115,6 +116,7 @@ frmErrorGlobal::frmErrorGlobal(const QString& nombre, const QString& titulo, con
     dbgErrores->horizontalHeader()->setStretchLastSection(true);
     dbgErrores->verticalHeader()->setDefaultSectionSize(dbgErrores->fontMetrics().height() + 6);
     cuerpo->addWidget(dbgErrores, 1);
+    cuerpo->addWidget(new TextoCompleto(dbgErrores, 1, this));
     layout->addLayout(cuerpo, 1);
 
     Funciones::InicializaFormulario(this);
@@ -130,6 +132,8 @@ void frmErrorGlobal::SetParcela(const Validacion::ResultadoErrores& resultado)
     modelo_->setLineas(&lineas_);
     // The text column is as wide as its longest line, so that the fixed layout of the lines can be read across.
     dbgErrores->resizeColumnToContents(1);
+    // The first line is read whole under the list as the window opens.
+    dbgErrores->setCurrentIndex(modelo_->index(0, 1));
 }
 
 void frmErrorGlobal::pulsaHerramienta(const QString& id)

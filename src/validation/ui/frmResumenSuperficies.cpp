@@ -21,6 +21,7 @@
 #include "shell/ui/herramientas.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/window_report_sink.h"
+#include "shell/ui/texto_completo.h"
 #include "validation/resumen_superficies_vista.h"
 #include "validation/rpterroressuperficie.h"
 #include "validation/rptresumenimportessuprpu.h"
@@ -148,6 +149,8 @@ frmResumenSuperficies::frmResumenSuperficies(cClaseDatosADO& datos, Prompter* pr
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripcion"))).textTip = true;
     dbgErrores->setLastColumnFills(true);
     le->addWidget(dbgErrores, 1);
+    le->addWidget(
+        new TextoCompleto(dbgErrores->view(), dbgErrores->columnIndex(QStringLiteral("Descripcion")), errores));
     vstResumenSuperficies->addTab(errores, QStringLiteral("&Errores"));
 
     auto* pagoUnico = new QWidget;

@@ -26,7 +26,9 @@
 #include "shell/ui/comandos_principal.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/herramientas.h"
 #include "support/fake_report_sink.h"
+#include "support/ventanas_test.h"
 
 using namespace Administracion;
 
@@ -120,6 +122,24 @@ TEST_F(VentanaUsuariosTest, AdministratorCreatesAUserWithPaddedCodeAndPassword)
     const QString texto = ReportExport::dump(informes.shown[0].document);
     for (const char* esperado : {"Listado de Usuarios", "Nombre del Usuario", "ADMINISTRADOR", "0007", "LUIS"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+// The fields a clerk comes back to are one key away: the letters their labels mark, those the toolbar leaves free.
+TEST_F(VentanaUsuariosTest, TheFieldsAnswerTheLettersTheirLabelsMark)
+{
+    frmUsuarios w(*datos, sesion, &prompter, nullptr);
+    const auto alt = [](Qt::Key k) { return QKeySequence(Qt::ALT | k); };
+    EXPECT_EQ(VentanasTest::camposSinTecla(&w, {{w.txtUsuCodigo, alt(Qt::Key_C)},
+                                                {w.txtUsuNombre, alt(Qt::Key_N)},
+                                                {w.optUsuTipUsu, alt(Qt::Key_R)},
+                                                {w.txtUsuPass, alt(Qt::Key_E)},
+                                                {w.txtUsuDirEnv, alt(Qt::Key_O)},
+                                                {w.txtUsuDirDer, alt(Qt::Key_H)},
+                                                {w.optModoWindows, alt(Qt::Key_W)}}),
+              QStringList());
+    EXPECT_EQ(Toolbar::teclasEnConflicto(&w), QStringList());
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    retrata(&w, "frmUsuarios_letras");
 }
 
 TEST_F(VentanaUsuariosTest, OrdinaryUserSeesOnlyHisOwnPasswordAndNoTypes)

@@ -25,6 +25,7 @@
 #include "shell/ui/registro_entradas.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -186,6 +187,23 @@ TEST_F(VentanaComprobacion, ALongFindingIsReadWholeAndTheGridLeavesNoEmptySpace)
         w.dbgErrores->columnIndex(QStringLiteral("Descripción")));
     EXPECT_EQ(celda.data(Qt::ToolTipRole).toString(), largo);
     w.grab().save(QDir::temp().filePath(QStringLiteral("surcano_frmListadoComprobacionPAC.png")));
+}
+
+// Each finding, and each of its extra rows, is read whole under the list as the clerk goes through it with the keys.
+TEST_F(VentanaComprobacion, EachFindingIsReadWholeUnderTheListFromTheKeyboard)
+{
+    t.exec(
+        QStringLiteral("UPDATE D00ERR SET FERRCODERR = 31, FERRNOMBRE = ? WHERE Id = 1"),
+        {QStringLiteral(
+            "Ha solicitado la indemnización compensatoria en zona de montaña (ZM) y no declara superficie con la línea de ayuda correspondiente.")});
+    frmListadoComprobacionPAC w(datos, &prompter);
+    abre(w);
+    w.resize(1000, 600);
+    EXPECT_EQ(VentanasTest::textoCompletoSigue(&w, w.dbgErrores->view(),
+                                               w.dbgErrores->columnIndex(QStringLiteral("Descripción"))),
+              QStringList());
+    w.dbgErrores->setCurrentRow(0);  // the long one, for a look
+    VentanasTest::guardaImagen(&w, "frmListadoComprobacionPAC_texto_completo");
 }
 
 TEST_F(VentanaComprobacion, OneAllegationTextEnablesItsToolAndShowsItReadOnly)

@@ -878,8 +878,8 @@ TEST_F(VentanaSolicitudes, TheFarmNotebookPrintsItsTwelveReportsOnTheChosenPrint
     EXPECT_TRUE(prompter.log.empty());
 }
 
-// The list's tools answer their keys on every page: on a detail page Alt+P goes back to the list, asking first about
-// unsaved changes, and prepares the row's application there.
+// The list's tools answer their keys on every page: on a detail page Alt+P goes back to the list and prepares the
+// row's application there; unsaved changes are saved first, or left, as the clerk answers, or nothing happens.
 TEST_F(VentanaSolicitudes, ThePrintPreparationAnswersAltPOnEveryPage)
 {
     int llamadas = 0;
@@ -907,22 +907,44 @@ TEST_F(VentanaSolicitudes, ThePrintPreparationAnswersAltPOnEveryPage)
         EXPECT_EQ(llamadas, p + 1);
         EXPECT_EQ(pagina, 0);
     }
-    // Unsaved changes on "Otros Datos": No keeps them on their page, Yes leaves them and prepares.
-    w->vstSolicitudes->setCurrentIndex(2);
-    w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QStringLiteral("Falta el DNI"));
-    prompter.answers = {Answer::No};
-    altP();
-    EXPECT_EQ(llamadas, 3);
-    EXPECT_EQ(w->pestana(), 2);
-    prompter.answers = {Answer::Yes};
-    altP();
-    EXPECT_EQ(llamadas, 4);
-    EXPECT_EQ(prompter.log.size(), 2u);
+    // Unsaved changes on "Otros Datos": Cancel keeps them on their page, No leaves them and prepares, Yes saves them
+    // and prepares. The question names what is about to happen.
+    const QString pregunta =
+        QStringLiteral("No ha guardado los cambios realizados. ¿Quiere guardarlos antes de preparar para imprimir?");
+    const auto observaciones = [&] {
+        return t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=? AND FDE3CODSOL=1"), {kUna})
+            .toString();
+    };
+    const struct {
+        Answer respuesta;
+        const char* texto;
+        int llamadas;
+        int pagina;
+        const char* guardado;
+    } casos[] = {
+        {Answer::Cancel, "Falta el DNI", 3, 2, ""},
+        {Answer::No, "Falta el NIF", 4, 0, ""},
+        {Answer::Yes, "Falta la firma", 5, 0, "Falta la firma"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        w->vstSolicitudes->setCurrentIndex(2);
+        ASSERT_EQ(w->pestana(), 2);
+        w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QLatin1String(c.texto));
+        prompter.log.clear();
+        prompter.answers = {c.respuesta};
+        altP();
+        ASSERT_EQ(prompter.log.size(), 1);
+        EXPECT_EQ(prompter.log[0].text, pregunta);
+        EXPECT_TRUE(prompter.log[0].question);
+        EXPECT_EQ(llamadas, c.llamadas);
+        EXPECT_EQ(w->pestana(), c.pagina);
+        EXPECT_EQ(observaciones(), QLatin1String(c.guardado));
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
     EntryPoints::add(Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"));
     for (const QString& e : {Validacion::kResumenSup, Ganaderia::kResumen, Validacion::kResumenComun})
         EntryPoints::add(e, EntryPoints::caption(e));
-    EXPECT_TRUE(
-        t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=?"), {kUna}).toString().isEmpty());
 }
 
 // Every tool of the application windows is reached from the keyboard.

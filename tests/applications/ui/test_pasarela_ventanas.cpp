@@ -76,7 +76,8 @@ void pulsa(frmSolicitudes& w, const char* id)
 // ---- Print preparation ----
 
 const QString kError113 = QStringLiteral(
-    "La solicitud tiene al menos un error 113. No se podrá preparar para imprimir mientras no se subsane el error");
+    "La solicitud tiene al menos un error 113. No se podrá preparar para imprimir mientras no se subsane el "
+    "error\r\n\r\nSuperficie de la parcela agrícola igual a cero.");
 const QString kNingunaSinParcelas = QStringLiteral(
     "Ha marcado que no solicita ninguna línea de ayuda de superficies y no ha grabado parcelas. Deberá grabarlas "
     "antes de preparar para imprimir.");

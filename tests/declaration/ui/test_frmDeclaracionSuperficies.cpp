@@ -170,14 +170,17 @@ TEST_F(VentanaDeclaracion, AfterNoToTheRowChangeQuestionTheHighlightIsWhereTheKe
         v->setCurrentIndex(v->currentIndex().siblingAtColumn(ColPag::Superficie));
         ASSERT_TRUE(pac().commitCell(fila, ColPag::Superficie, QStringLiteral("0,3")));
         respuesta = QMessageBox::No;
+        const qsizetype preguntas = vistos.size();
         QTest::keyClick(v, tecla);
-        QTest::qWait(300);
+        // The box answered, the highlight comes back once the view is done with the key.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return vistos.size() > preguntas && !QApplication::activeModalWidget() &&
+                   resaltadas(v) == QStringList{celda(v->currentIndex())};
+        })) << resaltadas(v).join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(w->jgrPAC->currentRow(), fila);
-        EXPECT_EQ(resaltadas(v), QStringList{celda(v->currentIndex())});
         respuesta = QMessageBox::Yes;
         w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
-        QTest::qWait(200);
-        ASSERT_FALSE(w->cambios());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cambios(); }));
     }
 }
 
@@ -205,9 +208,15 @@ TEST_F(VentanaDeclaracion, AfterTheRowChangeQuestionTheHelpLineIsTheCurrentColum
         respuesta = c.respuesta;
         const QModelIndex otra = w->jgrPAC->model()->indexOfDataRow(1).siblingAtColumn(ColPag::SecReg);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(otra).center());
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vistos.isEmpty() && !QApplication::activeModalWidget(); }));
         w->activateWindow();  // as the window manager does once the box is gone
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        // The highlight and the help line follow once the view and the focus are done.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return resaltadas(v) == QStringList{celda(v->currentIndex())} &&
+                   w->lblMensajes->text().startsWith(QStringLiteral(" ") +
+                                                     w->jgrPAC->columnHelp(v->currentIndex().column()));
+        }));
         EXPECT_EQ(vistos, QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin "
                                                      "guardarlos?")});
         EXPECT_EQ(w->jgrPAC->currentRow(), c.fila);
@@ -218,8 +227,7 @@ TEST_F(VentanaDeclaracion, AfterTheRowChangeQuestionTheHelpLineIsTheCurrentColum
             << w->lblMensajes->text().toStdString();
         respuesta = QMessageBox::Yes;
         if (w->cambios()) w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
-        QTest::qWait(200);
-        ASSERT_FALSE(w->cambios());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->cambios(); }));
     }
 }
 
@@ -588,7 +596,9 @@ TEST_F(VentanaDeclaracion, ARefusedSownAreaKeepsTheCellAndItsFocus)
     });
     cierra.start(50);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !vistos.isEmpty() && !QApplication::activeModalWidget() && editor && w->focusWidget() == editor;
+    }));
     EXPECT_EQ(vistos, QStringList{kError214Ventana});
     EXPECT_EQ(w->jgrPC->currentRow(), 0);
     EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Usada)), 0.2);

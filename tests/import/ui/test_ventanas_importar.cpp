@@ -61,6 +61,24 @@ protected:
     }
 };
 
+// The list of the source's applications and sheets is one key away from the boxes above it: its label's letter, one
+// no tool or other control of the window answers.
+TEST_F(VentanaImportarTest, TheListIsReachedByItsLabelsLetter)
+{
+    auto w = ventana();
+    QWidget* lista = w->jgrImportar->view();
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == lista) etiqueta = l;
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(VentanasTest::camposSinTecla(w.get(), {{w->optBaseDatos, QKeySequence(Qt::ALT | Qt::Key_B)},
+                                                     {lista, QKeySequence::mnemonic(etiqueta->text())}}),
+              QStringList());
+    EXPECT_FALSE(QKeySequence::mnemonic(etiqueta->text()).isEmpty()) << etiqueta->text().toStdString();
+    EXPECT_EQ(Toolbar::teclasEnConflicto(w.get()), QStringList());
+    VentanasTest::guardaImagen(w.get(), "frmImportar");
+}
+
 TEST_F(VentanaImportarTest, ASourceOfAnotherVersionListsNothingAndDropsTheEarlierCandidates)
 {
     solicitudCon(origen, kCifVentana, 1);

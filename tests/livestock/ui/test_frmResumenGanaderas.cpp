@@ -13,6 +13,7 @@
 #include "shell/report/report_render.h"
 #include "shell/ui/datagrid.h"
 #include "support/fake_report_sink.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -76,6 +77,21 @@ TEST_F(VentanaResumenGanaderas, LoadingRunsTheChecksAndShowsTheirGFindings)
     EXPECT_EQ(listado.document.value(1, QStringLiteral("lblTitulo3")),
               QStringLiteral("Solicitante:11111111H ROBLES ANA      Nº solicitud: 1"));
     EXPECT_FALSE(ReportRender::writePdf(listado.document, QStringLiteral("/tmp/shots35/rptErroresGanaderia.pdf")));
+}
+
+// Each finding is read whole under the list as the clerk goes through it with the keys.
+TEST_F(VentanaResumenGanaderas, EachFindingIsReadWholeUnderTheListFromTheKeyboard)
+{
+    solicitud({});
+    pgr(cif, sol);
+    explotacion(cif, 1, QStringLiteral("ES031231234567"), 1, 0, 0, QStringLiteral("124"));
+    linea(cif, sol, 1, QStringLiteral("ES031231234567"), 1);
+    frmResumenGanaderas w(datos, prompter);
+    abre(w);
+    ASSERT_EQ(w.dbgErrores->rowCount(), 2);
+    w.resize(900, 520);
+    EXPECT_EQ(VentanasTest::textoCompletoSigue(&w, w.dbgErrores->view(), 1), QStringList());
+    VentanasTest::guardaImagen(&w, "frmResumenGanaderas_texto_completo");
 }
 
 TEST_F(VentanaResumenGanaderas, AnAmountPrintsOnTheAmountsPageAndItsReport)

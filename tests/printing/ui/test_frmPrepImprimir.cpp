@@ -225,6 +225,25 @@ TEST_F(VentanaPreparacion, ABlockingFlagNeverEnablesTheSaveAndClosesWithoutAQues
     EXPECT_EQ(estado(), 0);
 }
 
+// An aid asked for without its area: the refusal names it, and on the errors tab each finding is read whole under
+// the list as the clerk goes through it with the keys.
+TEST_F(VentanaPreparacion, AnError31IsNamedAndEachFindingIsReadWholeUnderTheList)
+{
+    parcelaValida();
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECALGODO = 1"));
+    QStringList fallos{QStringLiteral("no se abrió")};
+    prepara([&](frmPrepImprimir& p) {
+        p.resize(980, 620);
+        fallos = VentanasTest::textoCompletoSigue(&p, p.dbgErrores->view(), 1);
+        VentanasTest::guardaImagen(&p, "prep_imprimir_texto_completo");
+    });
+    EXPECT_EQ(fallos, QStringList());
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral(
+        "La solicitud tiene al menos un error 31. No se podrá preparar para imprimir mientras no se subsane el "
+        "error\r\n\r\nHa solicitado algodón y no declara superficie con la línea de ayuda correspondiente.")))
+        << prompter.texts().join('\n').toStdString();
+}
+
 TEST_F(VentanaPreparacion, NoToMendingShowsTheDocumentationErrorsThenSaves)
 {
     parcelaValida();

@@ -67,6 +67,25 @@ TEST(VentanaErroresDocumentacion, ShowsTheErrorsWithTheFormNameAndBlanksForZero)
     EXPECT_FALSE(w.isVisible());
 }
 
+// Each documentation error is read whole under the list as the clerk goes through it with the keys.
+TEST(VentanaErroresDocumentacion, EachErrorIsReadWholeUnderTheListFromTheKeyboard)
+{
+    frmErroresDocumentacion w;
+    w.LetCifNif = QStringLiteral("12345678Z");
+    w.LetSolicitud = QStringLiteral("3");
+    w.LetErrores = {{2445,
+                     QStringLiteral("No presenta los otros documentos indicados en el impreso ZMZD para la "
+                                    "indemnización compensatoria en zona distinta de la de montaña (ZD)."),
+                     0, 0},
+                    {2101, QStringLiteral("No presenta el croquis de la parcela."), 1, 4}};
+    w.Carga();
+    EXPECT_EQ(VentanasTest::textoCompletoSigue(&w, w.dbgErrores->view(),
+                                               w.dbgErrores->columnIndex(QStringLiteral("Descripción"))),
+              QStringList());
+    w.dbgErrores->setCurrentRow(0);  // the long one, for a look
+    VentanasTest::guardaImagen(&w, "frmErroresDocumentacion_texto_completo");
+}
+
 // The allegation dialog of the application file, reached by name from the print preparation.
 class DialogoAlegacionesPorNombre : public ::testing::Test, public AdoFixture {
 protected:

@@ -12,6 +12,7 @@
 #include "support/fake_report_sink.h"
 #include "validation/errores_globales_fixture.h"
 #include "validation/ui/frmErrorGlobal.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -78,6 +79,21 @@ TEST(frmErrorGlobalTest, TheGridShowsTheLinesWithTheHeaderLinesHighlighted)
     EXPECT_EQ(informes.shown[0].report, QStringLiteral("rptError204"));
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Error 204"));
     EXPECT_TRUE(ReportExport::dump(informes.shown[0].document).contains(QStringLiteral("fldCodErr: 204")));
+}
+
+// Each line is read whole under the list from the keyboard, the first one as the window opens.
+TEST(frmErrorGlobalTest, EachLineIsReadWholeUnderTheListFromTheKeyboard)
+{
+    ErroresGlobalesFixture f;
+    dos310(f);
+    ASSERT_TRUE(f.control(310));
+    frmError310 v;
+    v.SetParcela(f.resultado);
+    v.resize(760, 480);
+    ASSERT_NE(v.findChild<TextoCompleto*>(), nullptr);
+    EXPECT_EQ(v.findChild<TextoCompleto*>()->texto()->toPlainText(), celdaErrores(v.dbgErrores, 0, 1).trimmed());
+    EXPECT_EQ(VentanasTest::textoCompletoSigue(&v, v.dbgErrores, 1), QStringList());
+    VentanasTest::guardaImagen(&v, "frmError310_texto_completo");
 }
 
 TEST(frmErrorGlobalTest, TwoFindingsOfOneApplicantShowOneHeaderLine)

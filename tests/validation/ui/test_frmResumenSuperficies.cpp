@@ -140,6 +140,24 @@ TEST_F(VentanaResumenSuperficies, ALongFindingIsReadWholeAndTheGridLeavesNoEmpty
     w.grab().save(QDir::temp().filePath(QStringLiteral("surcano_frmResumenSuperficies_errores.png")));
 }
 
+// Each finding is read whole under the list as the clerk goes through it with the keys, however narrow the column.
+TEST_F(VentanaResumenSuperficies, EachFindingIsReadWholeUnderTheListFromTheKeyboard)
+{
+    guardados();
+    hallazgo(
+        31, 76, 0,
+        QStringLiteral(
+            "Ha solicitado la indemnización compensatoria en zona de montaña (ZM) y no declara superficie con la línea de ayuda correspondiente."));
+    frmResumenSuperficies w(datos, &prompter, &informes);
+    abre(w);
+    w.resize(1040, 640);
+    EXPECT_EQ(VentanasTest::textoCompletoSigue(&w, w.dbgErrores->view(),
+                                               w.dbgErrores->columnIndex(QStringLiteral("Descripcion"))),
+              QStringList());
+    w.dbgErrores->setCurrentRow(1);  // the long one, for a look
+    VentanasTest::guardaImagen(&w, "frmResumenSuperficies_texto_completo");
+}
+
 TEST_F(VentanaResumenSuperficies, TheSinglePaymentPageShowsAreasEntitlementsAndAmounts)
 {
     guardados();
