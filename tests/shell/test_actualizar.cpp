@@ -701,6 +701,7 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
         {kNivelVariedadUnica, [](TestDb&) {}},
         // The queries of one applicant's views as they were, and none of the indexes they now search by.
         {14, [](TestDb& t) { ConsultasAnteriores::Restaura(t.db(), QStringLiteral("0001")); }},
+        {15, [](TestDb& t) { t.exec(QStringLiteral("DROP INDEX D00EXP_Codigo")); }},
     };
     return mapa;
 }
