@@ -81,38 +81,21 @@ QList<ConsultaSolicitante> consultasDelSolicitante()
     return out;
 }
 
-// What the plan reads of the office beyond the applicant: a step that scans a whole data table (its own or a work
-// table) or builds SQLite's automatic index from every row of one, and a first data table searched by something else
-// than an applicant's CIF/NIF.
-QStringList lecturasDeLaOficina(SqliteDatabase& db, const QString& sql)
-{
-    static const QRegularExpression paso(QStringLiteral("^(SCAN|SEARCH) ([DT]00\\w*)( USING AUTOMATIC)?"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression porSolicitante(QStringLiteral("CIFNIF=\\?"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-    QStringList tablas;
-    for (const QString& t : DbSnapshot::names(db, QStringLiteral("table"))) tablas << t.toUpper();
-    QStringList out;
-    bool primera = true;
-    for (const QString& fila : DbSnapshot::rows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
-        const QString texto = fila.section(QLatin1Char('|'), 3).mid(2);
-        const QRegularExpressionMatch m = paso.match(texto);
-        const bool datos = m.hasMatch() && tablas.contains(m.captured(2).toUpper());
-        if (fila.startsWith(QLatin1String("<error>")) ||
-            (datos && (m.captured(1) == QLatin1String("SCAN") || m.hasCaptured(3))))
-            out << texto;
-        else if (datos && primera && !porSolicitante.match(texto).hasMatch())
-            out << QStringLiteral("starts from ") + texto;
-        if (datos) primera = false;
-    }
-    return out;
-}
+// The tables a query reads, with the views it reads: the table each name or alias stands for, and the columns of each
+// that the text compares for equality (or IN) with something else than that table's own columns, which is what its
+// joins and conditions give a search of that table whatever order SQLite joins the tables in. A column named alone
+// belongs to the text's tables that have it. Taken generously (a comparison inside an OR or a CASE counts too): more
+// columns only make the check stricter.
+struct TablasDeConsulta {
+    QSet<QString> datos;                      // the office's data tables (D00, T00), upper case
+    QMap<QString, QString> tablaDe;           // table name or alias, upper case -> table
+    QMap<QString, QSet<QString>> igualdades;  // table -> columns, upper case
 
-// The columns of each data table that the text, with the views it reads, compares for equality (or IN) with
-// something else than that table's own columns: what its joins and conditions give a search of that table, whatever
-// order SQLite joins the tables in. A column named alone belongs to the text's tables that have it; an alias to its
-// table. Taken generously (a comparison inside an OR or a CASE counts too): more columns only make the check stricter.
-QMap<QString, QSet<QString>> igualdadesDeTablas(SqliteDatabase& db, const QString& sql)
+    // The table a step of the plan reads, by the name or alias the plan gives it.
+    QString tabla(const QString& nombre) const { return tablaDe.value(nombre.toUpper(), nombre.toUpper()); }
+};
+
+TablasDeConsulta tablasDeConsulta(SqliteDatabase& db, const QString& sql)
 {
     QString texto = sql;
     QStringList leidas;
@@ -131,9 +114,11 @@ QMap<QString, QSet<QString>> igualdadesDeTablas(SqliteDatabase& db, const QStrin
     static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
     texto.replace(literal, QStringLiteral("''"));
 
-    QMap<QString, QString> tablaDe;              // table name or alias, upper case -> table
+    TablasDeConsulta out;
+    QMap<QString, QString>& tablaDe = out.tablaDe;
     QMap<QString, QStringList> duenosDeColumna;  // column, upper case -> tables that have it
     for (const QString& t : DbSnapshot::names(db, QStringLiteral("table"))) {
+        if (t.startsWith(QLatin1String("D00")) || t.startsWith(QLatin1String("T00"))) out.datos << t.toUpper();
         const QRegularExpression nombre(QStringLiteral("\\b%1\\b").arg(t), QRegularExpression::CaseInsensitiveOption);
         if (!nombre.match(texto).hasMatch()) continue;
         tablaDe.insert(t.toUpper(), t.toUpper());
@@ -173,11 +158,11 @@ QMap<QString, QSet<QString>> igualdadesDeTablas(SqliteDatabase& db, const QStrin
     static const QRegularExpression alPrincipio(QStringLiteral("^") + ref);
     static const QRegularExpression enLista(ref + QStringLiteral("\\)*\\s+IN\\s*\\("),
                                             QRegularExpression::CaseInsensitiveOption);
-    QMap<QString, QSet<QString>> out;
     const auto anota = [&](const QList<std::pair<QString, QString>>& de,
                            const QList<std::pair<QString, QString>>& con) {
         for (const auto& [t, c] : de)
-            if (std::none_of(con.cbegin(), con.cend(), [&](const auto& o) { return o.first == t; })) out[t] << c;
+            if (std::none_of(con.cbegin(), con.cend(), [&](const auto& o) { return o.first == t; }))
+                out.igualdades[t] << c;
     };
     for (qsizetype i = 0; i < texto.size(); ++i) {
         if (texto[i] != QLatin1Char('=') || (i > 0 && QStringLiteral("<>!=").contains(texto[i - 1])) ||
@@ -198,6 +183,31 @@ QMap<QString, QSet<QString>> igualdadesDeTablas(SqliteDatabase& db, const QStrin
     return out;
 }
 
+// What the plan reads of the office beyond the applicant: a step that scans a whole data table (its own or a work
+// table) or builds SQLite's automatic index from every row of one, and a first data table searched by something else
+// than an applicant's CIF/NIF.
+QStringList lecturasDeLaOficina(SqliteDatabase& db, const QString& sql)
+{
+    static const QRegularExpression paso(QStringLiteral("^(SCAN|SEARCH) (\\S+)( USING AUTOMATIC)?"));
+    static const QRegularExpression porSolicitante(QStringLiteral("CIFNIF=\\?"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    const TablasDeConsulta consulta = tablasDeConsulta(db, sql);
+    QStringList out;
+    bool primera = true;
+    for (const QString& fila : DbSnapshot::rows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
+        const QString texto = fila.section(QLatin1Char('|'), 3).mid(2);
+        const QRegularExpressionMatch m = paso.match(texto);
+        const bool datos = m.hasMatch() && consulta.datos.contains(consulta.tabla(m.captured(2)));
+        if (fila.startsWith(QLatin1String("<error>")) ||
+            (datos && (m.captured(1) == QLatin1String("SCAN") || m.hasCaptured(3))))
+            out << texto;
+        else if (datos && primera && !porSolicitante.match(texto).hasMatch())
+            out << QStringLiteral("starts from ") + texto;
+        if (datos) primera = false;
+    }
+    return out;
+}
+
 // What a search of a data table after the first table of its SELECT (or in a subquery run for each row of an outer
 // one) leaves unused: fewer leading columns of its index than the query gives equalities for, or the applicant's
 // CIF/NIF alone after a table that gives several rows. Either reads rows of the applicant for nothing on every row
@@ -211,27 +221,21 @@ QStringList busquedasSinSuClave(SqliteDatabase& db, const QString& sql)
         bool bucle = false;    // a loop over rows: a table's or a subquery's, or the union of several searches
         bool unaFila = false;  // of one row at most: the parameter row, or a whole unique key
     };
-    static const QRegularExpression lectura(
-        QStringLiteral("^(SCAN|SEARCH) (\\S+)(?: AS \\S+)?(?: USING (?:(?:COVERING )?INDEX (\\S+)|INTEGER PRIMARY KEY) "
-                       "\\((.*)\\))?"));
+    static const QRegularExpression lectura(QStringLiteral(
+        "^(SCAN|SEARCH) (\\S+)(?: USING (?:(?:COVERING )?INDEX (\\S+)|INTEGER PRIMARY KEY) \\((.*)\\))?"));
     static const QRegularExpression igual(QStringLiteral("^(\\w+)=\\?$"));
-    QSet<QString> tablas;
-    for (const QString& t : DbSnapshot::names(db, QStringLiteral("table"))) tablas << t.toUpper();
+    const TablasDeConsulta consulta = tablasDeConsulta(db, sql);
     QList<Paso> plan;
     for (const QString& fila : DbSnapshot::rows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
-        Paso p{fila.section(QLatin1Char('|'), 0, 0).mid(2).toInt(),
-               fila.section(QLatin1Char('|'), 1, 1).mid(2).toInt(),
-               fila.section(QLatin1Char('|'), 3).mid(2),
-               {},
-               {},
-               {},
-               false,
-               false};
+        Paso p;
+        p.id = fila.section(QLatin1Char('|'), 0, 0).mid(2).toInt();
+        p.padre = fila.section(QLatin1Char('|'), 1, 1).mid(2).toInt();
+        p.texto = fila.section(QLatin1Char('|'), 3).mid(2);
         p.bucle = p.texto.startsWith(QLatin1String("MULTI-INDEX OR"));
         const QRegularExpressionMatch m = lectura.match(p.texto);
         if (m.hasMatch()) {
             p.bucle = true;
-            p.tabla = m.captured(2).toUpper();
+            p.tabla = consulta.tabla(m.captured(2));
             p.indice = m.captured(3);
             for (const QString& t : m.captured(4).split(QStringLiteral(" AND "))) {
                 const QRegularExpressionMatch c = igual.match(t);
@@ -248,14 +252,12 @@ QStringList busquedasSinSuClave(SqliteDatabase& db, const QString& sql)
         }
         plan.append(p);
     }
-    const QMap<QString, QSet<QString>> igualdades = igualdadesDeTablas(db, sql);
     QMap<int, int> posicion;
     for (int i = 0; i < plan.size(); ++i) posicion.insert(plan[i].id, i);
     QStringList out;
     for (int i = 0; i < plan.size(); ++i) {
         const Paso& p = plan[i];
-        if (!tablas.contains(p.tabla) || p.tabla.startsWith(QLatin1String("TABPARAMS")) || p.indice.isEmpty() ||
-            !p.texto.startsWith(QLatin1String("SEARCH")))
+        if (!consulta.datos.contains(p.tabla) || p.indice.isEmpty() || !p.texto.startsWith(QLatin1String("SEARCH")))
             continue;
         // The tables SQLite reads before it in its SELECT, and whether the SELECT runs once per outer row.
         bool variasFilas = false;
@@ -270,7 +272,7 @@ QStringList busquedasSinSuClave(SqliteDatabase& db, const QString& sql)
         for (const QString& c :
              DbSnapshot::rows(db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {p.indice}))
             clave << c.mid(2).toUpper();
-        const QSet<QString> dadas = igualdades.value(p.tabla);
+        const QSet<QString> dadas = consulta.igualdades.value(p.tabla);
         qsizetype prefijo = 0;
         while (prefijo < clave.size() && dadas.contains(clave[prefijo])) ++prefijo;
         if (p.iguales.size() < prefijo)
@@ -356,11 +358,11 @@ TEST(ConsultasDelSolicitante, ASearchWithoutItsWholeKeyIsFound)
                         "FPAGTIPDER") +
              parcelas,
          "SEARCH D00DER USING INDEX D00DER_CifNif (FDERCIFNIF=?) (the applicant's CIF/NIF alone"},
-        // A subquery run for each parcel that leaves the form out of its search.
-        {QStringLiteral("SELECT (SELECT sum(FPACSUPSEM) FROM D00PAC WHERE FPACCIFNIF = FPAGCIFNIF AND FPACCODSOL = "
-                        "FPAGCODSOL AND +FPACNUMIMP = FPAGNUMIMP) FROM D00PAG") +
+        // A subquery run for each parcel, by an alias, that leaves the form out of its search.
+        {QStringLiteral("SELECT (SELECT sum(l.FPACSUPSEM) FROM D00PAC l WHERE l.FPACCIFNIF = FPAGCIFNIF AND "
+                        "l.FPACCODSOL = FPAGCODSOL AND +l.FPACNUMIMP = FPAGNUMIMP) FROM D00PAG") +
              parcelas,
-         "SEARCH D00PAC USING INDEX IndicePAC (FPACCIFNIF=? AND FPACCODSOL=?) (2 of the 3 columns"},
+         "SEARCH l USING INDEX IndicePAC (FPACCIFNIF=? AND FPACCODSOL=?) (2 of the 3 columns"},
         {QStringLiteral("SELECT FPACNUMPAC FROM D00PAG CROSS JOIN D00PAC ON ") + lineas +
              QStringLiteral(" CROSS JOIN D00PCA ON ") + recinto + parcelas,
          nullptr},
