@@ -276,8 +276,8 @@ Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
     e = errores9600(run, conSigpac, sigue);
     if (alto(e)) return e;
     // Each of these queries asks something of the parcel of each of its rows: one pass over the application's
-    // parcels tells which of them can give a row, and only those run (most of them join every line of the office
-    // before they keep the application's).
+    // parcels tells which of them can give a row, and only those run (each joins every line of the application to
+    // its enclosure).
     static const struct {
         const char* rotulo;
         const char* consulta;

@@ -731,6 +731,29 @@ TEST_F(ImportarBaseDatosTest, WhatTheImportsReadOfASourceIsWhatTheSourceCheckAsk
             << leida.toStdString();
 }
 
+// Rows of the list that tie on name and number (two applicants of one family) come in the order the source stores
+// them, whatever index it has; an application before an incidence sheet.
+TEST_F(ImportarBaseDatosTest, TheListKeepsRowsOfOneNameAndNumberInTheirStoredOrder)
+{
+    const QString menor = QStringLiteral("11111111H"), mayor = QStringLiteral("22222222J");
+    for (const QString& cif : {menor, mayor, QStringLiteral("33333333P")})
+        origen.solicitante(cif, {{QStringLiteral("FSOLAPELL1"), cif == mayor || cif == menor ? "GARCÍA" : "ABAD"},
+                                 {QStringLiteral("FSOLAPELL2"), QStringLiteral("PÉREZ")},
+                                 {QStringLiteral("FSOLNOMBRE"), QStringLiteral("JUAN")}});
+    // Applications stored in the order of their CIF/NIF, sheets in the other.
+    for (const QString& cif : {menor, mayor, QStringLiteral("33333333P")}) solicitudCon(origen, cif, 1);
+    for (const QString& cif : {mayor, menor})
+        origen.fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), cif},
+                                               {QStringLiteral("FFICNUMERO"), 1},
+                                               {QStringLiteral("FFICPROFIC"), QStringLiteral("03")}});
+    Error e;
+    QStringList filas;
+    for (const Importar::FilaPrecarga& f : Importar::PrecargaImportar(local.datos, fuente(), barra, e))
+        filas << f.candidato.tipo + QLatin1Char(' ') + f.candidato.cifNif;
+    ASSERT_FALSE(e);
+    EXPECT_EQ(filas, (QStringList{"S 33333333P", "S 11111111H", "S 22222222J", "I 22222222J", "I 11111111H"}));
+}
+
 TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithAViewInPlaceOfATableIsRefused)
 {
     solicitudCon(origen, kCifBd, 1);

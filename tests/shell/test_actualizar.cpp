@@ -702,6 +702,7 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
         // The queries of one applicant's views as they were, and none of the indexes they now search by.
         {14, [](TestDb& t) { ConsultasAnteriores::Restaura(t.db(), QStringLiteral("0001")); }},
         {15, [](TestDb& t) { t.exec(QStringLiteral("ALTER TABLE M00CTM DROP COLUMN FCTMRUTABD")); }},
+        {16, [](TestDb& t) { t.exec(QStringLiteral("DROP INDEX D00EXP_Codigo")); }},
     };
     return mapa;
 }

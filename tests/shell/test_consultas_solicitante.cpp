@@ -3,7 +3,10 @@
 // applicants with several applications each.
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "applications/solicitud.h"
 #include "shell/ado_fixture.h"
@@ -78,29 +81,209 @@ QList<ConsultaSolicitante> consultasDelSolicitante()
     return out;
 }
 
+// The tables a query reads, with the views it reads: the table each name or alias stands for, and the columns of each
+// that the text compares for equality (or IN) with something else than that table's own columns, which is what its
+// joins and conditions give a search of that table whatever order SQLite joins the tables in. A column named alone
+// belongs to the text's tables that have it. Taken generously (a comparison inside an OR or a CASE counts too): more
+// columns only make the check stricter.
+struct TablasDeConsulta {
+    QSet<QString> datos;                      // the office's data tables (D00, T00), upper case
+    QMap<QString, QString> tablaDe;           // table name or alias, upper case -> table
+    QMap<QString, QSet<QString>> igualdades;  // table -> columns, upper case
+
+    // The table a step of the plan reads, by the name or alias the plan gives it.
+    QString tabla(const QString& nombre) const { return tablaDe.value(nombre.toUpper(), nombre.toUpper()); }
+};
+
+TablasDeConsulta tablasDeConsulta(SqliteDatabase& db, const QString& sql)
+{
+    QString texto = sql;
+    QStringList leidas;
+    for (bool mas = true; mas;) {
+        mas = false;
+        for (const QString& v : DbSnapshot::names(db, QStringLiteral("view")))
+            if (!leidas.contains(v) && texto.contains(v, Qt::CaseInsensitive)) {
+                leidas << v;
+                texto += QLatin1Char('\n') +
+                         DbSnapshot::rows(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {v})
+                             .value(0)
+                             .mid(2);
+                mas = true;
+            }
+    }
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    texto.replace(literal, QStringLiteral("''"));
+
+    TablasDeConsulta out;
+    QMap<QString, QString>& tablaDe = out.tablaDe;
+    QMap<QString, QStringList> duenosDeColumna;  // column, upper case -> tables that have it
+    for (const QString& t : DbSnapshot::names(db, QStringLiteral("table"))) {
+        if (t.startsWith(QLatin1String("D00")) || t.startsWith(QLatin1String("T00"))) out.datos << t.toUpper();
+        const QRegularExpression nombre(QStringLiteral("\\b%1\\b").arg(t), QRegularExpression::CaseInsensitiveOption);
+        if (!nombre.match(texto).hasMatch()) continue;
+        tablaDe.insert(t.toUpper(), t.toUpper());
+        for (const QString& c : DbSnapshot::rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t}))
+            duenosDeColumna[c.mid(2).toUpper()] << t.toUpper();
+    }
+    static const QRegularExpression alias(
+        QStringLiteral("(?:\\bFROM|\\bJOIN|,)\\s*\\[?(\\w+)\\]?\\s+(?:AS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList palabras = {QStringLiteral("ON"),     QStringLiteral("WHERE"),  QStringLiteral("INNER"),
+                                         QStringLiteral("LEFT"),   QStringLiteral("CROSS"),  QStringLiteral("JOIN"),
+                                         QStringLiteral("GROUP"),  QStringLiteral("ORDER"),  QStringLiteral("UNION"),
+                                         QStringLiteral("HAVING"), QStringLiteral("LIMIT"),  QStringLiteral("USING"),
+                                         QStringLiteral("OUTER"),  QStringLiteral("NATURAL")};
+    for (auto it = alias.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString t = m.captured(1).toUpper(), a = m.captured(2).toUpper();
+        if (tablaDe.contains(t) && !palabras.contains(a) && !tablaDe.contains(a)) tablaDe.insert(a, t);
+    }
+    // The data-table columns a reference names: "T.C", "[T].[C]", an alias's, or a column named alone.
+    const auto columnas = [&](const QRegularExpressionMatch& m) {
+        const auto limpio = [](QString n) { return n.remove(QLatin1Char('[')).remove(QLatin1Char(']')).toUpper(); };
+        const QString calificador = limpio(m.captured(QStringLiteral("tabla")));
+        const QString columna = limpio(m.captured(QStringLiteral("columna")));
+        QList<std::pair<QString, QString>> out;
+        if (!calificador.isEmpty()) {
+            if (tablaDe.contains(calificador) && duenosDeColumna.value(columna).contains(tablaDe.value(calificador)))
+                out.append({tablaDe.value(calificador), columna});
+        } else {
+            for (const QString& t : duenosDeColumna.value(columna)) out.append({t, columna});
+        }
+        return out;
+    };
+    static const QString ref =
+        QStringLiteral("(?:(?<tabla>\\[[^\\]]*\\]|\\w+)\\s*\\.\\s*)?(?<columna>\\[[^\\]]*\\]|\\w+)");
+    static const QRegularExpression alFinal(ref + QStringLiteral("$"));
+    static const QRegularExpression alPrincipio(QStringLiteral("^") + ref);
+    static const QRegularExpression enLista(ref + QStringLiteral("\\)*\\s+IN\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto anota = [&](const QList<std::pair<QString, QString>>& de,
+                           const QList<std::pair<QString, QString>>& con) {
+        for (const auto& [t, c] : de)
+            if (std::none_of(con.cbegin(), con.cend(), [&](const auto& o) { return o.first == t; }))
+                out.igualdades[t] << c;
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] != QLatin1Char('=') || (i > 0 && QStringLiteral("<>!=").contains(texto[i - 1])) ||
+            (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('=')))
+            continue;
+        QString izquierda = texto.left(i).right(300);
+        while (!izquierda.isEmpty() && (izquierda.back().isSpace() || izquierda.back() == QLatin1Char(')')))
+            izquierda.chop(1);
+        QString derecha = texto.mid(i + 1, 300);
+        while (!derecha.isEmpty() && (derecha.front().isSpace() || derecha.front() == QLatin1Char('(')))
+            derecha.remove(0, 1);
+        const auto a = columnas(alFinal.match(izquierda));
+        const auto b = columnas(alPrincipio.match(derecha));
+        anota(a, b);
+        anota(b, a);
+    }
+    for (auto it = enLista.globalMatch(texto); it.hasNext();) anota(columnas(it.next()), {});
+    return out;
+}
+
 // What the plan reads of the office beyond the applicant: a step that scans a whole data table (its own or a work
 // table) or builds SQLite's automatic index from every row of one, and a first data table searched by something else
 // than an applicant's CIF/NIF.
 QStringList lecturasDeLaOficina(SqliteDatabase& db, const QString& sql)
 {
-    static const QRegularExpression paso(QStringLiteral("^(SCAN|SEARCH) ([DT]00\\w*)( USING AUTOMATIC)?"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression paso(QStringLiteral("^(SCAN|SEARCH) (\\S+)( USING AUTOMATIC)?"));
     static const QRegularExpression porSolicitante(QStringLiteral("CIFNIF=\\?"),
                                                    QRegularExpression::CaseInsensitiveOption);
-    QStringList tablas;
-    for (const QString& t : DbSnapshot::names(db, QStringLiteral("table"))) tablas << t.toUpper();
+    const TablasDeConsulta consulta = tablasDeConsulta(db, sql);
     QStringList out;
     bool primera = true;
     for (const QString& fila : DbSnapshot::rows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
         const QString texto = fila.section(QLatin1Char('|'), 3).mid(2);
         const QRegularExpressionMatch m = paso.match(texto);
-        const bool datos = m.hasMatch() && tablas.contains(m.captured(2).toUpper());
+        const bool datos = m.hasMatch() && consulta.datos.contains(consulta.tabla(m.captured(2)));
         if (fila.startsWith(QLatin1String("<error>")) ||
             (datos && (m.captured(1) == QLatin1String("SCAN") || m.hasCaptured(3))))
             out << texto;
         else if (datos && primera && !porSolicitante.match(texto).hasMatch())
             out << QStringLiteral("starts from ") + texto;
         if (datos) primera = false;
+    }
+    return out;
+}
+
+// What a search of a data table after the first table of its SELECT (or in a subquery run for each row of an outer
+// one) leaves unused: fewer leading columns of its index than the query gives equalities for, or the applicant's
+// CIF/NIF alone after a table that gives several rows. Either reads rows of the applicant for nothing on every row
+// of the tables before it, and grows with the square of the application.
+QStringList busquedasSinSuClave(SqliteDatabase& db, const QString& sql)
+{
+    struct Paso {
+        int id = 0, padre = 0;
+        QString texto, tabla, indice;
+        QStringList iguales;   // the index columns the search is given equalities for
+        bool bucle = false;    // a loop over rows: a table's or a subquery's, or the union of several searches
+        bool unaFila = false;  // of one row at most: the parameter row, or a whole unique key
+    };
+    static const QRegularExpression lectura(QStringLiteral(
+        "^(SCAN|SEARCH) (\\S+)(?: USING (?:(?:COVERING )?INDEX (\\S+)|INTEGER PRIMARY KEY) \\((.*)\\))?"));
+    static const QRegularExpression igual(QStringLiteral("^(\\w+)=\\?$"));
+    const TablasDeConsulta consulta = tablasDeConsulta(db, sql);
+    QList<Paso> plan;
+    for (const QString& fila : DbSnapshot::rows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
+        Paso p;
+        p.id = fila.section(QLatin1Char('|'), 0, 0).mid(2).toInt();
+        p.padre = fila.section(QLatin1Char('|'), 1, 1).mid(2).toInt();
+        p.texto = fila.section(QLatin1Char('|'), 3).mid(2);
+        p.bucle = p.texto.startsWith(QLatin1String("MULTI-INDEX OR"));
+        const QRegularExpressionMatch m = lectura.match(p.texto);
+        if (m.hasMatch()) {
+            p.bucle = true;
+            p.tabla = consulta.tabla(m.captured(2));
+            p.indice = m.captured(3);
+            for (const QString& t : m.captured(4).split(QStringLiteral(" AND "))) {
+                const QRegularExpressionMatch c = igual.match(t);
+                if (c.hasMatch()) p.iguales << c.captured(1).toUpper();
+            }
+            const bool unico =
+                !p.indice.isEmpty() &&
+                DbSnapshot::rows(db,
+                                 QStringLiteral("SELECT \"unique\", (SELECT count(*) FROM pragma_index_info(?)) "
+                                                "FROM pragma_index_list(?) WHERE name = ?"),
+                                 {p.indice, p.tabla, p.indice})
+                        .value(0) == QStringLiteral("i:1|i:%1").arg(p.iguales.size());
+            p.unaFila = p.tabla.startsWith(QLatin1String("TABPARAMS")) || p.iguales == QStringList{"ROWID"} || unico;
+        }
+        plan.append(p);
+    }
+    QMap<int, int> posicion;
+    for (int i = 0; i < plan.size(); ++i) posicion.insert(plan[i].id, i);
+    QStringList out;
+    for (int i = 0; i < plan.size(); ++i) {
+        const Paso& p = plan[i];
+        if (!consulta.datos.contains(p.tabla) || p.indice.isEmpty() || !p.texto.startsWith(QLatin1String("SEARCH")))
+            continue;
+        // The tables SQLite reads before it in its SELECT, and whether the SELECT runs once per outer row.
+        bool variasFilas = false;
+        for (int j = 0; j < i; ++j)
+            if (plan[j].padre == p.padre && plan[j].bucle) variasFilas = variasFilas || !plan[j].unaFila;
+        bool correlada = false;
+        for (int a = p.padre; posicion.contains(a); a = plan[posicion.value(a)].padre)
+            correlada = correlada || plan[posicion.value(a)].texto.startsWith(QLatin1String("CORRELATED"));
+        // A table after one row (the application's header, the applicant) is searched once: nothing is read again.
+        if (!variasFilas && !correlada) continue;
+        QStringList clave;
+        for (const QString& c :
+             DbSnapshot::rows(db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {p.indice}))
+            clave << c.mid(2).toUpper();
+        const QSet<QString> dadas = consulta.igualdades.value(p.tabla);
+        qsizetype prefijo = 0;
+        while (prefijo < clave.size() && dadas.contains(clave[prefijo])) ++prefijo;
+        if (p.iguales.size() < prefijo)
+            out << QStringLiteral("%1 (%2 of the %3 columns of %4 its query gives equalities for)")
+                       .arg(p.texto)
+                       .arg(p.iguales.size())
+                       .arg(prefijo)
+                       .arg(p.indice);
+        else if (p.iguales.size() == 1 && p.iguales.first().endsWith(QLatin1String("CIFNIF")) && !p.unaFila &&
+                 dadas.size() > (dadas.contains(p.iguales.first()) ? 1 : 0))
+            out << p.texto + QStringLiteral(" (the applicant's CIF/NIF alone, where its query gives it more)");
     }
     return out;
 }
@@ -135,6 +318,64 @@ TEST(ConsultasDelSolicitante, EachStartsFromTheApplicantsRowsThroughAnIndex)
           "[Consulta linea I38]", "[Distribución catastral]", "Superficie usada agricola completar DOS{u}"})
         EXPECT_TRUE(nombres.contains(QString::fromUtf8(n))) << n;
     EXPECT_TRUE(fallos.isEmpty()) << fallos.join(QLatin1Char('\n')).toStdString();
+}
+
+// After the first table, each table a query of one applicant joins is searched by the whole key the join gives it:
+// a search by part of it, or by the applicant's CIF/NIF alone, reads the applicant's rows again for each row.
+TEST(ConsultasDelSolicitante, EachJoinAfterTheFirstTableUsesTheWholeKeyItHas)
+{
+    TestDb t;
+    QStringList fallos;
+    for (const ConsultaSolicitante& c : consultasDelSolicitante()) {
+        const QStringList r = busquedasSinSuClave(t.db(), c.sql);
+        if (!r.isEmpty()) fallos << c.nombre + QStringLiteral(": ") + r.join(QStringLiteral("; "));
+    }
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check itself, on joins whose order is forced: each search that leaves part of its key is found, and the sound
+// join is not.
+TEST(ConsultasDelSolicitante, ASearchWithoutItsWholeKeyIsFound)
+{
+    TestDb t;
+    const QString parcelas = QStringLiteral(" WHERE FPAGCIFNIF = '11111111H' AND FPAGCODSOL = 1");
+    const QString lineas = QStringLiteral(
+        "FPACCIFNIF = FPAGCIFNIF AND FPACCODSOL = FPAGCODSOL AND FPACNUMIMP = FPAGNUMIMP AND FPACNUMPA = FPAGNUMPA");
+    const QString recinto = QStringLiteral(
+        "FPCACIFNIF = FPACCIFNIF AND FPCACODPRV = FPACCODPRV AND FPCACODMUN = FPACCODMUN AND FPCAPOLIGO = FPACPOLIGO "
+        "AND FPCAPARCE = FPACPARCE AND FPCARECINT = FPACRECINT");
+    const struct {
+        QString sql;
+        const char* hallazgo;  // nullptr: none
+    } casos[] = {
+        // Each parcel's enclosures read before its lines: the applicant's every enclosure for each parcel.
+        {QStringLiteral("SELECT FPACNUMPAC FROM D00PAG CROSS JOIN D00PCA ON FPCACIFNIF = FPAGCIFNIF CROSS JOIN D00PAC "
+                        "ON ") +
+             lineas + QStringLiteral(" AND ") + recinto + parcelas,
+         "SEARCH D00PCA USING COVERING INDEX IndicePCA (FPCACIFNIF=?) (1 of the 6 columns"},
+        // The parcel's entitlement by its type, which no index of the table holds: the applicant's every one.
+        {QStringLiteral("SELECT FDERSUPERF FROM D00PAG CROSS JOIN D00DER ON FDERCIFNIF = FPAGCIFNIF AND FDERTIPDER = "
+                        "FPAGTIPDER") +
+             parcelas,
+         "SEARCH D00DER USING INDEX D00DER_CifNif (FDERCIFNIF=?) (the applicant's CIF/NIF alone"},
+        // A subquery run for each parcel, by an alias, that leaves the form out of its search.
+        {QStringLiteral("SELECT (SELECT sum(l.FPACSUPSEM) FROM D00PAC l WHERE l.FPACCIFNIF = FPAGCIFNIF AND "
+                        "l.FPACCODSOL = FPAGCODSOL AND +l.FPACNUMIMP = FPAGNUMIMP) FROM D00PAG") +
+             parcelas,
+         "SEARCH l USING INDEX IndicePAC (FPACCIFNIF=? AND FPACCODSOL=?) (2 of the 3 columns"},
+        {QStringLiteral("SELECT FPACNUMPAC FROM D00PAG CROSS JOIN D00PAC ON ") + lineas +
+             QStringLiteral(" CROSS JOIN D00PCA ON ") + recinto + parcelas,
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        const QStringList r = busquedasSinSuClave(t.db(), c.sql);
+        if (!c.hallazgo) {
+            EXPECT_TRUE(r.isEmpty()) << r.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(r.size(), 1) << c.sql.toStdString() << "\n" << r.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(r.first().startsWith(QLatin1String(c.hallazgo))) << r.first().toStdString();
+        }
+    }
 }
 
 namespace {

@@ -1,17 +1,16 @@
 // Validation of one application of 500 parcels and 1,500 enclosure lines (crops of the arable, fallow, set-aside,
 // nut and pasture kinds, parcels of set-aside without variety, one parcel in twenty with wrong aid letters and the
-// enclosures it shares with other applicants of the office give findings), against a plain program in the same run
-// that does the run's database work without its layers: the same deletions, the same distinct reads (line set,
-// controls' queries, reference rows), the same rows written in the same transactions. Reports the run's time, the
-// ratio to the plain program, the first run's time (which also renumbers the parcels) and the findings written.
+// enclosures it shares with other applicants of the office give findings), its repeat run against a plain program
+// that does the same database work with SQLite alone in one transaction: the run's earlier results deleted, the
+// application's rows read once each by their keys, the reference rows read as the run reads them, the rows the run
+// wrote written again. Reports the run's time, the ratio to the plain program, the run's commits (each waits for the
+// disk), the first run's time (which also renumbers the parcels) and the findings written.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
-
-#include <algorithm>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_consultas.h"
@@ -118,32 +117,6 @@ struct Oficina {
     }
 };
 
-// The step of the run that raises a finding code, as far as this office raises them: the first pass's field checks,
-// the crop and land-use controls and the entitlement checks.
-int pasoDe(qint64 codigo)
-{
-    if (codigo >= 101 && codigo <= 114) return 12;
-    switch (codigo) {
-    case 264:
-    case 265:
-    case 266:
-    case 317:
-    case 405:
-    case 128:
-    case 131:
-    case 129:
-    case 3264:
-    case 9600: return 21;
-    case 3025:
-    case 3026:
-    case 3027:
-    case 3030:
-    case 3031:
-    case 3032: return 33;
-    default: return int(codigo);
-    }
-}
-
 // Rows of one table as a statement gives them, with their column names.
 struct Filas {
     QString tabla;
@@ -181,14 +154,13 @@ Filas leeFilas(sqlite3* db, const QString& tabla, const QString& condicion)
     return f;
 }
 
-// What the run left in the office: its finding rows in their order (and where each step's rows begin), the summary
-// rows it wrote and its header rows. The plain program writes them again.
+// What the run left in the office: its finding rows in their order, the summary rows it wrote and its header rows. The
+// plain program writes them again.
 struct Resultado {
     Filas hallazgos;
-    QList<int> pasos;
-    QList<Filas> resumenes;  // each written in a transaction of its own
-    Filas entitlements;      // T00RDU, replaced in one transaction
-    QList<Filas> cabeceras;  // saved together
+    QList<Filas> resumenes;
+    Filas entitlements;  // T00RDU, replaced
+    QList<Filas> cabeceras;
     Filas asr, de3;
 };
 
@@ -202,20 +174,6 @@ Resultado resultadoDe(const QString& path)
     };
     Resultado r;
     r.hallazgos = de("D00ERR", "ERR", QStringLiteral(" AND FERRTIPERR = 'S'"));
-    const int cCodigo = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRCODERR")));
-    const int cNumero = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRNUMERO")));
-    const int cOrden = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRNUMORD")));
-    const auto orden = [&](const QVariantList& a, const QVariantList& b) {
-        return std::pair(a.at(cNumero).toLongLong(), a.at(cOrden).toLongLong()) <
-               std::pair(b.at(cNumero).toLongLong(), b.at(cOrden).toLongLong());
-    };
-    std::stable_sort(r.hallazgos.filas.begin(), r.hallazgos.filas.end(), orden);
-    int paso = -1;
-    for (int i = 0; i < r.hallazgos.filas.size(); ++i) {
-        const int p = pasoDe(r.hallazgos.filas.at(i).at(cCodigo).toLongLong());
-        if (p != paso) r.pasos << i;
-        paso = p;
-    }
     for (const auto& [t, pre] :
          {std::pair("T00REC", "REC"), {"T00RBA", "RBA"}, {"T00REI", "REI"}, {"T00RIP", "RIP"}, {"T00RMA", "RMA"}})
         r.resumenes << de(t, pre);
@@ -293,12 +251,57 @@ void actualiza(sqlite3* db, const Filas& f)
     sqlite3_finalize(st);
 }
 
-// The run's database work done plainly, with prepared statements and no layer: its earlier results deleted in one
-// transaction; each distinct read it made (the line set, the controls' queries, the reference rows) run once with
-// every column of every row fetched; its findings written again, one transaction per step; its header rows saved
-// together, the area table, the entitlement spread, each summary and the amounts in transactions of their own, as
-// the run saves them. The office ends as the run left it.
-double plainMs(const QString& path, const QStringList& lecturas, const Resultado& r)
+// The application's rows a validation reads, each once by its key: its header rows, entitlements and livestock
+// holdings, its parcels, their lines and the applicant's enclosures, and the other applicants' lines on its
+// enclosures (of their latest application with area) with their parcel and enclosure. ?1 is the applicant, ?2 the
+// application.
+QStringList lecturasDeLaSolicitud()
+{
+    QStringList out = {QStringLiteral("SELECT * FROM D00SOL WHERE FSOLCIFNIF = ?1"),
+                       QStringLiteral("SELECT * FROM D00DER WHERE FDERCIFNIF = ?1"),
+                       QStringLiteral("SELECT * FROM D00EXP WHERE FEXPCIFNIF = ?1"),
+                       QStringLiteral("SELECT * FROM D00PCA WHERE FPCACIFNIF = ?1")};
+    for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP", "ICR", "DAP", "DPG", "PAG", "PAC"})
+        out << QStringLiteral("SELECT * FROM D00%1 WHERE F%1CIFNIF = ?1 AND F%1CODSOL = ?2").arg(QLatin1String(t));
+    out << QStringLiteral(
+        "SELECT o.*, g.*, c.* FROM D00PAC m CROSS JOIN D00PAC o ON o.FPACPARCE = m.FPACPARCE AND o.FPACPOLIGO = "
+        "m.FPACPOLIGO AND o.FPACRECINT = m.FPACRECINT AND o.FPACCODMUN = m.FPACCODMUN AND o.FPACCODPRV = m.FPACCODPRV "
+        "CROSS JOIN D00PAG g ON g.FPAGCIFNIF = o.FPACCIFNIF AND g.FPAGCODSOL = o.FPACCODSOL AND g.FPAGNUMIMP = "
+        "o.FPACNUMIMP AND g.FPAGNUMPA = o.FPACNUMPA CROSS JOIN D00PCA c ON c.FPCACIFNIF = o.FPACCIFNIF AND "
+        "c.FPCACODPRV = o.FPACCODPRV AND c.FPCACODMUN = o.FPACCODMUN AND c.FPCAPOLIGO = o.FPACPOLIGO AND c.FPCAPARCE "
+        "= o.FPACPARCE AND c.FPCARECINT = o.FPACRECINT WHERE m.FPACCIFNIF = ?1 AND m.FPACCODSOL = ?2 AND o.FPACCIFNIF "
+        "<> ?1 AND o.FPACCODSOL = (SELECT max(FDE1CODSOL) FROM D00DE1 WHERE FDE1CIFNIF = o.FPACCIFNIF AND "
+        "FDE1SUPERFI <> 0)");
+    return out;
+}
+
+// Every column of every row a statement gives.
+double leeTodo(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = prepara(db, sql);
+    const QByteArray cif = kCif.toUtf8();
+    if (sqlite3_bind_parameter_count(st) >= 1) sqlite3_bind_text(st, 1, cif.constData(), -1, SQLITE_STATIC);
+    if (sqlite3_bind_parameter_count(st) >= 2) sqlite3_bind_int(st, 2, 1);
+    double total = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: total += double(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: total += sqlite3_column_double(st, c); break;
+            case SQLITE_NULL: break;
+            default: total += sqlite3_column_text(st, c) ? sqlite3_column_bytes(st, c) : 0;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return total;
+}
+
+// The run's database work done plainly, with prepared statements and no layer, in one transaction: its earlier
+// results deleted; the application's rows read once each (lecturasDeLaSolicitud) and the reference rows by the run's
+// own reads of them; its findings, header rows, area table, entitlement spread, summaries and amounts written again.
+// The office ends as the run left it.
+double plainMs(const QString& path, const QStringList& referencias, const Resultado& r)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -307,7 +310,7 @@ double plainMs(const QString& path, const QStringList& lecturas, const Resultado
     timer.start();
     const QByteArray cif = kCif.toUtf8();
     ejecuta(db, "BEGIN IMMEDIATE");
-    for (const char* t : {"D00ERR", "T00REM", "T00RBA", "T00REC", "T00RER", "T00REI", "T00RIP", "T00RMA"}) {
+    for (const char* t : {"D00ERR", "T00REM", "T00RBA", "T00REC", "T00RER", "T00REI", "T00RIP", "T00RMA", "T00RDU"}) {
         const QString pre = QLatin1String(t).mid(3);
         sqlite3_stmt* st =
             prepara(db, QStringLiteral("DELETE FROM %1 WHERE F%2CIFNIF = ? AND F%2CODSOL = 1%3")
@@ -317,55 +320,33 @@ double plainMs(const QString& path, const QStringList& lecturas, const Resultado
         paso(db, st);
         sqlite3_finalize(st);
     }
-    ejecuta(db, "COMMIT");
     double total = 0;
-    for (const QString& sql : lecturas) {
-        sqlite3_stmt* st = prepara(db, sql);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: total += double(sqlite3_column_int64(st, c)); break;
-                case SQLITE_FLOAT: total += sqlite3_column_double(st, c); break;
-                case SQLITE_NULL: break;
-                default: total += sqlite3_column_text(st, c) ? sqlite3_column_bytes(st, c) : 0;
-                }
-            }
-        }
-        sqlite3_finalize(st);
-    }
-    for (int p = 0; p < r.pasos.size(); ++p) {
-        ejecuta(db, "BEGIN IMMEDIATE");
-        inserta(db, r.hallazgos, r.pasos.at(p), p + 1 < r.pasos.size() ? r.pasos.at(p + 1) : r.hallazgos.filas.size());
-        ejecuta(db, "COMMIT");
-    }
-    ejecuta(db, "BEGIN IMMEDIATE");
+    for (const QString& sql : lecturasDeLaSolicitud() + referencias) total += leeTodo(db, sql);
+    inserta(db, r.hallazgos, 0, r.hallazgos.filas.size());
     for (const Filas& f : r.cabeceras) actualiza(db, f);
-    ejecuta(db, "COMMIT");
-    ejecuta(db, "BEGIN IMMEDIATE");
     actualiza(db, r.asr);
-    ejecuta(db, "COMMIT");
-    ejecuta(db, "BEGIN IMMEDIATE");
-    {
-        sqlite3_stmt* st = prepara(db, QStringLiteral("DELETE FROM T00RDU WHERE FRDUCIFNIF = ? AND FRDUCODSOL = 1"));
-        sqlite3_bind_text(st, 1, cif.constData(), -1, SQLITE_STATIC);
-        paso(db, st);
-        sqlite3_finalize(st);
-    }
     inserta(db, r.entitlements, 0, r.entitlements.filas.size());
-    ejecuta(db, "COMMIT");
-    for (const Filas& f : r.resumenes) {
-        if (f.filas.isEmpty()) continue;
-        ejecuta(db, "BEGIN IMMEDIATE");
-        inserta(db, f, 0, f.filas.size());
-        ejecuta(db, "COMMIT");
-    }
-    ejecuta(db, "BEGIN IMMEDIATE");
+    for (const Filas& f : r.resumenes) inserta(db, f, 0, f.filas.size());
     actualiza(db, r.de3);
     ejecuta(db, "COMMIT");
     benchmark::DoNotOptimize(total);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     sqlite3_close_v2(db);
     return ms;
+}
+
+// Whether a statement reads a data table of the office (directly or through a view) or only reference tables.
+bool leeDatos(sqlite3* db, const QString& sql)
+{
+    static const QRegularExpression tabla(QStringLiteral("^(?:SCAN|SEARCH) [DT]00\\w+\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    sqlite3_stmt* st = prepara(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    bool datos = false;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        datos = datos ||
+                tabla.match(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)))).hasMatch();
+    sqlite3_finalize(st);
+    return datos;
 }
 
 // The distinct reads a run makes, as it bound them, in the order it first made them; the data layer's own
@@ -407,18 +388,31 @@ void BM_ResumenSup(benchmark::State& state)
         return double(timer.nsecsElapsed()) / 1e6;
     };
     // The first run also renumbers the parcels (they come numbered 2, 4, 6 ...): timed on its own. A second run
-    // notes the reads a run makes; the timed runs then all do the same work, and so does the plain program.
+    // notes the reads a run makes, of which the plain program makes those of reference rows alike; the timed runs
+    // then all do the same work.
     const double primeraMs = valida();
     QStringList lecturas;
     sqlite3_trace_v2(datos.Conexion().handle(), SQLITE_TRACE_STMT, anotaLectura, &lecturas);
     valida();
     sqlite3_trace_v2(datos.Conexion().handle(), 0, nullptr, nullptr);
+    QStringList referencias;
+    for (const QString& sql : lecturas)
+        if (!leeDatos(datos.Conexion().handle(), sql)) referencias << sql;
+    // The run's transactions, each a commit to the disk where the plain program makes one.
+    int commits = 0;
+    sqlite3_commit_hook(
+        datos.Conexion().handle(),
+        [](void* n) {
+            ++*static_cast<int*>(n);
+            return 0;
+        },
+        &commits);
     double runMs = 0, baseMs = 0;
     for (auto _ : state) {
         const double ms = valida();
         state.SetIterationTime(ms / 1000);
         runMs += ms;
-        baseMs += plainMs(oficina.database, lecturas, resultadoDe(oficina.database));
+        baseMs += plainMs(oficina.database, referencias, resultadoDe(oficina.database));
     }
     if (!ok || prompter.errores) {
         QStringList textos = prompter.mensajes + prompter.preguntas;
@@ -426,6 +420,7 @@ void BM_ResumenSup(benchmark::State& state)
         for (const QString& m : textos) std::fprintf(stderr, "bench_resumen_sup: %s\n", m.toUtf8().constData());
         state.SkipWithError("the run did not reach its end");
     }
+    sqlite3_commit_hook(datos.Conexion().handle(), nullptr, nullptr);
     const Resultado r = resultadoDe(oficina.database);
     const double n = double(state.iterations());
     state.counters["run_ms"] = runMs / n;
@@ -433,8 +428,9 @@ void BM_ResumenSup(benchmark::State& state)
     state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
     state.counters["first_run_ms"] = primeraMs;
     state.counters["findings"] = double(r.hallazgos.filas.size());
-    state.counters["steps"] = double(r.pasos.size());
+    state.counters["run_commits"] = double(commits) / n;
     state.counters["reads"] = double(lecturas.size());
+    state.counters["reference_reads"] = double(referencias.size());
 }
 
 }  // namespace

@@ -192,9 +192,11 @@ struct UsedColumns {
     void add(const char* table, const char* column)
     {
         const TableColumn c{QString::fromUtf8(table), column ? QString::fromUtf8(column) : QString()};
-        // SQLite's own tables and the table-valued pragma functions are no table of a database.
+        // SQLite's own tables and the table-valued pragma functions are no table of a database; the rowid, which
+        // every table of the program has (SQLite names any read of it so), is no column a database can lack.
         if (c.first.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
-            c.first.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive) || seen.contains(c))
+            c.first.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive) ||
+            c.second.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0 || seen.contains(c))
             return;
         seen.insert(c);
         list.append(c);

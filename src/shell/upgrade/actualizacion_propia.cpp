@@ -349,6 +349,14 @@ Error consultasDelSolicitante(Contexto& c)
     return {};
 }
 
+// A livestock holding named by its code in an application's rows is found by that code among the applicant's: the
+// sub-measure 1 lines read every holding of the applicant for each line.
+Error indiceExplotaciones(Contexto& c)
+{
+    return c.creaIndice(QStringLiteral("D00EXP_Codigo"),
+                        QStringLiteral("CREATE INDEX D00EXP_Codigo ON D00EXP (FEXPCIFNIF, FEXPCODEXP)"));
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -369,6 +377,7 @@ const QList<PasoPropio>& PasosPropios()
         {13, variedadUnicaDeLineas},
         {14, consultasDelSolicitante},
         {15, baseDeLasCopias},
+        {16, indiceExplotaciones},
     };
     return lista;
 }
