@@ -270,38 +270,31 @@ Error copiasDeRemesa(Contexto& c)
 // as its control code covers them; a crop with a choice of varieties leaves the clerk to choose at the next save.
 Error variedadUnicaDeLineas(Contexto& c)
 {
-    QList<QPair<QString, QString>> unicas;  // crop, its only variety
-    {
-        Error e;
-        SqliteStatement st = c.db().prepare(
-            QStringLiteral("SELECT v.FVARCODPRD, max(v.FVARCODIGO) FROM M00VAR v WHERE ifnull(v.FVARCODIGO, '') <> "
-                           "'000' OR NOT EXISTS (SELECT 1 FROM M00VAR s WHERE s.FVARCODPRD = v.FVARCODPRD AND "
-                           "s.FVARCODIGO = '...') GROUP BY v.FVARCODPRD HAVING count(DISTINCT v.FVARCODIGO) = 1 AND "
-                           "count(v.FVARCODIGO) = count(*) AND max(v.FVARCODIGO) <> ''"),
-            &e);
-        if (e) return e;
-        int rc;
-        while ((rc = st.step()) == SQLITE_ROW) unicas.append({st.column(0).toString(), st.column(1).toString()});
-        if (rc != SQLITE_DONE) return c.db().errorFor(rc);
-    }
+    // The crops whose variety table holds one code, with that code. One pass over the lines for all of them: a
+    // statement per crop read every line of the office again.
+    const QString unicas = QStringLiteral(
+        "WITH unicas (cultivo, variedad) AS (SELECT v.FVARCODPRD, max(v.FVARCODIGO) FROM M00VAR v WHERE "
+        "ifnull(v.FVARCODIGO, '') <> '000' OR NOT EXISTS (SELECT 1 FROM M00VAR s WHERE s.FVARCODPRD = v.FVARCODPRD "
+        "AND s.FVARCODIGO = '...') GROUP BY v.FVARCODPRD HAVING count(DISTINCT v.FVARCODIGO) = 1 AND "
+        "count(v.FVARCODIGO) = count(*) AND max(v.FVARCODIGO) <> '') ");
+    const QString perdidas = QStringLiteral(
+        "D00PAG.FPAGCODPRD IN (SELECT cultivo FROM unicas) AND NOT EXISTS (SELECT 1 FROM M00VAR WHERE FVARCODPRD = "
+        "D00PAG.FPAGCODPRD AND FVARCODIGO = D00PAG.FPAGCODVAR) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF "
+        "= D00PAG.FPAGCIFNIF AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= ?)");
     using Funciones::EstadoSolicitud;
-    const QString perdidas =
-        QStringLiteral("FPAGCODPRD = ? AND NOT EXISTS (SELECT 1 FROM M00VAR WHERE FVARCODPRD = D00PAG.FPAGCODPRD AND "
-                       "FVARCODIGO = D00PAG.FPAGCODVAR) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = "
-                       "D00PAG.FPAGCIFNIF AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= ?)");
-    for (const auto& [cultivo, variedad] : unicas) {
-        const QVariantList params{cultivo, int(EstadoSolicitud::Cerrada)};
-        if (Error e =
-                c.cambia(QStringLiteral("D00DE2"), {{QStringLiteral("FDE2ESTPAC"), int(EstadoSolicitud::Abierta)}},
-                         QStringLiteral("FDE2ESTPAC = ? AND EXISTS (SELECT 1 FROM D00PAG WHERE FPAGCIFNIF = "
-                                        "D00DE2.FDE2CIFNIF AND FPAGCODSOL = D00DE2.FDE2CODSOL AND ") +
-                             perdidas + QLatin1Char(')'),
-                         QVariantList{int(EstadoSolicitud::ListaParaImprimir)} + params))
-            return e;
-        if (Error e = c.cambia(QStringLiteral("D00PAG"), {{QStringLiteral("FPAGCODVAR"), variedad}}, perdidas, params))
-            return e;
-    }
-    return {};
+    const int cerrada = int(EstadoSolicitud::Cerrada);
+    if (Error e = c.ejecuta(unicas +
+                                QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ? WHERE FDE2ESTPAC = ? AND "
+                                               "EXISTS (SELECT 1 FROM D00PAG WHERE FPAGCIFNIF = "
+                                               "D00DE2.FDE2CIFNIF AND FPAGCODSOL = D00DE2.FDE2CODSOL AND ") +
+                                perdidas + QLatin1Char(')'),
+                            {int(EstadoSolicitud::Abierta), int(EstadoSolicitud::ListaParaImprimir), cerrada}))
+        return e;
+    return c.ejecuta(unicas +
+                         QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = (SELECT variedad FROM unicas WHERE cultivo = "
+                                        "D00PAG.FPAGCODPRD) WHERE ") +
+                         perdidas,
+                     {cerrada});
 }
 
 // The named queries and per-user views of one applicant or application find the applicant's rows through an index
