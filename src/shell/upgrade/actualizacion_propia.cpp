@@ -340,20 +340,20 @@ Error consultasDelSolicitante(Contexto& c)
 const QList<PasoPropio>& PasosPropios()
 {
     static const QList<PasoPropio> lista = {
-        {1, indicesDeImportes},
-        {2, marcasGanaderas},
-        {3, lineasGanaderasUnicas},
-        {4, fechasDePresentacion},
-        {5, variedadesCero},
-        {6, otrasComunidades},
-        {7, indicesDeRemesa},
-        {8, remesaEspecial},
-        {9, vistaControl204},
-        {10, indicesDeListadosOficina},
-        {11, vistaRecintosDeclaracion},
-        {12, copiasDeRemesa},
-        {13, variedadUnicaDeLineas},
-        {14, consultasDelSolicitante},
+        {1, indicesDeImportes, QStringLiteral("Índices de los importes")},
+        {2, marcasGanaderas, QStringLiteral("Marcas de los impresos ganaderos")},
+        {3, lineasGanaderasUnicas, QStringLiteral("Números de línea de los impresos ganaderos")},
+        {4, fechasDePresentacion, QStringLiteral("Fechas de presentación")},
+        {5, variedadesCero, QStringLiteral("Variedades 000 de los productos")},
+        {6, otrasComunidades, QStringLiteral("Otras comunidades autónomas")},
+        {7, indicesDeRemesa, QStringLiteral("Índices de las remesas")},
+        {8, remesaEspecial, QStringLiteral("Remesas especiales")},
+        {9, vistaControl204, QStringLiteral("Consulta del control 204")},
+        {10, indicesDeListadosOficina, QStringLiteral("Índices de los listados de la oficina")},
+        {11, vistaRecintosDeclaracion, QStringLiteral("Recintos de la declaración de superficies")},
+        {12, copiasDeRemesa, QStringLiteral("Copias de las remesas")},
+        {13, variedadUnicaDeLineas, QStringLiteral("Variedad de las líneas de cultivos de una sola variedad")},
+        {14, consultasDelSolicitante, QStringLiteral("Consultas de cada solicitante")},
     };
     return lista;
 }
