@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
+#include "applicants/guardar_solicitante.h"
 #include "consultas_anteriores.h"
 #include "db_snapshot.h"
 #include "declaration/referencia_cultivo.h"
@@ -593,6 +595,35 @@ namespace {
 // The level of the step that gives lines saved without their crop's only variety that variety.
 constexpr int kNivelVariedadUnica = 13;
 
+// An open application of an applicant with one parcel of crop 210, whose variety table holds only "000", saved as
+// the program saves them now.
+void lineaDeVariedadUnica(TestDb& t)
+{
+    FakePrompter prompter;
+    cClaseDatosADO datos;
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(t.path()));
+    datos.Conexion(std::move(db));
+    datos.directorio(t.folder());
+    datos.Usuario(QStringLiteral("0001"));
+    datos.setPrompter(&prompter);
+    datos.setClock([] { return QDateTime(OficinaImpresion::kHoy, QTime(10, 0)); });
+    Solicitantes::Contexto contexto;
+    contexto.codigoEntidad = QStringLiteral("103010001");
+    contexto.incidencias = t.folder() + QStringLiteral("/Incidencias.mdb");
+    Solicitantes::DatosSolicitante solicitante = OficinaImpresion::persona();
+    Solicitantes::EstadoSolicitante estado;
+    ASSERT_TRUE(Solicitantes::GuardarSolicitante(datos, prompter, solicitante, estado, contexto).guardado)
+        << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    Solicitudes::CabeceraSolicitud cabecera = OficinaImpresion::cabecera(OficinaImpresion::kPersona, 1, {"FDECPUNICO"});
+    ASSERT_TRUE(Solicitudes::GuardarSolicitud(datos, prompter, cabecera, OficinaImpresion::kHoy))
+        << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(OficinaImpresion::GuardaParcela(
+        datos, prompter, OficinaImpresion::kPersona, 1, 1, 1, QStringLiteral("210"), QStringLiteral("000"),
+        {{OficinaImpresion::recinto(1, 1, 1, 5), 1}}, QString(), OficinaImpresion::kHoy))
+        << prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // A database of the level below each of the program's own steps: what that step adds taken away from one of the
 // step's own level. Each step has its entry here, so that every level is shown to upgrade to the template.
 const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
@@ -706,8 +737,9 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                      .arg(QStringLiteral("0001")));
          }},
         {12, [](TestDb& t) { t.exec(QStringLiteral("DROP TABLE M00CTM")); }},
-        // The lines are given their variety in rows the template has none of: only the level differs.
-        {kNivelVariedadUnica, [](TestDb&) {}},
+        // A line of crop 210 as the MS-DOS-style window saved it, with the variety "..." that the crop lacks.
+        {kNivelVariedadUnica,
+         [](TestDb& t) { t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = '...' WHERE FPAGCODPRD = '210'")); }},
         // The queries of one applicant's views as they were, and none of the indexes they now search by.
         {14, [](TestDb& t) { ConsultasAnteriores::Restaura(t.db(), QStringLiteral("0001")); }},
     };
@@ -740,10 +772,14 @@ TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
 {
     for (int nivel = 0; nivel < NivelPropioPrograma(); ++nivel) {
         SCOPED_TRACE(nivel);
+        // Both with an application whose line a step changes.
         Upgrade plantilla(QStringLiteral("1450"));
+        ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(plantilla.t));
         const QStringList esperado = DbSnapshot::everything(plantilla.t.db());
 
         Upgrade u(QStringLiteral("1450"));
+        ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(u.t));
+        ASSERT_EQ(DbSnapshot::everything(u.t.db()), esperado);
         ASSERT_NO_FATAL_FAILURE(aNivel(u.t, nivel));
         ASSERT_EQ(NivelPropioBD(u.t.db()), nivel);
         ASSERT_NE(DbSnapshot::everything(u.t.db()), esperado);
