@@ -4,9 +4,6 @@
 // declared parcels and two printed-history lines per application, so that every upgrade step runs on it.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -17,6 +14,7 @@
 #include "support/bench_support.h"
 #include "support/bench_ventanas.h"
 #include "support/test_env.h"
+#include "inicio_proceso.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ void check(const Error& e, const char* what, std::source_location donde = std::s
 // The database folder, the incidences database beside it, and the settings that point at them.
 struct Oficina {
     QTemporaryDir dir;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment entorno;
 
     explicit Oficina(bool conParcelas = false)
     {
@@ -116,34 +114,13 @@ struct Oficina {
         if (conParcelas) check(db.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1400'")), "version");
         check(db.execScript(QStringLiteral("COMMIT")), "commit");
         ruta_ = ruta;
-
-        // The settings the program reads, where it reads them.
-        const QString config = dir.filePath(QStringLiteral("config"));
-        QSettings ajustes(QDir(config).filePath(QStringLiteral("Surcano/Surcano.conf")), QSettings::IniFormat);
-        ajustes.setValue(QStringLiteral("General/Database_Path"), datos);
-        ajustes.sync();
-        entorno.insert(QStringLiteral("HOME"), dir.path());
-        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("share")));
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        entorno = InicioProceso::Entorno(dir.path(), datos);
     }
 
     QString ruta_;
 
     // Whole-process time of one run, in milliseconds.
-    double corre(const QStringList& argumentos) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(entorno);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer reloj;
-        reloj.start();
-        p.start(QStringLiteral(SURCANO_BIN_DIR "/inicio_helper"), argumentos);
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            Bench::falla(QStringLiteral("the start-up process failed"));
-        }
-        return reloj.nsecsElapsed() / 1e6;
-    }
+    double corre(const QStringList& argumentos) const { return InicioProceso::Corre(entorno, argumentos); }
 };
 
 void BM_InicioHastaVentanaPrincipal(benchmark::State& state)

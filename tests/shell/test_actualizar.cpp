@@ -1,6 +1,8 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
+#include "applicants/guardar_solicitante.h"
 #include "consultas_anteriores.h"
 #include "db_snapshot.h"
 #include "declaration/referencia_cultivo.h"
@@ -500,18 +503,26 @@ public:
     struct Sink : ProgressSink {
         int cancelAt = -1;
         int value = 0;
-        void setRange(int, int) override {}
-        void setValue(int v) override { value = v; }
-        void setText(const QString&) override {}
+        int maximum = 0;
+        QList<int> values;
+        QStringList texts;
+        void setRange(int, int max) override { maximum = max; }
+        void setValue(int v) override
+        {
+            value = v;
+            values << v;
+        }
+        void setText(const QString& t) override { texts << t; }
         bool cancelled() const override { return cancelAt >= 0 && value >= cancelAt; }
     } sink;
     QStringList shown;
+    int hidden = 0;
     ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override
     {
         shown << titulo + QLatin1Char('|') + etiqueta + (cancelable ? QStringLiteral("|cancelable") : QString());
         return sink;
     }
-    void Oculta() override {}
+    void Oculta() override { ++hidden; }
 };
 }  // namespace
 
@@ -583,6 +594,35 @@ namespace {
 
 // The level of the step that gives lines saved without their crop's only variety that variety.
 constexpr int kNivelVariedadUnica = 13;
+
+// An open application of an applicant with one parcel of crop 210, whose variety table holds only "000", saved as
+// the program saves them now.
+void lineaDeVariedadUnica(TestDb& t)
+{
+    FakePrompter prompter;
+    cClaseDatosADO datos;
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(t.path()));
+    datos.Conexion(std::move(db));
+    datos.directorio(t.folder());
+    datos.Usuario(QStringLiteral("0001"));
+    datos.setPrompter(&prompter);
+    datos.setClock([] { return QDateTime(OficinaImpresion::kHoy, QTime(10, 0)); });
+    Solicitantes::Contexto contexto;
+    contexto.codigoEntidad = QStringLiteral("103010001");
+    contexto.incidencias = t.folder() + QStringLiteral("/Incidencias.mdb");
+    Solicitantes::DatosSolicitante solicitante = OficinaImpresion::persona();
+    Solicitantes::EstadoSolicitante estado;
+    ASSERT_TRUE(Solicitantes::GuardarSolicitante(datos, prompter, solicitante, estado, contexto).guardado)
+        << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    Solicitudes::CabeceraSolicitud cabecera = OficinaImpresion::cabecera(OficinaImpresion::kPersona, 1, {"FDECPUNICO"});
+    ASSERT_TRUE(Solicitudes::GuardarSolicitud(datos, prompter, cabecera, OficinaImpresion::kHoy))
+        << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(OficinaImpresion::GuardaParcela(
+        datos, prompter, OficinaImpresion::kPersona, 1, 1, 1, QStringLiteral("210"), QStringLiteral("000"),
+        {{OficinaImpresion::recinto(1, 1, 1, 5), 1}}, QString(), OficinaImpresion::kHoy))
+        << prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
 
 // A database of the level below each of the program's own steps: what that step adds taken away from one of the
 // step's own level. Each step has its entry here, so that every level is shown to upgrade to the template.
@@ -697,8 +737,9 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                      .arg(QStringLiteral("0001")));
          }},
         {12, [](TestDb& t) { t.exec(QStringLiteral("DROP TABLE M00CTM")); }},
-        // The lines are given their variety in rows the template has none of: only the level differs.
-        {kNivelVariedadUnica, [](TestDb&) {}},
+        // A line of crop 210 as the MS-DOS-style window saved it, with the variety "..." that the crop lacks.
+        {kNivelVariedadUnica,
+         [](TestDb& t) { t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = '...' WHERE FPAGCODPRD = '210'")); }},
         // The queries of one applicant's views as they were, and none of the indexes they now search by.
         {14, [](TestDb& t) { ConsultasAnteriores::Restaura(t.db(), QStringLiteral("0001")); }},
         {15, [](TestDb& t) { t.exec(QStringLiteral("ALTER TABLE M00CTM DROP COLUMN FCTMRUTABD")); }},
@@ -733,10 +774,14 @@ TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
 {
     for (int nivel = 0; nivel < NivelPropioPrograma(); ++nivel) {
         SCOPED_TRACE(nivel);
+        // Both with an application whose line a step changes.
         Upgrade plantilla(QStringLiteral("1450"));
+        ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(plantilla.t));
         const QStringList esperado = DbSnapshot::everything(plantilla.t.db());
 
         Upgrade u(QStringLiteral("1450"));
+        ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(u.t));
+        ASSERT_EQ(DbSnapshot::everything(u.t.db()), esperado);
         ASSERT_NO_FATAL_FAILURE(aNivel(u.t, nivel));
         ASSERT_EQ(NivelPropioBD(u.t.db()), nivel);
         ASSERT_NE(DbSnapshot::everything(u.t.db()), esperado);
@@ -1038,4 +1083,65 @@ TEST(ActualizarPropia, LinesOfOpenApplicationsTakeTheOnlyVarietyTheirCropHas)
                    {preparada}),
               QStringList({QStringLiteral("i:0|t:000")}));
     EXPECT_EQ(deCerrada(), cerradaAntes);
+}
+
+// An upgrade with work to do shows one window from its first step to its last, naming each step as it starts, its bar
+// moving forward only (a step with progress of its own moves within its share); nothing is shown otherwise.
+TEST(ActualizarBD, OneWindowShowsTheWholeUpgradeStepByStepAndNoneWhenThereIsNothingToDo)
+{
+    // A database of release 14.2.1 with none of the program's own steps, and a history line for step 1430 to convert.
+    Upgrade u(QStringLiteral("1421"));
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 0));
+    u.t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                       "FPCASUPCAT, FPCACAP, FPCACOEAUT) VALUES (1, 'A', '03', '001', 1, 2, 3, 4.5, 80, 100)"));
+    u.t.exec(
+        QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+                       "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES "
+                       "(1, 'A', 1, 1, 1, 1, '03', '001', 1, 2, 3, 1.1, 2.35)"));
+    u.t.exec(
+        QStringLiteral("INSERT INTO D00HPC (Id, FHPCCIFNIF, FHPCCODSOL, FHPCCODPRV, FHPCCODMUN, FHPCPOLIGO, FHPCPARCE, "
+                       "FHPCRECINT) VALUES (1, 'A', 1, '03', '001', 1, 2, 3), (2, 'A', 1, '03', '001', 1, 2, 9)"));
+    FakeWorking w;
+    u.env.trabajando = &w;
+    // What the window had been shown when each step ended.
+    int mostradaAlTerminar = 0;
+    u.env.nivelTerminado = [&](int) { mostradaAlTerminar += int(w.shown.size()); };
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(u.steps, QList<int>({1430, 1440, 1441, 1450}));
+    EXPECT_EQ(w.shown, QStringList({QStringLiteral("Actualizando la base de datos|")}));
+    EXPECT_EQ(mostradaAlTerminar, NivelPropioPrograma());
+    EXPECT_EQ(w.hidden, 1);
+
+    ASSERT_EQ(w.sink.texts.size(), 5 + NivelPropioPrograma());
+    EXPECT_EQ(w.sink.texts.mid(0, 5), QStringList({QStringLiteral("Actualizando a la versión 14.3.0"),
+                                                   QStringLiteral("Actualizando históricos..."),
+                                                   QStringLiteral("Actualizando a la versión 14.4.0"),
+                                                   QStringLiteral("Actualizando a la versión 14.4.1"),
+                                                   QStringLiteral("Actualizando a la versión 14.5.0")}));
+    // Each of the program's own steps by a name of its own.
+    QStringList propios = w.sink.texts.mid(5);
+    EXPECT_FALSE(propios.contains(QString()));
+    propios.removeDuplicates();
+    EXPECT_EQ(propios.size(), NivelPropioPrograma());
+
+    const int pasos = 4 + NivelPropioPrograma();
+    ASSERT_GT(w.sink.maximum, 0);
+    EXPECT_TRUE(std::is_sorted(w.sink.values.begin(), w.sink.values.end()));
+    EXPECT_EQ(w.sink.values.last(), w.sink.maximum);
+    // Every step moves it, and the history conversion within the first step's share.
+    EXPECT_GE(QSet<int>(w.sink.values.begin(), w.sink.values.end()).size(), pasos);
+    EXPECT_TRUE(std::any_of(w.sink.values.begin(), w.sink.values.end(),
+                            [&](int v) { return v > 0 && v < w.sink.maximum / pasos; }));
+
+    // Nothing to do, or the upgrade refused: no window.
+    for (const bool solo : {true, false}) {
+        Upgrade otra(solo ? QStringLiteral("1450") : QStringLiteral("1441"));
+        otra.alone = solo;
+        FakeWorking nada;
+        otra.env.trabajando = &nada;
+        EXPECT_EQ(otra.run(), solo);
+        EXPECT_TRUE(nada.shown.isEmpty()) << solo;
+        EXPECT_TRUE(nada.sink.texts.isEmpty()) << solo;
+    }
 }

@@ -45,11 +45,8 @@ struct Historico {
 Error conviertePasados(Contexto& c)
 {
     SqliteDatabase& db = c.db();
-    ProgressWindow* ventana = c.entorno().trabajando;
-    NullProgress sinVentana;
-    ProgressSink& progreso = ventana ? ventana->Muestra(QStringLiteral("Actualizando a la versión 14.3.0"),
-                                                        QStringLiteral("Actualizando históricos..."), false)
-                                     : sinVentana;
+    ProgressSink& progreso = c.progreso();
+    progreso.setText(QStringLiteral("Actualizando históricos..."));
 
     Error e;
     const int lineas =
@@ -120,7 +117,6 @@ Error conviertePasados(Contexto& c)
         }
         progreso.setValue(++hecho);
     }
-    if (ventana) ventana->Oculta();
     return {};
 }
 

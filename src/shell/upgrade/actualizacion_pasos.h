@@ -8,6 +8,7 @@
 
 #include "shell/text/error.h"
 
+class ProgressSink;
 class SqliteDatabase;
 namespace Funciones {
 struct EntornoActualizacion;
@@ -32,15 +33,17 @@ struct Columna {
 class Contexto {
 public:
     // actualizacion: the step's update database, opened read-only on a connection of its own (the program's files
-    // are never locked for writing), or nullptr.
-    Contexto(SqliteDatabase& db, const Funciones::EntornoActualizacion& entorno,
+    // are never locked for writing), or nullptr. progreso: the step's share of the upgrade's bar.
+    Contexto(SqliteDatabase& db, const Funciones::EntornoActualizacion& entorno, ProgressSink& progreso,
              SqliteDatabase* actualizacion = nullptr)
-        : db_(db), entorno_(entorno), actualizacion_(actualizacion)
+        : db_(db), entorno_(entorno), progreso_(progreso), actualizacion_(actualizacion)
     {
     }
 
     SqliteDatabase& db() { return db_; }
     const Funciones::EntornoActualizacion& entorno() const { return entorno_; }
+    // A step that shows its own progress sets the range and values of its work here, and may name what it does.
+    ProgressSink& progreso() { return progreso_; }
 
     // One statement with bound values.
     Error ejecuta(const QString& sql, const QVariantList& params = {});
@@ -81,6 +84,7 @@ public:
 private:
     SqliteDatabase& db_;
     const Funciones::EntornoActualizacion& entorno_;
+    ProgressSink& progreso_;
     SqliteDatabase* actualizacion_;
 };
 

@@ -277,38 +277,31 @@ Error baseDeLasCopias(Contexto& c)
 // as its control code covers them; a crop with a choice of varieties leaves the clerk to choose at the next save.
 Error variedadUnicaDeLineas(Contexto& c)
 {
-    QList<QPair<QString, QString>> unicas;  // crop, its only variety
-    {
-        Error e;
-        SqliteStatement st = c.db().prepare(
-            QStringLiteral("SELECT v.FVARCODPRD, max(v.FVARCODIGO) FROM M00VAR v WHERE ifnull(v.FVARCODIGO, '') <> "
-                           "'000' OR NOT EXISTS (SELECT 1 FROM M00VAR s WHERE s.FVARCODPRD = v.FVARCODPRD AND "
-                           "s.FVARCODIGO = '...') GROUP BY v.FVARCODPRD HAVING count(DISTINCT v.FVARCODIGO) = 1 AND "
-                           "count(v.FVARCODIGO) = count(*) AND max(v.FVARCODIGO) <> ''"),
-            &e);
-        if (e) return e;
-        int rc;
-        while ((rc = st.step()) == SQLITE_ROW) unicas.append({st.column(0).toString(), st.column(1).toString()});
-        if (rc != SQLITE_DONE) return c.db().errorFor(rc);
-    }
+    // The crops whose variety table holds one code, with that code. One pass over the lines for all of them: a
+    // statement per crop read every line of the office again.
+    const QString unicas = QStringLiteral(
+        "WITH unicas (cultivo, variedad) AS (SELECT v.FVARCODPRD, max(v.FVARCODIGO) FROM M00VAR v WHERE "
+        "ifnull(v.FVARCODIGO, '') <> '000' OR NOT EXISTS (SELECT 1 FROM M00VAR s WHERE s.FVARCODPRD = v.FVARCODPRD "
+        "AND s.FVARCODIGO = '...') GROUP BY v.FVARCODPRD HAVING count(DISTINCT v.FVARCODIGO) = 1 AND "
+        "count(v.FVARCODIGO) = count(*) AND max(v.FVARCODIGO) <> '') ");
+    const QString perdidas = QStringLiteral(
+        "D00PAG.FPAGCODPRD IN (SELECT cultivo FROM unicas) AND NOT EXISTS (SELECT 1 FROM M00VAR WHERE FVARCODPRD = "
+        "D00PAG.FPAGCODPRD AND FVARCODIGO = D00PAG.FPAGCODVAR) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF "
+        "= D00PAG.FPAGCIFNIF AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= ?)");
     using Funciones::EstadoSolicitud;
-    const QString perdidas =
-        QStringLiteral("FPAGCODPRD = ? AND NOT EXISTS (SELECT 1 FROM M00VAR WHERE FVARCODPRD = D00PAG.FPAGCODPRD AND "
-                       "FVARCODIGO = D00PAG.FPAGCODVAR) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = "
-                       "D00PAG.FPAGCIFNIF AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= ?)");
-    for (const auto& [cultivo, variedad] : unicas) {
-        const QVariantList params{cultivo, int(EstadoSolicitud::Cerrada)};
-        if (Error e =
-                c.cambia(QStringLiteral("D00DE2"), {{QStringLiteral("FDE2ESTPAC"), int(EstadoSolicitud::Abierta)}},
-                         QStringLiteral("FDE2ESTPAC = ? AND EXISTS (SELECT 1 FROM D00PAG WHERE FPAGCIFNIF = "
-                                        "D00DE2.FDE2CIFNIF AND FPAGCODSOL = D00DE2.FDE2CODSOL AND ") +
-                             perdidas + QLatin1Char(')'),
-                         QVariantList{int(EstadoSolicitud::ListaParaImprimir)} + params))
-            return e;
-        if (Error e = c.cambia(QStringLiteral("D00PAG"), {{QStringLiteral("FPAGCODVAR"), variedad}}, perdidas, params))
-            return e;
-    }
-    return {};
+    const int cerrada = int(EstadoSolicitud::Cerrada);
+    if (Error e = c.ejecuta(unicas +
+                                QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ? WHERE FDE2ESTPAC = ? AND "
+                                               "EXISTS (SELECT 1 FROM D00PAG WHERE FPAGCIFNIF = "
+                                               "D00DE2.FDE2CIFNIF AND FPAGCODSOL = D00DE2.FDE2CODSOL AND ") +
+                                perdidas + QLatin1Char(')'),
+                            {int(EstadoSolicitud::Abierta), int(EstadoSolicitud::ListaParaImprimir), cerrada}))
+        return e;
+    return c.ejecuta(unicas +
+                         QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = (SELECT variedad FROM unicas WHERE cultivo = "
+                                        "D00PAG.FPAGCODPRD) WHERE ") +
+                         perdidas,
+                     {cerrada});
 }
 
 // The named queries and per-user views of one applicant or application find the applicant's rows through an index
@@ -362,22 +355,22 @@ Error indiceExplotaciones(Contexto& c)
 const QList<PasoPropio>& PasosPropios()
 {
     static const QList<PasoPropio> lista = {
-        {1, indicesDeImportes},
-        {2, marcasGanaderas},
-        {3, lineasGanaderasUnicas},
-        {4, fechasDePresentacion},
-        {5, variedadesCero},
-        {6, otrasComunidades},
-        {7, indicesDeRemesa},
-        {8, remesaEspecial},
-        {9, vistaControl204},
-        {10, indicesDeListadosOficina},
-        {11, vistaRecintosDeclaracion},
-        {12, copiasDeRemesa},
-        {13, variedadUnicaDeLineas},
-        {14, consultasDelSolicitante},
-        {15, baseDeLasCopias},
-        {16, indiceExplotaciones},
+        {1, indicesDeImportes, QStringLiteral("Índices de los importes")},
+        {2, marcasGanaderas, QStringLiteral("Marcas de los impresos ganaderos")},
+        {3, lineasGanaderasUnicas, QStringLiteral("Números de línea de los impresos ganaderos")},
+        {4, fechasDePresentacion, QStringLiteral("Fechas de presentación")},
+        {5, variedadesCero, QStringLiteral("Variedades 000 de los productos")},
+        {6, otrasComunidades, QStringLiteral("Otras comunidades autónomas")},
+        {7, indicesDeRemesa, QStringLiteral("Índices de las remesas")},
+        {8, remesaEspecial, QStringLiteral("Remesas especiales")},
+        {9, vistaControl204, QStringLiteral("Consulta del control 204")},
+        {10, indicesDeListadosOficina, QStringLiteral("Índices de los listados de la oficina")},
+        {11, vistaRecintosDeclaracion, QStringLiteral("Recintos de la declaración de superficies")},
+        {12, copiasDeRemesa, QStringLiteral("Copias de las remesas")},
+        {13, variedadUnicaDeLineas, QStringLiteral("Variedad de las líneas de cultivos de una sola variedad")},
+        {14, consultasDelSolicitante, QStringLiteral("Consultas de cada solicitante")},
+        {15, baseDeLasCopias, QStringLiteral("Base de datos de las copias de las remesas")},
+        {16, indiceExplotaciones, QStringLiteral("Índice de las explotaciones")},
     };
     return lista;
 }

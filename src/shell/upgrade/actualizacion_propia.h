@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include "shell/text/error.h"
 
@@ -9,10 +10,12 @@ namespace Actualizacion {
 class Contexto;
 
 // One step of the program's own list: run on a database whose level (M00NIV) is below `nivel`, in a transaction of
-// its own that also records the level. Like the version steps it changes only what the database lacks.
+// its own that also records the level. Like the version steps it changes only what the database lacks. Its name is
+// what the upgrade's window shows while it runs.
 struct PasoPropio {
     int nivel;
     Error (*ejecuta)(Contexto&);
+    QString nombre;
 };
 
 // In the order they run; levels numbered from 1 without gaps. The template is built at the last one's level.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include "shell/upgrade/actualizacion_pasos.h"
@@ -171,8 +172,54 @@ void separaBases(SqliteDatabase& db)
         db.exec(QStringLiteral("DETACH DATABASE ") + esquema);
 }
 
+// The one window of the whole upgrade: its caption, and the share of its bar that each step fills.
+const QString kTituloActualizacion = QStringLiteral("Actualizando la base de datos");
+constexpr int kPorPaso = 1000;
+
+QString nombrePasoVersion(int numero)
+{
+    return QStringLiteral("Actualizando a la versión %1.%2.%3")
+        .arg(numero / 100)
+        .arg(numero / 10 % 10)
+        .arg(numero % 10);
+}
+
+// A step's share of the upgrade's bar: the range and values a step sets for its own work move the bar within it.
+class TramoBarra : public ProgressSink {
+public:
+    explicit TramoBarra(ProgressSink& barra) : barra_(barra) {}
+    // The step at this position starts: the window names it.
+    void empieza(int posicion, const QString& nombre)
+    {
+        inicio_ = posicion * kPorPaso;
+        minimo_ = maximo_ = 0;
+        barra_.setText(nombre);
+        barra_.setValue(inicio_);
+    }
+    void setRange(int minimum, int maximum) override
+    {
+        minimo_ = minimum;
+        maximo_ = maximum;
+    }
+    void setValue(int value) override
+    {
+        if (maximo_ <= minimo_) return;
+        const qint64 hecho = std::clamp<qint64>(qint64(value) - minimo_, 0, qint64(maximo_) - minimo_);
+        barra_.setValue(inicio_ + int(hecho * kPorPaso / (qint64(maximo_) - minimo_)));
+    }
+    void setText(const QString& text) override { barra_.setText(text); }
+    // A step is never left halfway.
+    bool cancelled() const override { return false; }
+
+private:
+    ProgressSink& barra_;
+    int inicio_ = 0;
+    int minimo_ = 0;
+    int maximo_ = 0;
+};
+
 // One step: its work and its number in one transaction.
-Error ejecutaPaso(SqliteDatabase& db, const EntornoActualizacion& entorno, const Paso& paso)
+Error ejecutaPaso(SqliteDatabase& db, const EntornoActualizacion& entorno, const Paso& paso, ProgressSink& progreso)
 {
     SqliteDatabase actualizacion;
     if (!paso.baseActualizacion.isEmpty()) {
@@ -183,7 +230,7 @@ Error ejecutaPaso(SqliteDatabase& db, const EntornoActualizacion& entorno, const
     }
     Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
     if (!e) {
-        Actualizacion::Contexto contexto(db, entorno, actualizacion.isOpen() ? &actualizacion : nullptr);
+        Actualizacion::Contexto contexto(db, entorno, progreso, actualizacion.isOpen() ? &actualizacion : nullptr);
         e = paso.ejecuta(contexto);
         if (!e) e = registraVersion(db, paso.numero);
         if (!e) e = db.execScript(QStringLiteral("COMMIT"));
@@ -210,11 +257,12 @@ Error registraNivel(SqliteDatabase& db, int nivel)
 }
 
 // One of the program's own steps: its work and its level in one transaction.
-Error ejecutaPasoPropio(SqliteDatabase& db, const EntornoActualizacion& entorno, const Actualizacion::PasoPropio& paso)
+Error ejecutaPasoPropio(SqliteDatabase& db, const EntornoActualizacion& entorno, const Actualizacion::PasoPropio& paso,
+                        ProgressSink& progreso)
 {
     Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
     if (e) return e;
-    Actualizacion::Contexto contexto(db, entorno);
+    Actualizacion::Contexto contexto(db, entorno, progreso);
     e = paso.ejecuta(contexto);
     if (!e) e = registraNivel(db, paso.nivel);
     if (!e) e = db.execScript(QStringLiteral("COMMIT"));
@@ -308,11 +356,24 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
         // After the last step the program's own number, should it be above the last step's.
         if (porHacer.isEmpty() || porHacer.last().numero < programa) porHacer << Paso{programa, {}, nullptr};
     }
+    QList<Actualizacion::PasoPropio> propios;
+    for (const Actualizacion::PasoPropio& p : Actualizacion::PasosPropios()) {
+        if (p.nivel > nivel) propios << p;
+    }
+
+    // One window for the whole upgrade, before anything is changed; each step named as it starts.
+    NullProgress sinVentana;
+    ProgressSink& barra =
+        entorno.trabajando ? entorno.trabajando->Muestra(kTituloActualizacion, QString(), false) : sinVentana;
+    barra.setRange(0, int(porHacer.size() + propios.size()) * kPorPaso);
+    TramoBarra tramo(barra);
+    int posicion = 0;
 
     for (const Paso& p : porHacer) {
         if (!p.baseActualizacion.isEmpty()) ultimaBase = QStringLiteral("\\") + p.baseActualizacion;
+        tramo.empieza(posicion++, nombrePasoVersion(p.numero));
         if (p.ejecuta) {
-            e = ejecutaPaso(db, entorno, p);
+            e = ejecutaPaso(db, entorno, p, tramo);
         } else {
             e = registraVersion(db, p.numero);
         }
@@ -331,15 +392,16 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
         if (entorno.pasoTerminado) entorno.pasoTerminado(p.numero);
     }
 
-    for (const Actualizacion::PasoPropio& p : Actualizacion::PasosPropios()) {
-        if (p.nivel <= nivel) continue;
-        if ((e = ejecutaPasoPropio(db, entorno, p))) {
+    for (const Actualizacion::PasoPropio& p : propios) {
+        tramo.empieza(posicion++, p.nombre);
+        if ((e = ejecutaPasoPropio(db, entorno, p, tramo))) {
             termina();
             muestraError(prompter, e, QStringLiteral("ActualizarBD"));
             return false;
         }
         if (entorno.nivelTerminado) entorno.nivelTerminado(p.nivel);
     }
+    barra.setValue(posicion * kPorPaso);
     termina();
     return true;
 }

@@ -28,6 +28,8 @@ struct EntornoActualizacion {
     // its message); true leaves the mark held until finProcesoExclusivo.
     std::function<bool()> estaSoloEnRed;
     std::function<void()> finProcesoExclusivo;
+    // The window shown, without a Cancel, from the first step to the last, naming each step as it starts; none
+    // when there is nothing to do.
     ProgressWindow* trabajando = nullptr;
     std::function<void(bool)> cursorEspera;
     // Told the number of each step as it is recorded, and the level of each of the program's own steps.

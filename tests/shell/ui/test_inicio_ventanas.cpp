@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include "shell/session/puesto_captura.h"
 #include "shell/db/schema.h"
 #include "shell/session/sesion.h"
+#include "shell/upgrade/actualizacion_propia.h"
+#include "shell/upgrade/funciones_actualizar.h"
 #include "shell/text/settings.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "shell/ui/campo_ruta.h"
@@ -33,6 +36,7 @@
 #include "shell/ui/frmLogon.h"
 #include "shell/ui/frmPideEntidad.h"
 #include "shell/ui/frmPrincipal.h"
+#include "shell/ui/frmTrabajando.h"
 #include "shell/ui/frmUbicacionBD.h"
 #include "shell/ui/instancia_unica.h"
 #include "shell/ui/ventanas_inicio.h"
@@ -176,6 +180,23 @@ void logOn(frmLogon& window)
     QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
 }
 
+// Start-up's windows answered as a new user answers them: the capture post filled in, the administrator logged on
+// with "clave" (chosen as his password, typed twice, when he has none yet), any other dialog closed.
+void answerStartUp(QWidget* w)
+{
+    if (auto* post = qobject_cast<frmPideEntidad*>(w)) {
+        fillCapturePost(*post);
+        QTest::mouseClick(post->cmdAceptar, Qt::LeftButton);
+    } else if (auto* logon = qobject_cast<frmLogon*>(w)) {
+        logOn(*logon);
+    } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
+        input->setTextValue(QStringLiteral("clave"));
+        input->accept();
+    } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        dialog->reject();
+    }
+}
+
 // The program started as the run command leaves it: the database in the user's data folder, which the settings
 // name; the capture post filled in and the administrator logged on with his new password "clave". Ending the
 // program only counts.
@@ -192,19 +213,7 @@ struct StartedInTheDataFolder {
         if (folder.isEmpty()) return;
         Settings::setDatabasePath(folder);
         Settings::setUid(QString());
-        Modals modals([](QWidget* w) {
-            if (auto* post = qobject_cast<frmPideEntidad*>(w)) {
-                fillCapturePost(*post);
-                QTest::mouseClick(post->cmdAceptar, Qt::LeftButton);
-            } else if (auto* logon = qobject_cast<frmLogon*>(w)) {
-                logOn(*logon);
-            } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
-                input->setTextValue(QStringLiteral("clave"));
-                input->accept();
-            } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-                dialog->reject();
-            }
-        });
+        Modals modals(answerStartUp);
         if (Main(ventanas, QString()) != FinInicio::Principal) {
             ADD_FAILURE() << "start-up: " << modals.seen.join(QLatin1Char('\n')).toStdString();
             return;
@@ -213,6 +222,57 @@ struct StartedInTheDataFolder {
         principal->contexto().bd.SalirAplicacion = [this] { ++exits; };
     }
     ~StartedInTheDataFolder() { CierraBD(); }
+};
+
+// The progress window on the screen, if any.
+frmTrabajando* trabajandoEnPantalla()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* t = qobject_cast<frmTrabajando*>(w);
+        if (t && t->isVisible()) return t;
+    }
+    return nullptr;
+}
+
+// Start-up's windows with its progress window watched: at each text the window is given, its caption, label and bar
+// as they are on the screen.
+class VentanasVigiladas : public VentanasInicio {
+public:
+    using VentanasInicio::VentanasInicio;
+    ProgressWindow* trabajando() override
+    {
+        vigia_.ventana = VentanasInicio::trabajando();
+        return &vigia_;
+    }
+    const QStringList& vistos() const { return vigia_.vistos; }
+    int mostrada() const { return vigia_.veces; }
+
+private:
+    struct Vigia : ProgressWindow, ProgressSink {
+        ProgressWindow* ventana = nullptr;
+        ProgressSink* barra = nullptr;
+        QStringList vistos;
+        int veces = 0;
+        ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override
+        {
+            ++veces;
+            barra = &ventana->Muestra(titulo, etiqueta, cancelable);
+            return *this;
+        }
+        void Oculta() override { ventana->Oculta(); }
+        void setRange(int minimum, int maximum) override { barra->setRange(minimum, maximum); }
+        void setValue(int value) override { barra->setValue(value); }
+        void setText(const QString& text) override
+        {
+            barra->setText(text);
+            const frmTrabajando* w = trabajandoEnPantalla();
+            vistos << (w ? QStringList{w->windowTitle(), w->lblTrabajando->text(),
+                                       QString::number(w->barTrabajando->value())}
+                               .join(QLatin1Char('|'))
+                         : QStringLiteral("nothing on the screen"));
+        }
+        bool cancelled() const override { return barra->cancelled(); }
+    } vigia_;
 };
 
 // The data object connected to a database of the test's own.
@@ -515,4 +575,64 @@ TEST(InicioVentanas, SecondInstanceAsksTheFirstToShowItself)
     // Another name is another user's program.
     InstanciaUnica other(uniqueName());
     EXPECT_FALSE(other.otraInstancia());
+}
+
+TEST(InicioVentanas, AnUpgradeShowsOneWindowNamingEachStepBeforeTheLogOnAndACurrentDatabaseNone)
+{
+    QTemporaryDir home;
+    const QString folder = prepareUser(home);
+    ASSERT_FALSE(folder.isEmpty());
+    Settings::setDatabasePath(folder);
+    Settings::setUid(QString());
+    // A new capture post starts from the first version step; the program's last two own steps run again too.
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(QDir(folder).filePath(QStringLiteral("surcano.db3"))));
+        ASSERT_FALSE(db.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {NivelPropioPrograma() - 2}));
+    }
+    QStringList alEntrar;  // at each log-on, the progress window on the screen
+    const auto responde = [&](QWidget* w) {
+        if (qobject_cast<frmLogon*>(w))
+            alEntrar << (trabajandoEnPantalla() ? QStringLiteral("progress window") : QStringLiteral("none"));
+        answerStartUp(w);
+    };
+    {
+        Modals modals(responde);
+        VentanasVigiladas ventanas(uniqueName());
+        ASSERT_EQ(Main(ventanas, QString()), FinInicio::Principal) << modals.seen.join(QLatin1Char('\n')).toStdString();
+        CierraBD();
+
+        QStringList esperadas;
+        for (int paso : PasosActualizacion()) {
+            esperadas << QStringLiteral("Actualizando a la versión %1.%2.%3")
+                             .arg(paso / 100)
+                             .arg(paso / 10 % 10)
+                             .arg(paso % 10);
+            if (paso == 1430) esperadas << QStringLiteral("Actualizando históricos...");
+        }
+        for (const Actualizacion::PasoPropio& p : Actualizacion::PasosPropios().mid(NivelPropioPrograma() - 2))
+            esperadas << p.nombre;
+        QStringList etiquetas;
+        QList<int> valores;
+        for (const QString& v : ventanas.vistos()) {
+            EXPECT_EQ(v.section(QLatin1Char('|'), 0, 0), QStringLiteral("Actualizando la base de datos"))
+                << v.toStdString();
+            etiquetas << v.section(QLatin1Char('|'), 1, 1);
+            valores << v.section(QLatin1Char('|'), 2).toInt();
+        }
+        EXPECT_EQ(ventanas.mostrada(), 1);
+        EXPECT_EQ(etiquetas, esperadas);
+        EXPECT_TRUE(std::is_sorted(valores.begin(), valores.end()));
+        ASSERT_FALSE(valores.isEmpty());
+        EXPECT_GT(valores.last(), valores.first());
+        EXPECT_EQ(alEntrar, QStringList({QStringLiteral("none")}));
+    }
+    // The next start finds the database current: nothing shown.
+    alEntrar.clear();
+    Modals modals(responde);
+    VentanasVigiladas ventanas(uniqueName());
+    ASSERT_EQ(Main(ventanas, QString()), FinInicio::Principal) << modals.seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ventanas.mostrada(), 0);
+    EXPECT_EQ(alEntrar, QStringList({QStringLiteral("none")}));
+    CierraBD();
 }
