@@ -378,6 +378,20 @@ TEST(ConsultasDelSolicitante, ASearchWithoutItsWholeKeyIsFound)
     }
 }
 
+// The lines of control 204 are the application's own lines and the other applicants' lines on the same enclosures,
+// found from them: the own lines are read once and serve both. Read again for the others, they cost the validation
+// of a large application as much once more.
+TEST(ConsultasDelSolicitante, Control204ReadsTheApplicationsLinesOnce)
+{
+    TestDb t;
+    QString nombre = QStringLiteral("[PAC para control 204]");
+    const QString sql = Funciones::DameConsulta(nombre, kUsuarioConsultas, QStringLiteral("01"));
+    static const QRegularExpression propias(
+        QStringLiteral("SEARCH D00PAC USING (COVERING )?INDEX \\S+ \\(FPACCIFNIF=\\?"));
+    const QStringList plan = DbSnapshot::rows(t.db(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    EXPECT_EQ(plan.filter(propias).size(), 1) << plan.join(QLatin1Char('\n')).toStdString();
+}
+
 namespace {
 
 using ValoresFila = QList<std::pair<QString, QVariant>>;
