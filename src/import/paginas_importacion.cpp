@@ -221,7 +221,7 @@ Error paginasModificacion(EstadoBloque& b)
     // a page at least each, so that the office that imports it prints what the office that sent it printed.
     const int otras = consulta(b, "[Mantenimiento de Otras Alegaciones]", e).rowCount();
     if (e) return e;
-    pon(b.datos, "FIMPNMGEN", otras > 0 ? Paginas(otras, Impresion::kAlegacionesGENHoja) : 1);
+    pon(b.datos, "FIMPNMGEN", Impresion::HojasALEGEN(otras));
     pon(b.datos, "FIMPNMDOC", 1);
     return {};
 }

@@ -262,6 +262,8 @@ int HojasDERDE(int derechos) { return Paginas(derechos, kDerechosHoja); }
 
 int HojasAUT(int socios) { return Paginas(socios, kSociosAUTHoja); }
 
+int HojasALEGEN(int alegaciones) { return alegaciones > 0 ? Paginas(alegaciones, kAlegacionesGENHoja) : 1; }
+
 int HojasGANA(int explotacionesSM1, int razas, int explotacionesSM4)
 {
     return std::max(

@@ -174,5 +174,7 @@ inline constexpr int kAlegacionesGENHoja = 4;
 inline constexpr int kDiferenciasHoja = 6;
 
 int HojasAUT(int socios);
+// ALE-GEN prints one sheet even without answers.
+int HojasALEGEN(int alegaciones);
 int HojasGANA(int explotacionesSM1, int razas, int explotacionesSM4);
 }  // namespace Impresion

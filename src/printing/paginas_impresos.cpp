@@ -134,7 +134,7 @@ Error CuentaImpresos(cClaseDatosADO& datos, const QString& cifNif, int solicitud
     if (modificacion) {
         // 5. The allegation forms.
         const int otras = l.cuenta(QStringLiteral("[Mantenimiento de Otras Alegaciones]"));
-        l.pon("FIMPNMGEN", otras > 0 ? Paginas(otras, kAlegacionesGENHoja) : 1);
+        l.pon("FIMPNMGEN", HojasALEGEN(otras));
         l.pon("FIMPNMDOC", 1);
         const RowList inicial = l.filas(QStringLiteral("[Consulta Linea MOD (Inicial)]"));
         const RowList final_ = l.filas(QStringLiteral("[Consulta Linea MOD (Final)]"));
