@@ -214,11 +214,9 @@ Error reescribeVista(Contexto& c, const QString& vista)
     tablas = SqliteStatement();
     for (const QString& usuario : usuarios) {
         const QString nombre = vista + usuario;
-        const QString inicio = QStringLiteral("CREATE VIEW '") + nombre + QLatin1Char('\'');
         QString sql;
-        for (const QString& linea : TabParams::creationScript(usuario).split(QLatin1Char('\n')))
-            if (linea.startsWith(inicio)) sql = linea.trimmed();
-        if (sql.endsWith(QLatin1Char(';'))) sql.chop(1);
+        for (const TabParams::View& v : TabParams::views(usuario))
+            if (v.name == nombre) sql = v.statement;
         if (sql.isEmpty()) return Error::make(SQLITE_ERROR, QStringLiteral("Falta la vista ") + nombre);
         const QVariant actual = c.db().scalar(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"), {nombre}, &e);
