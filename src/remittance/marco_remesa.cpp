@@ -37,6 +37,10 @@ const QString kEntidad = QStringLiteral("M00ENT");
 // The extension of a copy not recorded yet: the sending picks up only the final name.
 const QString kTemporal = QStringLiteral(".tmp");
 
+// Beside a working file from its making until its remittance is recorded: a run that failed or was stopped before
+// its recording leaves it, and its working file is then no remittance that went out.
+QString rutaPendiente(const QString& trabajo) { return trabajo + QStringLiteral(".pendiente"); }
+
 // A copy that leaves nothing behind when it fails.
 Error copia(const QString& origen, const QString& destino)
 {
@@ -159,6 +163,26 @@ std::optional<CopiaPendiente> copiaDeOficina(const QDir& dir, const QString& nom
                               QFileInfo::exists(dir.filePath(final))};
     }
     return std::nullopt;
+}
+
+// After the office's code and the number, the rest of a final name as any run wrote it: the province and ".ANE".
+bool restoFinal(QStringView resto)
+{
+    static const QRegularExpression final(QStringLiteral("^[^.]{0,2}\\.ANE$"));
+    return final.match(resto).hasMatch();
+}
+
+// A name of a file of the office's remittances of either kind: a final name, whatever its number and province, or
+// a copy's temporary name.
+bool nombreDeOficina(const QString& nombre, const QString& entidad)
+{
+    for (const NumeracionRemesa& n : kClases) {
+        const QString inicio = QLatin1String(n.prefijo) + entidad;
+        if (nombre.startsWith(inicio) && sonCifras(nombre.mid(inicio.size(), 4), 4) &&
+            restoFinal(QStringView(nombre).mid(inicio.size() + 4)))
+            return true;
+    }
+    return copiaDeOficina(QDir(), nombre, entidad).has_value();
 }
 
 QList<CopiaPendiente> copiasDeOficina(const QList<std::pair<QDir, QStringList>>& temporales, const QString& entidad)
@@ -317,15 +341,13 @@ QString BaseDatos(cClaseDatosADO& datos) { return QFileInfo(datos.Conexion().pat
 
 QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
 {
-    // After the number: the province as any run wrote it, and ".ANE". A copy under its temporary name is not the
-    // remittance's file: the putting right has dealt with it, or tells it.
-    static const QRegularExpression resto(QStringLiteral("^[^.]{0,2}\\.ANE$"));
+    // A copy under its temporary name is not the remittance's file: the putting right has dealt with it, or tells it.
     const QString inicio = NombreFichero(numeracion, entidad, numero, {}).chopped(4);
     const QDir dir(carpeta);
     for (const QString& nombre :
          dir.entryList({inicio + QLatin1Char('*')},
                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive))
-        if (nombre.startsWith(inicio) && resto.match(QStringView(nombre).mid(inicio.size())).hasMatch())
+        if (nombre.startsWith(inicio) && restoFinal(QStringView(nombre).mid(inicio.size())))
             return dir.filePath(nombre);
     return {};
 }
@@ -462,27 +484,52 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 {
     if ((error = leeContador(s_.datos, clase_.numeracion, numero_, entidad_))) return false;
     const int siguiente = ++numero_;
-    // A counter set back (a restored database) gives again a number that was sent after the backup: its file is
-    // never replaced, and the run takes the first number whose file is not there.
+    // A counter set back (a restored database) gives again a number that was sent after the backup, through this
+    // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
     QString ocupado;
     const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const QString fichero = FicheroDelNumero(carpeta, clase_.numeracion, entidad_, n);
+        const QString fichero = ficheroEnviado(carpeta, n);
         if (ocupado.isEmpty()) ocupado = fichero;
         return !fichero.isEmpty();
+    };
+    const auto tomado = [&](int n) {
+        if (n != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, n), Icon::Warning);
     };
     telematica_ = opciones.telematica;
     if (telematica_) {
         if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
         destino_ = {QDir::fromNativeSeparators(s_.sesion.sDirEnvio), false};
         while (tieneFichero(destino_.carpeta, numero_)) ++numero_;
-    } else {
-        destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
-        if (!FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
-                                           s_.progreso, destino_, tieneFichero))
-            return false;
+        tomado(numero_);
+        return true;
     }
-    if (numero_ != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, numero_), Icon::Warning);
-    return true;
+    destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
+    // A removable medium's erase leaves every file of the office's remittances, whatever their number.
+    const auto guarda = [&](const QString& nombre) { return nombreDeOficina(nombre, entidad_); };
+    return FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
+                                         s_.progreso, destino_, {tieneFichero, tomado, guarda});
+}
+
+QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
+{
+    QStringList carpetas{carpeta, QDir::fromNativeSeparators(s_.sesion.sDirEnvio)};
+    if (const QString fija = QDir::fromNativeSeparators(Settings::pathRemesaPAC()); !fija.trimmed().isEmpty())
+        carpetas << fija << FuncionesDisco::CarpetaNumerada(fija, n);
+    for (const QString& c : carpetas) {
+        if (c.trimmed().isEmpty()) continue;
+        if (const QString fichero = FicheroDelNumero(c, clase_.numeracion, entidad_, n); !fichero.isEmpty())
+            return fichero;
+    }
+    // The working file stays after its run, sent or not: one whose run did not record it, or that holds no block,
+    // went nowhere.
+    const QString trabajo = FicheroDelNumero(carpetaTrabajoDe(n), clase_.numeracion, entidad_, n);
+    return QFileInfo(trabajo).size() > 0 && !QFileInfo::exists(rutaPendiente(trabajo)) ? trabajo : QString();
+}
+
+QString MarcoRemesa::carpetaTrabajoDe(int n) const
+{
+    const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
+    return QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(n));
 }
 
 bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
@@ -501,11 +548,11 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
         return false;
     }
     nombreFichero_ = nombreFichero;
-    carpetaTrabajo_ =
-        QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(numero_));
+    carpetaTrabajo_ = carpetaTrabajoDe(numero_);
     if (!QDir().mkpath(carpetaTrabajo_))
         error = SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
-    else if (!(error = TextFile::writeLines(rutaTrabajo(), {})))
+    else if (!(error = TextFile::writeLines(rutaTrabajo(), {})) &&
+             !(error = TextFile::writeLines(rutaPendiente(rutaTrabajo()), {})))
         error = orden_.open(rutaOrden(), TextFile::Writer::Mode::Replace);
     return !error;
 }
@@ -590,6 +637,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         bloqueados_.clear();
         return false;
     }
+    // The working file is now that of a remittance sent.
+    QFile::remove(rutaPendiente(rutaTrabajo()));
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
     // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
     sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));

@@ -206,9 +206,11 @@ public:
     // read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
-    // not at the target (told to the user once, MensajeNumeroOcupado), so that a counter set back by a restored
-    // database never gives again a number that was sent. False when the target is refused (told to the user) or on
-    // an error (error set).
+    // nowhere a file of it can be (ficheroEnviado), whatever this run's target, so that a counter set back by a
+    // restored database never gives again a number that was sent. A number passed over is told once
+    // (MensajeNumeroOcupado), before a removable medium's erase is asked, and the erase leaves every file named as
+    // one of the office's remittances. False when the target is refused (told to the user) or on an error (error
+    // set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name, and the list file. False when a file of that
     // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
@@ -256,6 +258,11 @@ private:
     void limpia(bool copiado);
     // Where the run's copy goes at the target, under its temporary name or its final one.
     QString rutaCopia(bool temporal) const;
+    // A file of the office's remittance n of this kind wherever one can be: carpeta (where this run's target would
+    // receive it), the send folder, the fixed remittance folder and the working folder of that number. Its path, or
+    // empty.
+    QString ficheroEnviado(const QString& carpeta, int n) const;
+    QString carpetaTrabajoDe(int n) const;
 
     ServiciosRemesa& s_;
     ClaseRemesa clase_;

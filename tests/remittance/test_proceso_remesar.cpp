@@ -495,6 +495,7 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         }
         const QStringList antes = estado();
         prompter.errors.clear();
+        prompter.log.clear();
 
         const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()}, telematica);
 
@@ -510,6 +511,8 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         QDir(carpetaRemesa()).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero())));
         EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
+        // What the earlier case's working file holds went nowhere: the number is taken again, without a word.
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para remesar")});
         ASSERT_EQ(prompter.errors.size(), 1);
         EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
         EXPECT_TRUE(impresora.received.empty());
