@@ -209,10 +209,10 @@ bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& e
 const QString kCopias = QStringLiteral("M00CTM");
 
 // Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
-// another (this one is a copy of its file, taken while the record stood), or none named (the release before named
-// none: this one, or the one this is a copy of).
+// another (otra: this one is a copy of its file, taken while the record stood, or this one reached by another path),
+// or none named (the release before named none: this one, or the one this is a copy of).
 enum class Anotacion { Ninguna, Propia, DeOtraBase, SinBase };
-Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& base, Error& e)
+Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& base, QString& otra, Error& e)
 {
     const RowList filas = datos.LeerLista(
         QStringLiteral("SELECT FCTMRUTABD FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?")
@@ -222,10 +222,12 @@ Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QStrin
     for (int f = 0; f < filas.rowCount(); ++f) {
         const QString suya = Funciones::NuloACadena(filas.value(f, 0));
         if (!base.isEmpty() && suya == base) return Anotacion::Propia;
-        if (!suya.isEmpty())
+        if (!suya.isEmpty()) {
+            if (a != Anotacion::DeOtraBase) otra = suya;
             a = Anotacion::DeOtraBase;
-        else if (a == Anotacion::Ninguna)
+        } else if (a == Anotacion::Ninguna) {
             a = Anotacion::SinBase;
+        }
     }
     return a;
 }
@@ -243,19 +245,24 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
         return {};
     }
     Error e;
-    const Anotacion a = anotacion(datos, c, base, e);
-    if (e) return e;
-    // Recorded or not, the database that made it puts it right: its run may be between its copy and its rename.
-    if (a == Anotacion::DeOtraBase) {
-        t.de = kDeOtraBaseDeDatos;
-        return {};
-    }
+    // A remittance recorded here takes its final name whatever path the copy's record names: the same database is
+    // reached by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file
+    // that records the remittance holds the very one the copy is of.
     const bool recogida = registrada(datos, c, entidad, e);
     if (e) return e;
-    if (recogida)
+    if (recogida) {
         t.que = Trato::Renombra;
-    else if (a == Anotacion::Propia)
+        return {};
+    }
+    // Not recorded: only the database that made it removes it, for its run may be between its copy and its
+    // recording.
+    QString otra;
+    const Anotacion a = anotacion(datos, c, base, otra, e);
+    if (e) return e;
+    if (a == Anotacion::Propia)
         t.que = Trato::Borra;
+    else if (a == Anotacion::DeOtraBase)
+        t.de = DeOtraBaseDeDatos(otra);
     else
         t.de = kDeOtraBaseOVersionAnterior;
     return {};
@@ -337,6 +344,11 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
         {QLatin1String(numeracion.prefijo), numero, emision});
 }
 
+QString DeOtraBaseDeDatos(const QString& base)
+{
+    return kDeOtraBaseDeDatos + QStringLiteral(": ") + QDir::toNativeSeparators(base);
+}
+
 QString BaseDatos(cClaseDatosADO& datos) { return QFileInfo(datos.Conexion().path()).canonicalFilePath(); }
 
 QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
@@ -378,9 +390,17 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     const auto noRenombrada = [&](const CopiaPendiente& c, int errorSistema) {
         anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), MotivoCopia(errorSistema));
     };
-    // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
-    const auto ajena = [&](const CopiaPendiente& c, const QString& de) { anota(c, kCopiaAjena, de); };
     const QString base = BaseDatos(datos);
+    // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
+    // Told once by each database on this workstation, not at every log-on and run.
+    const QStringList avisadas = Settings::copiasAvisadas();
+    QStringList nuevas;
+    const auto ajena = [&](const CopiaPendiente& c, const QString& de) {
+        const QString clave = c.temporal + QLatin1Char('\t') + base;
+        if (avisadas.contains(clave) || nuevas.contains(clave)) return;
+        nuevas << clave;
+        anota(c, kCopiaAjena, de);
+    };
     QList<CopiaPendiente> pendientes;
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
         Trato t;
@@ -394,9 +414,16 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             pendientes << c;
     }
     const auto avisa = [&] {
-        if (!sinArreglar.isEmpty())
-            prompter.message(kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n')),
-                             Icon::Warning);
+        if (sinArreglar.isEmpty()) return;
+        QString texto = kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n'));
+        if (!nuevas.isEmpty()) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
+        prompter.message(texto, Icon::Warning);
+        if (nuevas.isEmpty()) return;
+        // A copy that is gone is forgotten.
+        QStringList siguen;
+        for (const QString& a : avisadas)
+            if (QFileInfo::exists(a.left(a.indexOf(QLatin1Char('\t'))))) siguen << a;
+        Settings::setCopiasAvisadas(siguen + nuevas);
     };
     // Only a copy that is acted on takes the mark, which refuses other workstations' log-ons while held.
     if (pendientes.isEmpty()) {
