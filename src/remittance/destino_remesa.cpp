@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -136,9 +137,14 @@ bool CompruebaCarpeta(const QString& destino, const SondaSoporte& sonda, Prompte
     return true;
 }
 
+QString CarpetaNumerada(const QString& carpeta, int numero)
+{
+    return QDir(carpeta).filePath(QStringLiteral("Remesa.") +
+                                  QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')));
+}
+
 bool DetectaUnidad(const QString& destino, bool formatear, int& numero, const SondaSoporte& sonda, Prompter& prompter,
-                   ProgressSink& progreso, Destino& resultado,
-                   const std::function<bool(const QString& carpeta, int numero)>& ocupado)
+                   ProgressSink& progreso, Destino& resultado, const ReglasDestino& reglas)
 {
     // Media are never formatted here: the box that asks for it stays disabled.
     Q_UNUSED(formatear);
@@ -147,15 +153,13 @@ bool DetectaUnidad(const QString& destino, bool formatear, int& numero, const So
     Soporte soporte = Soporte::Desconocido;
     if (!CompruebaCarpeta(destino, sonda, prompter, kModuloDisco, procedimiento, carpeta, soporte)) return false;
     const bool extraible = soporte == Soporte::Extraible;
-    const auto carpetaDe = [&](int n) {
-        return extraible ? carpeta
-                         : QDir(carpeta).filePath(QStringLiteral("Remesa.") +
-                                                  QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
-    };
-    if (ocupado)
-        while (ocupado(carpetaDe(numero), numero)) ++numero;
+    const auto carpetaDe = [&](int n) { return extraible ? carpeta : CarpetaNumerada(carpeta, n); };
+    if (reglas.ocupado)
+        while (reglas.ocupado(carpetaDe(numero), numero)) ++numero;
+    // Told before the erase's question: what it leaves is the clerk's to know first.
+    if (reglas.tomado) reglas.tomado(numero);
     if (extraible) {
-        if (!BorraDisco(carpeta, prompter, progreso)) return false;
+        if (!BorraDisco(carpeta, prompter, progreso, reglas.guarda)) return false;
         resultado = {carpeta, true};
         return true;
     }
@@ -168,44 +172,79 @@ bool DetectaUnidad(const QString& destino, bool formatear, int& numero, const So
     return true;
 }
 
-bool BorraDisco(const QString& carpeta, Prompter& prompter, ProgressSink& progreso)
+namespace {
+
+// What the erase removes under a folder, files before folders, and the files it leaves (their paths under raiz): a
+// folder that holds a file it leaves is not removed, only the rest of what it holds.
+void aBorrar(const QString& carpeta, const QDir& raiz, const std::function<bool(const QString&)>& guarda,
+             QFileInfoList& borrar, QStringList& dejados)
+{
+    const QFileInfoList dentro = QDir(carpeta).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::DirsLast | QDir::Name);
+    for (const QFileInfo& f : dentro) {
+        if (f.isDir() && !f.isSymLink()) {
+            QFileInfoList suyo;
+            QStringList quedan;
+            aBorrar(f.absoluteFilePath(), raiz, guarda, suyo, quedan);
+            if (quedan.isEmpty()) {
+                borrar << f;
+            } else {
+                borrar << suyo;
+                dejados << quedan;
+            }
+        } else if (guarda && guarda(f.fileName())) {
+            dejados << raiz.relativeFilePath(f.absoluteFilePath());
+        } else {
+            borrar << f;
+        }
+    }
+}
+
+}  // namespace
+
+bool BorraDisco(const QString& carpeta, Prompter& prompter, ProgressSink& progreso,
+                const std::function<bool(const QString&)>& guarda)
 {
     const QDir dir(carpeta);
-    const QFileInfoList ficheros = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    if (ficheros.isEmpty()) return true;
-    if (prompter.ask(QStringLiteral("El disco de ") + nativa(carpeta) +
-                         QStringLiteral(" contiene información. El proceso de remesa ELIMINARÁ el contenido.\n¿Desea "
-                                        "continuar con la remesa?"),
-                     Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
+    QFileInfoList borrar;
+    QStringList dejados;
+    aBorrar(carpeta, dir, guarda, borrar, dejados);
+    // Folders alone are no content to erase.
+    if (std::none_of(borrar.begin(), borrar.end(),
+                     [&](const QFileInfo& f) { return !f.isDir() && f.absolutePath() == dir.absolutePath(); }))
+        return true;
+    QString pregunta = QStringLiteral("El disco de ") + nativa(carpeta) +
+                       QStringLiteral(" contiene información. El proceso de remesa ELIMINARÁ el contenido.");
+    if (!dejados.isEmpty())
+        pregunta += QStringLiteral("\nSe dejarán en él estos ficheros de remesas de esta oficina:\n") +
+                    nativa(dejados.join(QLatin1Char('\n')));
+    if (prompter.ask(pregunta + QStringLiteral("\n¿Desea continuar con la remesa?"), Buttons::YesNo, Answer::No,
+                     Icon::Question) != Answer::Yes)
         return false;
-    const QFileInfoList carpetas =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    progreso.setRange(0, int(ficheros.size() + carpetas.size()));
+    progreso.setRange(0, int(borrar.size()));
     progreso.setValue(0);
     int hechos = 0;
-    for (const QFileInfoList* lista : {&ficheros, &carpetas}) {
-        for (const QFileInfo& f : *lista) {
-            progreso.setText(QStringLiteral("Borrando ") + f.fileName());
-            progreso.setValue(++hechos);
-            for (;;) {
-                // Only what lies inside the destination folder: links are removed, never followed.
-                std::error_code ec;
-                std::filesystem::remove_all(std::filesystem::path(f.absoluteFilePath().toStdU16String()), ec);
-                if (!ec) break;
-                if (protegido(ec.value())) {
-                    if (prompter.ask(QStringLiteral("El disco está protegido contra escritura, si está seguro de que "
-                                                    "quiere continuar quite o mueva la pestaña de protección contra "
-                                                    "escritura y pulse reintentar"),
-                                     Buttons::RetryCancel, Answer::Cancel, Icon::Information) == Answer::Retry)
-                        continue;
-                    return false;
-                }
-                prompter.reportError(Error::make(ErrorNumber::DeviceIo, QString::fromStdString(ec.message()) +
-                                                                            QStringLiteral(": ") +
-                                                                            nativa(f.absoluteFilePath()))
-                                         .at(QStringLiteral("Funciones"), QStringLiteral("BorraDisco")));
+    for (const QFileInfo& f : borrar) {
+        progreso.setText(QStringLiteral("Borrando ") + f.fileName());
+        progreso.setValue(++hechos);
+        for (;;) {
+            // Only what lies inside the destination folder: links are removed, never followed.
+            std::error_code ec;
+            std::filesystem::remove_all(std::filesystem::path(f.absoluteFilePath().toStdU16String()), ec);
+            if (!ec) break;
+            if (protegido(ec.value())) {
+                if (prompter.ask(QStringLiteral("El disco está protegido contra escritura, si está seguro de que "
+                                                "quiere continuar quite o mueva la pestaña de protección contra "
+                                                "escritura y pulse reintentar"),
+                                 Buttons::RetryCancel, Answer::Cancel, Icon::Information) == Answer::Retry)
+                    continue;
                 return false;
             }
+            prompter.reportError(
+                Error::make(ErrorNumber::DeviceIo,
+                            QString::fromStdString(ec.message()) + QStringLiteral(": ") + nativa(f.absoluteFilePath()))
+                    .at(QStringLiteral("Funciones"), QStringLiteral("BorraDisco")));
+            return false;
         }
     }
     return true;

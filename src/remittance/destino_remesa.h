@@ -48,19 +48,32 @@ QString MensajeErrorEscritura(int errorSistema, const QString& carpeta, const QS
 bool CompruebaCarpeta(const QString& destino, const SondaSoporte& sonda, Prompter& prompter, const QString& modulo,
                       const QString& procedimiento, QString& carpeta, Soporte& soporte);
 
-// Checks and prepares the target of remittance numero: on a fixed or network disk the subfolder "Remesa." + the
-// number in three digits, made when missing; on a removable medium the destination folder itself, whose content
-// only (nothing above it) is erased after the question. Never formatted: formatear is ignored. Before anything is
-// erased or made, while ocupado says that the folder that would receive the number's file has it already, the
-// number moves on to the next. False when the target is refused or the user declines; nothing is written then.
-bool DetectaUnidad(const QString& destino, bool formatear, int& numero, const SondaSoporte& sonda, Prompter& prompter,
-                   ProgressSink& progreso, Destino& resultado,
-                   const std::function<bool(const QString& carpeta, int numero)>& ocupado = {});
+// The subfolder of a fixed or network disk's folder that receives remittance numero: "Remesa." + three digits.
+QString CarpetaNumerada(const QString& carpeta, int numero);
 
-// Empties the destination folder of a removable medium: a folder without files is used as it is (its folders
-// left); otherwise the question, then every file and folder inside it removed. False when the user declines or a
-// removal fails.
-bool BorraDisco(const QString& carpeta, Prompter& prompter, ProgressSink& progreso);
+// What the preparation of a target asks of the run that numbers it: whether a file of the number is anywhere already
+// (given the folder of this target that would receive it), what to tell once the number is taken, and which names
+// the erase of a removable medium leaves.
+struct ReglasDestino {
+    std::function<bool(const QString& carpeta, int numero)> ocupado;
+    std::function<void(int numero)> tomado;
+    std::function<bool(const QString& nombre)> guarda;
+};
+
+// Checks and prepares the target of remittance numero: on a fixed or network disk the subfolder CarpetaNumerada,
+// made when missing; on a removable medium the destination folder itself, whose content only (nothing above it) is
+// erased after the question. Never formatted: formatear is ignored. Before anything is erased or made, while
+// ocupado says that the number's file is there already, the number moves on to the next, and tomado is told the
+// number taken. False when the target is refused or the user declines; nothing is written then.
+bool DetectaUnidad(const QString& destino, bool formatear, int& numero, const SondaSoporte& sonda, Prompter& prompter,
+                   ProgressSink& progreso, Destino& resultado, const ReglasDestino& reglas = {});
+
+// Empties the destination folder of a removable medium but the files whose names guarda keeps (wherever they are
+// in it; a folder holding one stays with it): a folder without other files is used as it is (its folders left);
+// otherwise the question, naming the files it leaves, then every other file and folder inside it removed. False
+// when the user declines or a removal fails.
+bool BorraDisco(const QString& carpeta, Prompter& prompter, ProgressSink& progreso,
+                const std::function<bool(const QString& nombre)>& guarda = {});
 
 // The telematic send folder, made level by level when missing.
 Error CreaCarpetaEnvio(const QString& carpeta);

@@ -37,6 +37,10 @@ const QString kEntidad = QStringLiteral("M00ENT");
 // The extension of a copy not recorded yet: the sending picks up only the final name.
 const QString kTemporal = QStringLiteral(".tmp");
 
+// Beside a working file from its making until its remittance is recorded: a run that failed or was stopped before
+// its recording leaves it, and its working file is then no remittance that went out.
+QString rutaPendiente(const QString& trabajo) { return trabajo + QStringLiteral(".pendiente"); }
+
 // A copy that leaves nothing behind when it fails.
 Error copia(const QString& origen, const QString& destino)
 {
@@ -161,6 +165,26 @@ std::optional<CopiaPendiente> copiaDeOficina(const QDir& dir, const QString& nom
     return std::nullopt;
 }
 
+// After the office's code and the number, the rest of a final name as any run wrote it: the province and ".ANE".
+bool restoFinal(QStringView resto)
+{
+    static const QRegularExpression final(QStringLiteral("^[^.]{0,2}\\.ANE$"));
+    return final.match(resto).hasMatch();
+}
+
+// A name of a file of the office's remittances of either kind: a final name, whatever its number and province, or
+// a copy's temporary name.
+bool nombreDeOficina(const QString& nombre, const QString& entidad)
+{
+    for (const NumeracionRemesa& n : kClases) {
+        const QString inicio = QLatin1String(n.prefijo) + entidad;
+        if (nombre.startsWith(inicio) && sonCifras(nombre.mid(inicio.size(), 4), 4) &&
+            restoFinal(QStringView(nombre).mid(inicio.size() + 4)))
+            return true;
+    }
+    return copiaDeOficina(QDir(), nombre, entidad).has_value();
+}
+
 QList<CopiaPendiente> copiasDeOficina(const QList<std::pair<QDir, QStringList>>& temporales, const QString& entidad)
 {
     QList<CopiaPendiente> copias;
@@ -185,10 +209,10 @@ bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& e
 const QString kCopias = QStringLiteral("M00CTM");
 
 // Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
-// another (this one is a copy of its file, taken while the record stood), or none named (the release before named
-// none: this one, or the one this is a copy of).
+// another (otra: this one is a copy of its file, taken while the record stood, or this one reached by another path),
+// or none named (the release before named none: this one, or the one this is a copy of).
 enum class Anotacion { Ninguna, Propia, DeOtraBase, SinBase };
-Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& base, Error& e)
+Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& base, QString& otra, Error& e)
 {
     const RowList filas = datos.LeerLista(
         QStringLiteral("SELECT FCTMRUTABD FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?")
@@ -198,10 +222,12 @@ Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QStrin
     for (int f = 0; f < filas.rowCount(); ++f) {
         const QString suya = Funciones::NuloACadena(filas.value(f, 0));
         if (!base.isEmpty() && suya == base) return Anotacion::Propia;
-        if (!suya.isEmpty())
+        if (!suya.isEmpty()) {
+            if (a != Anotacion::DeOtraBase) otra = suya;
             a = Anotacion::DeOtraBase;
-        else if (a == Anotacion::Ninguna)
+        } else if (a == Anotacion::Ninguna) {
             a = Anotacion::SinBase;
+        }
     }
     return a;
 }
@@ -219,19 +245,24 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
         return {};
     }
     Error e;
-    const Anotacion a = anotacion(datos, c, base, e);
-    if (e) return e;
-    // Recorded or not, the database that made it puts it right: its run may be between its copy and its rename.
-    if (a == Anotacion::DeOtraBase) {
-        t.de = kDeOtraBaseDeDatos;
-        return {};
-    }
+    // A remittance recorded here takes its final name whatever path the copy's record names: the same database is
+    // reached by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file
+    // that records the remittance holds the very one the copy is of.
     const bool recogida = registrada(datos, c, entidad, e);
     if (e) return e;
-    if (recogida)
+    if (recogida) {
         t.que = Trato::Renombra;
-    else if (a == Anotacion::Propia)
+        return {};
+    }
+    // Not recorded: only the database that made it removes it, for its run may be between its copy and its
+    // recording.
+    QString otra;
+    const Anotacion a = anotacion(datos, c, base, otra, e);
+    if (e) return e;
+    if (a == Anotacion::Propia)
         t.que = Trato::Borra;
+    else if (a == Anotacion::DeOtraBase)
+        t.de = DeOtraBaseDeDatos(otra);
     else
         t.de = kDeOtraBaseOVersionAnterior;
     return {};
@@ -313,19 +344,22 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
         {QLatin1String(numeracion.prefijo), numero, emision});
 }
 
+QString DeOtraBaseDeDatos(const QString& base)
+{
+    return kDeOtraBaseDeDatos + QStringLiteral(": ") + QDir::toNativeSeparators(base);
+}
+
 QString BaseDatos(cClaseDatosADO& datos) { return QFileInfo(datos.Conexion().path()).canonicalFilePath(); }
 
 QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
 {
-    // After the number: the province as any run wrote it, and ".ANE". A copy under its temporary name is not the
-    // remittance's file: the putting right has dealt with it, or tells it.
-    static const QRegularExpression resto(QStringLiteral("^[^.]{0,2}\\.ANE$"));
+    // A copy under its temporary name is not the remittance's file: the putting right has dealt with it, or tells it.
     const QString inicio = NombreFichero(numeracion, entidad, numero, {}).chopped(4);
     const QDir dir(carpeta);
     for (const QString& nombre :
          dir.entryList({inicio + QLatin1Char('*')},
                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive))
-        if (nombre.startsWith(inicio) && resto.match(QStringView(nombre).mid(inicio.size())).hasMatch())
+        if (nombre.startsWith(inicio) && restoFinal(QStringView(nombre).mid(inicio.size())))
             return dir.filePath(nombre);
     return {};
 }
@@ -356,9 +390,17 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     const auto noRenombrada = [&](const CopiaPendiente& c, int errorSistema) {
         anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), MotivoCopia(errorSistema));
     };
-    // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
-    const auto ajena = [&](const CopiaPendiente& c, const QString& de) { anota(c, kCopiaAjena, de); };
     const QString base = BaseDatos(datos);
+    // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
+    // Told once by each database on this workstation, not at every log-on and run.
+    const QStringList avisadas = Settings::copiasAvisadas();
+    QStringList nuevas;
+    const auto ajena = [&](const CopiaPendiente& c, const QString& de) {
+        const QString clave = c.temporal + QLatin1Char('\t') + base;
+        if (avisadas.contains(clave) || nuevas.contains(clave)) return;
+        nuevas << clave;
+        anota(c, kCopiaAjena, de);
+    };
     QList<CopiaPendiente> pendientes;
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
         Trato t;
@@ -372,9 +414,16 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             pendientes << c;
     }
     const auto avisa = [&] {
-        if (!sinArreglar.isEmpty())
-            prompter.message(kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n')),
-                             Icon::Warning);
+        if (sinArreglar.isEmpty()) return;
+        QString texto = kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n'));
+        if (!nuevas.isEmpty()) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
+        prompter.message(texto, Icon::Warning);
+        if (nuevas.isEmpty()) return;
+        // A copy that is gone is forgotten.
+        QStringList siguen;
+        for (const QString& a : avisadas)
+            if (QFileInfo::exists(a.left(a.indexOf(QLatin1Char('\t'))))) siguen << a;
+        Settings::setCopiasAvisadas(siguen + nuevas);
     };
     // Only a copy that is acted on takes the mark, which refuses other workstations' log-ons while held.
     if (pendientes.isEmpty()) {
@@ -462,27 +511,52 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 {
     if ((error = leeContador(s_.datos, clase_.numeracion, numero_, entidad_))) return false;
     const int siguiente = ++numero_;
-    // A counter set back (a restored database) gives again a number that was sent after the backup: its file is
-    // never replaced, and the run takes the first number whose file is not there.
+    // A counter set back (a restored database) gives again a number that was sent after the backup, through this
+    // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
     QString ocupado;
     const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const QString fichero = FicheroDelNumero(carpeta, clase_.numeracion, entidad_, n);
+        const QString fichero = ficheroEnviado(carpeta, n);
         if (ocupado.isEmpty()) ocupado = fichero;
         return !fichero.isEmpty();
+    };
+    const auto tomado = [&](int n) {
+        if (n != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, n), Icon::Warning);
     };
     telematica_ = opciones.telematica;
     if (telematica_) {
         if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
         destino_ = {QDir::fromNativeSeparators(s_.sesion.sDirEnvio), false};
         while (tieneFichero(destino_.carpeta, numero_)) ++numero_;
-    } else {
-        destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
-        if (!FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
-                                           s_.progreso, destino_, tieneFichero))
-            return false;
+        tomado(numero_);
+        return true;
     }
-    if (numero_ != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, numero_), Icon::Warning);
-    return true;
+    destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
+    // A removable medium's erase leaves every file of the office's remittances, whatever their number.
+    const auto guarda = [&](const QString& nombre) { return nombreDeOficina(nombre, entidad_); };
+    return FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
+                                         s_.progreso, destino_, {tieneFichero, tomado, guarda});
+}
+
+QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
+{
+    QStringList carpetas{carpeta, QDir::fromNativeSeparators(s_.sesion.sDirEnvio)};
+    if (const QString fija = QDir::fromNativeSeparators(Settings::pathRemesaPAC()); !fija.trimmed().isEmpty())
+        carpetas << fija << FuncionesDisco::CarpetaNumerada(fija, n);
+    for (const QString& c : carpetas) {
+        if (c.trimmed().isEmpty()) continue;
+        if (const QString fichero = FicheroDelNumero(c, clase_.numeracion, entidad_, n); !fichero.isEmpty())
+            return fichero;
+    }
+    // The working file stays after its run, sent or not: one whose run did not record it, or that holds no block,
+    // went nowhere.
+    const QString trabajo = FicheroDelNumero(carpetaTrabajoDe(n), clase_.numeracion, entidad_, n);
+    return QFileInfo(trabajo).size() > 0 && !QFileInfo::exists(rutaPendiente(trabajo)) ? trabajo : QString();
+}
+
+QString MarcoRemesa::carpetaTrabajoDe(int n) const
+{
+    const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
+    return QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(n));
 }
 
 bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
@@ -501,11 +575,11 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
         return false;
     }
     nombreFichero_ = nombreFichero;
-    carpetaTrabajo_ =
-        QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(numero_));
+    carpetaTrabajo_ = carpetaTrabajoDe(numero_);
     if (!QDir().mkpath(carpetaTrabajo_))
         error = SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
-    else if (!(error = TextFile::writeLines(rutaTrabajo(), {})))
+    else if (!(error = TextFile::writeLines(rutaTrabajo(), {})) &&
+             !(error = TextFile::writeLines(rutaPendiente(rutaTrabajo()), {})))
         error = orden_.open(rutaOrden(), TextFile::Writer::Mode::Replace);
     return !error;
 }
@@ -590,6 +664,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         bloqueados_.clear();
         return false;
     }
+    // The working file is now that of a remittance sent.
+    QFile::remove(rutaPendiente(rutaTrabajo()));
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
     // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
     sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));

@@ -120,17 +120,19 @@ QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
 // numbered folders. Only a file whose whole name NombreTemporal builds for this office (kind's prefix, office,
-// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office. One that another
-// database recorded (this database is a copy of its file) is that database's: told as such and never touched.
-// Otherwise a copy whose number and emission moment a recorded remittance of its kind holds takes its final name;
-// one that is not recorded so is removed only when this database recorded the copy (AnotaCopia); any other
-// (another database's of the office or a copy the release before recorded nowhere, which cannot be told apart, or
-// one named as the earlier versions named them, without the moment) is told and never touched. Files of other
-// names, other offices' among them, and files of a final name are never touched. A copy is renamed or removed
-// under the exclusive mark, taken for the while when the session does not hold it; when another workstation holds
-// it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not this database's
-// to touch, does not stop the others: all of them are told in one message (kCopiasSinArreglar), each once with its
-// reason. An error only when the database cannot be read or a record of a copy cannot be deleted.
+// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office. A copy whose number and
+// emission moment a recorded remittance of its kind holds takes its final name, whatever database its record names
+// (the same database reached by another path, or a copy of its file, which records the very remittance). One that
+// is not recorded so is removed only when this database recorded the copy (AnotaCopia); one that another database
+// recorded is that database's (its run may be between its copy and its recording), told naming it and never
+// touched; any other (another database's of the office or a copy the release before recorded nowhere, which cannot
+// be told apart, or one named as the earlier versions named them, without the moment) is told and never touched.
+// Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
+// or removed under the exclusive mark, taken for the while when the session does not hold it; when another
+// workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
+// this database's to touch, does not stop the others: all of them are told in one message (kCopiasSinArreglar),
+// each with its reason; one not this database's to touch only the first time (kQueHacerCopiasAjenas). An error
+// only when the database cannot be read or a record of a copy cannot be deleted.
 [[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter,
                                    const QStringList& destinos, const CopiasDestino& copias = CopiasSistema());
 // The message of the copies that could not be put right, before one line for each: "<path>: <what> (<reason>)".
@@ -148,6 +150,15 @@ inline const QString kDeOtraBaseDeDatos = QStringLiteral("hecha por otra base de
 inline const QString kDeVersionAnterior = QStringLiteral("dejada por la versión anterior del programa");
 inline const QString kDeOtraBaseOVersionAnterior =
     QStringLiteral("hecha por otra base de datos de esta oficina o dejada por la versión anterior del programa");
+// kDeOtraBaseDeDatos naming that database (the path its record of the copy names).
+QString DeOtraBaseDeDatos(const QString& base);
+// Under the copies of kCopiaAjena, the first time they are told: what the clerk may do with them. Each is told once
+// by each database on a workstation (the workstation's settings keep the copies told), not at every log-on and run.
+inline const QString kQueHacerCopiasAjenas = QStringLiteral(
+    "Cada copia que se deja como está se avisa una sola vez. La pone en orden la base de datos que la hizo, al entrar "
+    "con ella en el programa. Si esa base de datos es esta misma en otra carpeta o ya no se usa, o si la copia la "
+    "dejó la versión anterior del programa: si su remesa se registró, quite de su nombre lo que sigue a «.ANE» para "
+    "que el envío la recoja; si no, bórrela.");
 
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.
@@ -206,9 +217,11 @@ public:
     // read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
-    // not at the target (told to the user once, MensajeNumeroOcupado), so that a counter set back by a restored
-    // database never gives again a number that was sent. False when the target is refused (told to the user) or on
-    // an error (error set).
+    // nowhere a file of it can be (ficheroEnviado), whatever this run's target, so that a counter set back by a
+    // restored database never gives again a number that was sent. A number passed over is told once
+    // (MensajeNumeroOcupado), before a removable medium's erase is asked, and the erase leaves every file named as
+    // one of the office's remittances. False when the target is refused (told to the user) or on an error (error
+    // set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name, and the list file. False when a file of that
     // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
@@ -256,6 +269,11 @@ private:
     void limpia(bool copiado);
     // Where the run's copy goes at the target, under its temporary name or its final one.
     QString rutaCopia(bool temporal) const;
+    // A file of the office's remittance n of this kind wherever one can be: carpeta (where this run's target would
+    // receive it), the send folder, the fixed remittance folder and the working folder of that number. Its path, or
+    // empty.
+    QString ficheroEnviado(const QString& carpeta, int n) const;
+    QString carpetaTrabajoDe(int n) const;
 
     ServiciosRemesa& s_;
     ClaseRemesa clase_;

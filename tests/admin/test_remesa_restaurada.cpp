@@ -2,6 +2,8 @@
 // restore, closing and remittance runs.
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "admin/copia_seguridad.h"
@@ -33,6 +35,22 @@ protected:
         datos.Conexion(std::move(db));
         Funciones::LiberaMarcaExclusiva(sesion);
     }
+    // The program's backup of the database, and its restore.
+    void copiaSeguridad()
+    {
+        solo([&] { ASSERT_TRUE(CopiaSeguridad::HacerCopia(sesion, bd, t.path(), copias.path(), prompter, avance)); });
+    }
+    void restaura()
+    {
+        prompter.inputs = {CopiaSeguridad::kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        solo([&] {
+            ASSERT_EQ(CopiaSeguridad::Restaurar(sesion, bd, false,
+                                                QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip), t.folder(),
+                                                prompter, avance),
+                      CopiaSeguridad::Restauracion::Hecha);
+        });
+    }
     int contador() { return t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(); }
     QString remitida(int n) const { return QDir(carpetaRemesa(n)).filePath(fichero(n)); }
 
@@ -49,18 +67,11 @@ TEST_F(RemesaRestaurada, TheNextRemittanceTakesTheNumberAfterTheFileSentSinceThe
     ASSERT_GE(cierra(kPersona), 0);
     ASSERT_GE(cierra(kGanadero), 0);
     ASSERT_TRUE(remesa({persona1()}).registrada);
-    solo([&] { ASSERT_TRUE(CopiaSeguridad::HacerCopia(sesion, bd, t.path(), copias.path(), prompter, avance)); });
+    copiaSeguridad();
     const Remesar::ResultadoRemesa trece = remesa({ganadero1()});
     ASSERT_TRUE(trece.registrada);
     ASSERT_EQ(trece.numero, 13);
-    prompter.inputs = {CopiaSeguridad::kPreguntaCorrecto};
-    prompter.answers = {Answer::Yes};
-    solo([&] {
-        ASSERT_EQ(CopiaSeguridad::Restaurar(sesion, bd, false,
-                                            QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip), t.folder(),
-                                            prompter, avance),
-                  CopiaSeguridad::Restauracion::Hecha);
-    });
+    restaura();
     ASSERT_EQ(contador(), 12);
     ASSERT_EQ(de2(kGanadero, "FDE2ESTPAC").toInt(), 2);
     ASSERT_GE(cierra(kOtra), 0);
@@ -81,5 +92,76 @@ TEST_F(RemesaRestaurada, TheNextRemittanceTakesTheNumberAfterTheFileSentSinceThe
               QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
                            Remesar::MensajeNumeroOcupado(remitida(13), 13, 14), QStringLiteral("Remesa finalizada")}));
 }
+
+// After a backup, remittance 12 went out one way; the backup is restored and the next remittance goes another way.
+// Wherever 12's file went (the send folder, a folder typed at this workstation, the fixed remittance folder of the
+// settings), the next run sees it, takes 13 and says so first: the agency never gets two files of one number.
+struct Recorrido {
+    const char* caso;
+    enum Via { Envio, Carpeta, Fija } antes, despues;
+    bool otroPuesto;  // 12 was sent from another workstation: its working folder is not this one's
+};
+
+void PrintTo(const Recorrido& r, std::ostream* os) { *os << r.caso; }
+
+class RemesaRestauradaPorOtraVia : public RemesaRestaurada, public ::testing::WithParamInterface<Recorrido> {
+protected:
+    ~RemesaRestauradaPorOtraVia() override { QSettings().remove(QStringLiteral("General/PathRemesaPAC")); }
+
+    Remesar::ResultadoRemesa remesaPor(Recorrido::Via via, const Remesar::SolicitudRemesa& s, const QString& puesto)
+    {
+        Remesar::ServiciosRemesa servicios = this->servicios();
+        servicios.carpetaDatos = puesto;
+        const QString carpeta = via == Recorrido::Fija ? fija.path() : destino.path();
+        return Remesar::ProcesoRemesar(servicios, {s}, {via == Recorrido::Envio, carpeta, false}, false);
+    }
+    // Where remittance n's file goes that way.
+    QString enviada(Recorrido::Via via, int n) const
+    {
+        const QString carpeta = via == Recorrido::Envio  ? envio
+                                : via == Recorrido::Fija ? FuncionesDisco::CarpetaNumerada(fija.path(), n)
+                                                         : carpetaRemesa(n);
+        return QDir(carpeta).filePath(fichero(n));
+    }
+
+    QTemporaryDir fija;        // the fixed remittance folder of the settings
+    QTemporaryDir otroPuesto;  // another workstation's data folder
+};
+
+TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
+{
+    const Recorrido r = GetParam();
+    QSettings().setValue(QStringLiteral("General/PathRemesaPAC"), fija.path());
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_GE(cierra(kGanadero), 0);
+    copiaSeguridad();
+    const QString puesto = r.otroPuesto ? otroPuesto.path() : carpetaDatos.path();
+    ASSERT_EQ(remesaPor(r.antes, persona1(), puesto).numero, 12);
+    ASSERT_EQ(bloques(enviada(r.antes, 12)), QStringList{kPersona});
+    restaura();
+    ASSERT_EQ(contador(), 11);
+    prompter.log.clear();
+
+    const Remesar::ResultadoRemesa hecha = remesaPor(r.despues, ganadero1(), carpetaDatos.path());
+
+    ASSERT_TRUE(hecha.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(hecha.numero, 13);
+    const QString doce = r.otroPuesto ? enviada(r.antes, 12) : trabajoRemesa(12);
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           Remesar::MensajeNumeroOcupado(doce, 12, 13), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(bloques(enviada(r.antes, 12)), QStringList{kPersona});
+    EXPECT_EQ(bloques(enviada(r.despues, 13)), QStringList{kGanadero});
+    EXPECT_FALSE(QFileInfo::exists(enviada(r.despues, 12)));
+    EXPECT_EQ(contador(), 13);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Vias, RemesaRestauradaPorOtraVia, ::testing::Values(
+    Recorrido{"SendFolderThenADisk",            Recorrido::Envio,   Recorrido::Carpeta, true},
+    Recorrido{"ATypedFolderThenTheSendFolder",  Recorrido::Carpeta, Recorrido::Envio,   false},
+    Recorrido{"TheFixedFolderThenTheSendFolder", Recorrido::Fija,   Recorrido::Envio,   true}),
+    [](const ::testing::TestParamInfo<Recorrido>& i) { return std::string(i.param.caso); });
+// clang-format on
 
 }  // namespace

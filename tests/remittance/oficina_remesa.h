@@ -124,6 +124,7 @@ public:
         // The folders that runs of earlier tests copied into are no concern of this one.
         Settings::setUltimoDestinoRemesaPAC({});
         Settings::setUltimoDestinoRemesaFichas({});
+        Settings::setCopiasAvisadas({});
         presencia = Presence::take(t.folder(), QStringLiteral("0001"), nullptr);
         EXPECT_TRUE(presencia.isHeld());
         prompter.log.clear();
@@ -251,6 +252,13 @@ public:
         return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaAjena + QStringLiteral(" (") +
                de + QLatin1Char(')');
     }
+    // The putting right's message the first time it tells copies of the office that this database did not record
+    // (their lines): then what the clerk may do with them.
+    static QString avisoAjenas(const QStringList& lineas)
+    {
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
+               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasAjenas;
+    }
     // The temporary copies of that final name in a folder, whatever the moment of their runs.
     static QStringList temporales(const QString& carpeta, const QString& final)
     {
@@ -340,10 +348,13 @@ public:
     // after the commit.
     enum class Muerte { AlConfirmar, Confirmada, SentenciaSiguiente };
 
-    // Runs corre in a child process, on a connection of its own for the same user, and kills it outright
+    // Runs corre in a child process, on a connection of its own for the same user to the database (at ruta, when
+    // given), and kills it outright
     // (SIGKILL: nothing of the run's own clean-up runs) where cuando says. True when the child died there.
-    bool remesaMatada(const char* tabla, Muerte cuando, const std::function<void(Remesar::ServiciosRemesa&)>& corre)
+    bool remesaMatada(const char* tabla, Muerte cuando, const std::function<void(Remesar::ServiciosRemesa&)>& corre,
+                      const QString& ruta = {})
     {
+        const QString base = ruta.isEmpty() ? t.path() : ruta;
         const pid_t hijo = fork();
         if (hijo == 0) {
             struct Traza {
@@ -373,12 +384,12 @@ public:
                 return 0;
             };
             SqliteDatabase db;
-            if (db.open(t.path()) || db.applySharedFileSettings()) _exit(2);
+            if (db.open(base) || db.applySharedFileSettings()) _exit(2);
             sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, sentencia, &traza);
             FakePrompter avisos;
             cClaseDatosADO propio;
             propio.Conexion(std::move(db));
-            propio.directorio(t.folder());
+            propio.directorio(QFileInfo(base).path());
             propio.Usuario(sesion.sCodigoUsuario);
             propio.setPrompter(&avisos);
             propio.setSleeper([](int) {});

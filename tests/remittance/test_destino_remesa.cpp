@@ -167,4 +167,46 @@ TEST_F(RemesaExtraible, TheFileGoesIntoTheEmptiedDestinationFolder)
     EXPECT_EQ(impresora.received.size(), 2u);
 }
 
+// The medium holds remittance 12 of this office (sent before a restore set the counter back), a sheet remittance of
+// the office, a folder holding another of its remittances, another office's remittance and other files. The run
+// passes 12 over and says so before the erase's question; the question names the office's files it leaves, and only
+// the rest is erased.
+TEST_F(RemesaExtraible, TheOfficesRemittancesOnTheMediumAreToldBeforeTheQuestionAndLeft)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    sonda.soporte = FuncionesDisco::Soporte::Extraible;
+    const QString usb = QDir(destino.path()).filePath(QStringLiteral("usb"));
+    const QString doce = fichero(12);
+    const QString fichas = Remesar::NombreFichero(Remesar::kNumeracionFichas, kEntidad, 7, QStringLiteral("03"));
+    const QString enCarpeta = QStringLiteral("enviadas/") + fichero(11);
+    const QString deOtraOficina =
+        Remesar::NombreFichero(Remesar::kNumeracionSolicitudes, QStringLiteral("103010002"), 12, QStringLiteral("03"));
+    for (const QString& nombre : {doce, fichas, enCarpeta, deOtraOficina, QStringLiteral("vieja.txt"),
+                                  QStringLiteral("enviadas/nota.txt"), QStringLiteral("otra/nota.txt")}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QDir(usb).filePath(nombre)).absolutePath()));
+        ASSERT_FALSE(TextFile::writeLines(QDir(usb).filePath(nombre), {nombre}));
+    }
+    prompter.answers = {Answer::Ok, Answer::Yes};
+    Remesar::ServiciosRemesa s = servicios();
+
+    const Remesar::ResultadoRemesa r = Remesar::ProcesoRemesar(s, {persona1()}, {false, usb, false}, false);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 13);
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           Remesar::MensajeNumeroOcupado(QDir(usb).filePath(doce), 12, 13),
+                           QStringLiteral("El disco de ") + usb +
+                               QStringLiteral(" contiene información. El proceso de remesa ELIMINARÁ el contenido.\n"
+                                              "Se dejarán en él estos ficheros de remesas de esta oficina:\n") +
+                               QStringList({fichas, doce, enCarpeta}).join(QLatin1Char('\n')) +
+                               QStringLiteral("\n¿Desea continuar con la remesa?"),
+                           QStringLiteral("Remesa finalizada")}));
+    QStringList quedan{doce, fichas, enCarpeta, fichero(13)};
+    quedan.sort();
+    EXPECT_EQ(ficheros(usb), quedan);
+    EXPECT_EQ(lineas(QDir(usb).filePath(doce)), QStringList{doce});
+    EXPECT_EQ(bloques(QDir(usb).filePath(fichero(13))), QStringList{kPersona});
+}
+
 }  // namespace

@@ -495,6 +495,7 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         }
         const QStringList antes = estado();
         prompter.errors.clear();
+        prompter.log.clear();
 
         const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()}, telematica);
 
@@ -510,6 +511,8 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         QDir(carpetaRemesa()).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero())));
         EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
+        // What the earlier case's working file holds went nowhere: the number is taken again, without a word.
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para remesar")});
         ASSERT_EQ(prompter.errors.size(), 1);
         EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
         EXPECT_TRUE(impresora.received.empty());
@@ -886,9 +889,8 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
 
     EXPECT_EQ(ficheros(envio), antes);
     EXPECT_EQ(bloques(recogida), QStringList{kPersona});
-    EXPECT_EQ(prompter.texts(), QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') +
-                                            lineaAjena(recogida, Remesar::kDeVersionAnterior) + QLatin1Char('\n') +
-                                            lineaAjena(otra, Remesar::kDeVersionAnterior)});
+    EXPECT_EQ(prompter.texts(), QStringList{avisoAjenas({lineaAjena(recogida, Remesar::kDeVersionAnterior),
+                                                         lineaAjena(otra, Remesar::kDeVersionAnterior)})});
     EXPECT_TRUE(marcaLibre());
 }
 
@@ -1021,7 +1023,7 @@ protected:
     // B's word on a copy of A's run: B holds no record of it, whether A's or another database's is no telling.
     QString avisoDeB(const QString& copia, const QString& de = Remesar::kDeOtraBaseOVersionAnterior) const
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(copia, de);
+        return avisoAjenas({lineaAjena(copia, de)});
     }
     bool marcaDeB() const { return QFileInfo::exists(QDir(carpetaB.path()).filePath(Presence::markFileName())); }
 };
@@ -1093,11 +1095,12 @@ TEST_F(DosBases, ALogOnToTheOtherWhileARunIsBetweenItsCopyAndItsRecordingLeavesT
 }
 
 // B is a copy of A's file taken while a run of A stands between the record of its copy and the copy's final name:
-// before its recording commits, or after it, before the rename. B holds A's record, which names A: its log-on tells
-// the copy as another database's and leaves it, and the run gives it its final name and ends as ever.
+// before its recording commits, or after it, before the rename. B holds A's record of the copy, which names A.
+// Before the recording, B's log-on tells the copy as A's, naming A, and leaves it to A's run; after it, B records
+// the very remittance and gives the copy its final name silently. Either way the run ends as ever.
 class CopiaDelFicheroEnCurso : public DosBases, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(CopiaDelFicheroEnCurso, ALogOnToTheCopyLeavesTheRunsCopyToItsRun)
+TEST_P(CopiaDelFicheroEnCurso, ALogOnToTheCopyLeavesTheRunsCopyUnlessItRecordsItsRemittance)
 {
     const bool registrada = GetParam();
     ASSERT_GE(cierra(kPersona), 0);
@@ -1121,23 +1124,79 @@ TEST_P(CopiaDelFicheroEnCurso, ALogOnToTheCopyLeavesTheRunsCopyToItsRun)
     copias.alRenombrar = {};
     ASSERT_FALSE(copia.isEmpty());
     EXPECT_EQ(b.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00REM")).toInt(), registrada ? 1 : 0);
-    EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
-                           avisoDeB(copia, Remesar::kDeOtraBaseDeDatos), QStringLiteral("Remesa finalizada")}));
+    QStringList textos{QStringLiteral("Se han seleccionado 1 solicitud para remesar")};
+    if (!registrada) textos << avisoDeB(copia, Remesar::DeOtraBaseDeDatos(Remesar::BaseDatos(datos)));
+    EXPECT_EQ(prompter.texts(), textos << QStringLiteral("Remesa finalizada"));
     EXPECT_EQ(ficheros(envio), QStringList{fichero()});
     EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00CTM")).toInt(), 0);
-    EXPECT_FALSE(marcaDeB());
+    EXPECT_EQ(b.Conexion().scalar(QStringLiteral("SELECT count(*) FROM M00CTM")).toInt(), registrada ? 0 : 1);
+    EXPECT_EQ(marcaDeB(), registrada);
 }
 
 INSTANTIATE_TEST_SUITE_P(AntesODespuesDeRegistrar, CopiaDelFicheroEnCurso, ::testing::Bool());
 
+// The same database reached by another path than its run's: its folder moved, a link at the folder's former place,
+// or another name of the very file (as another workstation's mount of the share gives it). A run killed once its
+// recording committed left its copy under the temporary name, with a record naming the path the run knew. The next
+// log-on gives the copy its final name, silently.
+class OtraRuta : public DosBases, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OtraRuta, TheRecordedRemittancesCopyTakesItsFinalNameSilently)
+{
+    const QByteArray como = GetParam();
+    ASSERT_GE(cierra(kPersona), 0);
+    QTemporaryDir raiz;
+    const QString nombre = QFileInfo(t.path()).fileName();
+    const QString oficina = QDir(raiz.path()).filePath(QStringLiteral("oficina"));
+    const QString movida = QDir(raiz.path()).filePath(QStringLiteral("movida"));
+    ASSERT_TRUE(QDir().mkpath(oficina));
+    ASSERT_TRUE(QFile::copy(t.path(), QDir(oficina).filePath(nombre)));
+    ASSERT_TRUE(remesaMatada(
+        "D00REM", Muerte::Confirmada,
+        [&](Remesar::ServiciosRemesa& s) {
+            (void)Remesar::ProcesoRemesar(s, {persona1()}, {true, destino.path(), false}, false);
+        },
+        QDir(oficina).filePath(nombre)));
+    ASSERT_EQ(temporales(envio, fichero()).size(), 1);
+    QString ruta;  // where the database is reached now
+    if (como == "moved folder" || como == "link") {
+        ASSERT_TRUE(QDir().rename(oficina, movida));
+        ruta = QDir(movida).filePath(nombre);
+        if (como == "link") {
+            ASSERT_TRUE(QFile::link(movida, oficina));
+            ruta = QDir(oficina).filePath(nombre);
+        }
+    } else {
+        ASSERT_TRUE(QDir().mkpath(movida));
+        ruta = QDir(movida).filePath(nombre);
+        ASSERT_EQ(
+            ::link(QFile::encodeName(QDir(oficina).filePath(nombre)).constData(), QFile::encodeName(ruta).constData()),
+            0);
+    }
+    cClaseDatosADO d;
+    conecta(d, ruta);
+    ASSERT_NE(d.Conexion().scalar(QStringLiteral("SELECT FCTMRUTABD FROM M00CTM")).toString(), Remesar::BaseDatos(d));
+    prompter.log.clear();
+
+    entra(d);
+
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ficheros(envio), QStringList{fichero()});
+    EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
+    EXPECT_EQ(d.Conexion().scalar(QStringLiteral("SELECT count(*) FROM M00CTM")).toInt(), 0);
+    EXPECT_EQ(d.Conexion().scalar(QStringLiteral("SELECT FREMCODIGO FROM D00REM")).toInt(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(CarpetaEnlaceOMontaje, OtraRuta,
+                         ::testing::Values("moved folder", "link", "another name of the file"));
+
 // Whose a copy of the office is, as far as each database can know: one that a run of A recorded (B being a copy of
 // A's file taken while the record stood), one that no database here recorded (another database's, or one that the
 // release before this left: its runs recorded nowhere), and one whose record names no database (the last release's
-// records named none: A's own run, or that of the database A is a copy of). Each is told and left as it is, but
-// A's own, which A removes.
-TEST_F(DosBases, EachDatabaseTellsWhoseACopyIsAsFarAsItCanKnow)
+// records named none: A's own run, or that of the database A is a copy of). Each is told once by each database,
+// with what the clerk may do with it, and left as it is, but A's own, which A removes.
+TEST_F(DosBases, EachDatabaseTellsOnceWhoseACopyIsAsFarAsItCanKnow)
 {
     const QDateTime momento(QDate(2013, 4, 14), QTime(18, 5));
     const QString deA = QDir(envio).filePath(copiaAnotada(20, momento));
@@ -1154,22 +1213,30 @@ TEST_F(DosBases, EachDatabaseTellsWhoseACopyIsAsFarAsItCanKnow)
 
     entra(b);
 
-    EXPECT_EQ(prompter.texts(), QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') +
-                                            QStringList({lineaAjena(deA, Remesar::kDeOtraBaseDeDatos),
-                                                         lineaAjena(deNadie, ambas), lineaAjena(sinBase, ambas)})
-                                                .join(QLatin1Char('\n'))});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{avisoAjenas({lineaAjena(deA, Remesar::DeOtraBaseDeDatos(Remesar::BaseDatos(datos))),
+                                       lineaAjena(deNadie, ambas), lineaAjena(sinBase, ambas)})});
+    EXPECT_TRUE(prompter.texts().value(0).contains(QStringLiteral("(hecha por otra base de datos de esta oficina: ") +
+                                                   QDir::toNativeSeparators(Remesar::BaseDatos(datos)) +
+                                                   QLatin1Char(')')));
     EXPECT_EQ(ficheros(envio),
               QStringList({QFileInfo(deA).fileName(), QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
     prompter.log.clear();
 
     entra(datos);
 
-    EXPECT_EQ(prompter.texts(),
-              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaAjena(deNadie, ambas) +
-                          QLatin1Char('\n') + lineaAjena(sinBase, ambas)});
+    EXPECT_EQ(prompter.texts(), QStringList{avisoAjenas({lineaAjena(deNadie, ambas), lineaAjena(sinBase, ambas)})});
     EXPECT_EQ(ficheros(envio), QStringList({QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
     EXPECT_EQ(filas(QStringLiteral("SELECT FCTMNUMERO, FCTMRUTABD FROM M00CTM")),
               QStringList{QStringLiteral("i:22|NULL")});
+    prompter.log.clear();
+
+    // Told once: the next log-ons to either say nothing, and leave the copies as they are.
+    entra(b);
+    entra(datos);
+
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ficheros(envio), QStringList({QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EnvioOCarpetaEscrita, DosBasesDeUnaOficina,

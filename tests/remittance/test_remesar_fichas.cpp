@@ -223,6 +223,28 @@ TEST_F(RemesarFichas, ANumberWhoseFileIsAtTheTargetIsPassedOver)
     EXPECT_EQ(fic(kPersona, "FFICNUMREM").toInt(), 8);
 }
 
+// Sheet remittance 7 went to a disk folder typed at this workstation; the counter is then set back, as the restore of
+// an earlier backup sets it. A telematic run finds 7's file in the sheets' working folder of that number, takes 8 and
+// says so: the frame looks wherever a file of the number can be, for either kind.
+TEST_F(RemesarFichas, ANumberSentThroughAnotherTargetIsPassedOverToo)
+{
+    ASSERT_EQ(remesaFichas({ana()}).numero, 7);
+    contadorFichas(6);
+    prompter.log.clear();
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({luis()}, true);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 8);
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
+                                             Remesar::MensajeNumeroOcupado(trabajoFichas(7), 7, 8),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(ficheroFichas(7))));
+    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(8))), QStringList{kGanadero});
+    EXPECT_EQ(bloques(QDir(carpetaRemesaFichas(7)).filePath(ficheroFichas(7))), QStringList{kPersona});
+    EXPECT_EQ(contador(), 8);
+}
+
 // Applications and sheets number their remittances apart, and a fixed disk gives both kinds the folder of the number:
 // a sheet run that records nothing leaves there the application remittance of its number.
 TEST_F(RemesarFichas, ARunThatRecordsNothingLeavesTheOtherKindsRemittanceInItsNumberedFolder)

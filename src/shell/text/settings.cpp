@@ -49,6 +49,8 @@ QString ultimoDestinoRemesaPAC() { return text("General/UltimoDestinoRemesaPAC")
 void setUltimoDestinoRemesaPAC(const QString& folder) { setText("General/UltimoDestinoRemesaPAC", folder); }
 QString ultimoDestinoRemesaFichas() { return text("General/UltimoDestinoRemesaFichas"); }
 void setUltimoDestinoRemesaFichas(const QString& folder) { setText("General/UltimoDestinoRemesaFichas", folder); }
+QStringList copiasAvisadas() { return text("General/CopiasAvisadas").split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+void setCopiasAvisadas(const QStringList& copias) { setText("General/CopiasAvisadas", copias.join(QLatin1Char('\n'))); }
 
 QString codigoComunidad() { return text("General/CodigoComunidad", QStringLiteral("01")); }
 

@@ -35,6 +35,10 @@ QString ultimoDestinoRemesaPAC();
 void setUltimoDestinoRemesaPAC(const QString& folder);
 QString ultimoDestinoRemesaFichas();
 void setUltimoDestinoRemesaFichas(const QString& folder);
+// General\CopiasAvisadas: the copies of remittances left as they are that each database has told on this
+// workstation, one a line (the copy's path, a tab, the database's path).
+QStringList copiasAvisadas();
+void setCopiasAvisadas(const QStringList& copias);
 
 // Values of the region, settings so that another region needs no new program.
 QString codigoComunidad();       // "01"
