@@ -1085,6 +1085,71 @@ TEST(ActualizarPropia, LinesOfOpenApplicationsTakeTheOnlyVarietyTheirCropHas)
     EXPECT_EQ(deCerrada(), cerradaAntes);
 }
 
+// Whether a line's variety is one its crop has is judged on the variety the line stores, whatever it is.
+TEST(ActualizarPropia, EachLineIsJudgedByTheVarietyItStores)
+{
+    struct Caso {
+        const char* cultivo;
+        const char* guardada;  // nullptr: none
+        const char* esperada;  // nullptr: none
+    };
+    // clang-format off
+    const Caso casos[] = {
+        // A crop of one variety: a line without it takes it.
+        {"210", "...", "000"}, {"210", "000", "000"}, {"210", "999", "000"}, {"210", "", "000"}, {"210", nullptr, "000"},
+        // A crop whose variety is "..." beside a "000": a line of either keeps it.
+        {"020", "000", "000"}, {"020", "...", "..."}, {"020", "999", "..."}, {"020", nullptr, "..."},
+        // A crop with a choice: the clerk chooses at the next save.
+        {"081", "...", "..."}, {"081", nullptr, nullptr},
+    };
+    // clang-format on
+    OficinaImpresion o;
+    const auto guarda = [&](const QString& cif, int numero, const QString& cultivo) {
+        ASSERT_TRUE(o.guardaParcela(cif, 1, 1, numero, cultivo, cultivo == QLatin1String("081") ? "189" : "000",
+                                    {{OficinaImpresion::recinto(1, numero, 1, 5), 1}}))
+            << o.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    };
+    const auto guardada = [&](const QString& cif, int numero, const char* variedad) {
+        o.t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = ? WHERE FPAGCIFNIF = ? AND FPAGNUMPA = ?"),
+                 {variedad ? QVariant(QString::fromLatin1(variedad)) : QVariant(), cif, numero});
+    };
+    int numero = 0;
+    for (const Caso& c : casos)
+        ASSERT_NO_FATAL_FAILURE(guarda(OficinaImpresion::kPersona, ++numero, QLatin1String(c.cultivo)));
+    // Two prepared applications: one whose line has its crop's variety stays prepared, one whose line has none is
+    // opened again.
+    for (const QString& cif : {OficinaImpresion::kGanadero, OficinaImpresion::kEmpresa})
+        ASSERT_NO_FATAL_FAILURE(guarda(cif, 1, QStringLiteral("210")));
+    o.t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ? WHERE FDE2CIFNIF IN (?, ?)"),
+             {int(EstadoSolicitud::ListaParaImprimir), OficinaImpresion::kGanadero, OficinaImpresion::kEmpresa});
+    ASSERT_NO_FATAL_FAILURE(aNivel(o.t, kNivelVariedadUnica - 1));
+    numero = 0;
+    for (const Caso& c : casos) guardada(OficinaImpresion::kPersona, ++numero, c.guardada);
+    guardada(OficinaImpresion::kGanadero, 1, "000");
+    guardada(OficinaImpresion::kEmpresa, 1, nullptr);
+
+    Upgrade u(o.t, QStringLiteral("1450"));
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+
+    QStringList esperadas;
+    numero = 0;
+    for (const Caso& c : casos)
+        esperadas << QStringLiteral("i:%1|t:%2|%3")
+                         .arg(++numero)
+                         .arg(QLatin1String(c.cultivo),
+                              c.esperada ? QStringLiteral("t:") + QLatin1String(c.esperada) : QStringLiteral("NULL"));
+    EXPECT_EQ(rows(o.t.db(),
+                   QStringLiteral("SELECT FPAGNUMPA, FPAGCODPRD, FPAGCODVAR FROM D00PAG WHERE FPAGCIFNIF = ? ORDER BY "
+                                  "FPAGNUMPA"),
+                   {OficinaImpresion::kPersona}),
+              esperadas);
+    EXPECT_EQ(rows(o.t.db(),
+                   QStringLiteral("SELECT FDE2CIFNIF, FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF IN (?, ?) ORDER BY 1"),
+                   {OficinaImpresion::kGanadero, OficinaImpresion::kEmpresa}),
+              QStringList({QStringLiteral("t:%1|i:1").arg(OficinaImpresion::kGanadero),
+                           QStringLiteral("t:%1|i:0").arg(OficinaImpresion::kEmpresa)}));
+}
+
 // An upgrade with work to do shows one window from its first step to its last, naming each step as it starts, its bar
 // moving forward only (a step with progress of its own moves within its share); nothing is shown otherwise.
 TEST(ActualizarBD, OneWindowShowsTheWholeUpgradeStepByStepAndNoneWhenThereIsNothingToDo)
