@@ -17,6 +17,7 @@
 #include "declaration/rejilla_parcelas.h"
 #include "livestock/formularios_ganaderos.h"
 #include "livestock/guardar_ganaderas.h"
+#include "shell/upgrade/actualizacion_propia.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/db/schema.h"
@@ -506,11 +507,14 @@ public:
         int maximum = 0;
         QList<int> values;
         QStringList texts;
+        // Each value with the text shown when it came.
+        QList<QPair<QString, int>> valuesWithText;
         void setRange(int, int max) override { maximum = max; }
         void setValue(int v) override
         {
             value = v;
             values << v;
+            valuesWithText.append({texts.isEmpty() ? QString() : texts.last(), v});
         }
         void setText(const QString& t) override { texts << t; }
         bool cancelled() const override { return cancelAt >= 0 && value >= cancelAt; }
@@ -1148,6 +1152,47 @@ TEST(ActualizarPropia, EachLineIsJudgedByTheVarietyItStores)
                    {OficinaImpresion::kGanadero, OficinaImpresion::kEmpresa}),
               QStringList({QStringLiteral("t:%1|i:1").arg(OficinaImpresion::kGanadero),
                            QStringLiteral("t:%1|i:0").arg(OficinaImpresion::kEmpresa)}));
+}
+
+// A statement of a step may run for seconds on a large office: while it runs, the window is told again and again and
+// the bar creeps within the step's share, so that it repaints. A version step and two of the program's own, each
+// going over every line of the office.
+TEST(ActualizarBD, TheBarMovesWithinAStepWhileItsStatementsRun)
+{
+    Upgrade u(QStringLiteral("1440"));
+    ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(u.t));
+    // The application's parcel copied into thousands of its own.
+    for (const QString& tabla : {QStringLiteral("D00PAG"), QStringLiteral("D00PAC")}) {
+        const QString numero = QLatin1Char('F') + tabla.mid(3) + QStringLiteral("NUMPA");
+        QStringList valores;
+        for (const QString& c : u.t.db().columns(tabla))
+            valores << (c == QLatin1String("Id") ? QStringLiteral("Id + copia")
+                        : c == numero            ? QStringLiteral("copia")
+                                                 : c);
+        u.t.exec(QStringLiteral("WITH RECURSIVE copias (copia) AS (SELECT 2 UNION ALL SELECT copia + 1 FROM copias "
+                                "WHERE copia < 20000) INSERT INTO %1 SELECT %2 FROM %1, copias")
+                     .arg(tabla, valores.join(QLatin1Char(','))));
+    }
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, kNivelVariedadUnica - 1));
+    FakeWorking w;
+    u.env.trabajando = &w;
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(u.steps, QList<int>({1441, 1450}));
+
+    QStringList pasos = {QStringLiteral("Actualizando a la versión 14.4.1")};
+    for (const Actualizacion::PasoPropio& p : Actualizacion::PasosPropios())
+        if (p.nivel == kNivelVariedadUnica || p.nivel == kNivelVariedadUnica + 1) pasos << p.nombre;
+    const int porPaso = w.sink.maximum / (2 + NivelPropioPrograma() - kNivelVariedadUnica + 1);
+    for (const QString& paso : pasos) {
+        SCOPED_TRACE(paso.toStdString());
+        QList<int> valores;
+        for (const auto& [texto, valor] : w.sink.valuesWithText)
+            if (texto == paso) valores << valor;
+        ASSERT_FALSE(valores.isEmpty());
+        EXPECT_GT(*std::max_element(valores.begin(), valores.end()), valores.first());
+        EXPECT_LT(*std::max_element(valores.begin(), valores.end()), valores.first() + porPaso);
+    }
+    EXPECT_TRUE(std::is_sorted(w.sink.values.begin(), w.sink.values.end()));
 }
 
 // An upgrade with work to do shows one window from its first step to its last, naming each step as it starts, its bar
