@@ -1,8 +1,9 @@
 // The first start of this release on an office that the release of own level 11 made: start-up upgrades it before
 // the log-on (the table of the remittances' copies, the lines of a crop's only variety, one applicant's queries and
-// their indexes). Offices of 5,000 and 20,000 applications grown from a model application the program made (8
-// parcels of crops with several varieties, none and one, on enclosures of their own), a quarter closed and a quarter
-// prepared; one in fifty carries its line of crop 210 with the variety "..." as the MS-DOS-style window saved it.
+// their indexes). Offices of 5,000 and 20,000 applications grown from a model application the program made (20
+// parcels of crops with several varieties, none and one, most of one, on enclosures of their own), a quarter closed
+// and a quarter prepared; one in fifty carries its line of crop 210 with the variety "..." as the MS-DOS-style window
+// saved it.
 // The first start is timed as a whole process up to the main window (the log-on answered). The baseline does the
 // same: the same upgrade by plain SQL statements on another copy of the office in one transaction (the template's
 // missing table and indexes, its rewritten views, the lines' variety in one pass), plus the start of the upgraded
@@ -40,7 +41,9 @@ struct ParcelaArranque {
     int recintos;
 };
 constexpr ParcelaArranque kParcelasArranque[] = {
-    {"210", "000", 2}, {"105", "100", 1}, {"081", "189", 3}, {"101", "", 1}, {"081", "189", 2},
+    {"210", "000", 2}, {"105", "100", 1}, {"081", "189", 3}, {"101", "", 1},    {"081", "189", 2}, {"044", "", 1},
+    {"004", "", 1},    {"040", "000", 1}, {"060", "000", 2}, {"086", "000", 1}, {"102", "000", 1}, {"111", "100", 1},
+    {"122", "000", 1}, {"237", "000", 1}, {"083", "001", 2}, {"210", "000", 1}, {"105", "100", 1},
 };
 
 // The crops whose variety table holds one code, and a line of one whose variety that table lacks, in an
@@ -51,9 +54,10 @@ const QString kUnicasArranque = QStringLiteral(
     "s.FVARCODIGO = '...') GROUP BY v.FVARCODPRD HAVING count(DISTINCT v.FVARCODIGO) = 1 AND count(v.FVARCODIGO) = "
     "count(*) AND max(v.FVARCODIGO) <> '') ");
 const QString kPerdidasArranque = QStringLiteral(
-    "D00PAG.FPAGCODPRD IN (SELECT cultivo FROM unicas) AND NOT EXISTS (SELECT 1 FROM M00VAR WHERE FVARCODPRD = "
-    "D00PAG.FPAGCODPRD AND FVARCODIGO = D00PAG.FPAGCODVAR) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = "
-    "D00PAG.FPAGCIFNIF AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= 2)");
+    "D00PAG.FPAGCODPRD IN (SELECT cultivo FROM unicas) AND NOT (D00PAG.FPAGCODVAR IS NOT NULL AND (D00PAG.FPAGCODPRD, "
+    "D00PAG.FPAGCODVAR) IN (SELECT FVARCODPRD, FVARCODIGO FROM M00VAR WHERE FVARCODPRD IS NOT NULL AND FVARCODIGO IS "
+    "NOT NULL)) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = D00PAG.FPAGCIFNIF AND FDE2CODSOL = "
+    "D00PAG.FPAGCODSOL AND FDE2ESTPAC >= 2)");
 
 // What the upgrade must leave the same in the program's run and the baseline's: the schema, the lines' crops and
 // varieties, the applications' states and the level.

@@ -17,6 +17,7 @@
 #include "declaration/rejilla_parcelas.h"
 #include "livestock/formularios_ganaderos.h"
 #include "livestock/guardar_ganaderas.h"
+#include "shell/upgrade/actualizacion_propia.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/db/schema.h"
@@ -506,11 +507,14 @@ public:
         int maximum = 0;
         QList<int> values;
         QStringList texts;
+        // Each value with the text shown when it came.
+        QList<QPair<QString, int>> valuesWithText;
         void setRange(int, int max) override { maximum = max; }
         void setValue(int v) override
         {
             value = v;
             values << v;
+            valuesWithText.append({texts.isEmpty() ? QString() : texts.last(), v});
         }
         void setText(const QString& t) override { texts << t; }
         bool cancelled() const override { return cancelAt >= 0 && value >= cancelAt; }
@@ -1083,6 +1087,112 @@ TEST(ActualizarPropia, LinesOfOpenApplicationsTakeTheOnlyVarietyTheirCropHas)
                    {preparada}),
               QStringList({QStringLiteral("i:0|t:000")}));
     EXPECT_EQ(deCerrada(), cerradaAntes);
+}
+
+// Whether a line's variety is one its crop has is judged on the variety the line stores, whatever it is.
+TEST(ActualizarPropia, EachLineIsJudgedByTheVarietyItStores)
+{
+    struct Caso {
+        const char* cultivo;
+        const char* guardada;  // nullptr: none
+        const char* esperada;  // nullptr: none
+    };
+    // clang-format off
+    const Caso casos[] = {
+        // A crop of one variety: a line without it takes it.
+        {"210", "...", "000"}, {"210", "000", "000"}, {"210", "999", "000"}, {"210", "", "000"}, {"210", nullptr, "000"},
+        // A crop whose variety is "..." beside a "000": a line of either keeps it.
+        {"020", "000", "000"}, {"020", "...", "..."}, {"020", "999", "..."}, {"020", nullptr, "..."},
+        // A crop with a choice: the clerk chooses at the next save.
+        {"081", "...", "..."}, {"081", nullptr, nullptr},
+    };
+    // clang-format on
+    OficinaImpresion o;
+    const auto guarda = [&](const QString& cif, int numero, const QString& cultivo) {
+        ASSERT_TRUE(o.guardaParcela(cif, 1, 1, numero, cultivo, cultivo == QLatin1String("081") ? "189" : "000",
+                                    {{OficinaImpresion::recinto(1, numero, 1, 5), 1}}))
+            << o.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    };
+    const auto guardada = [&](const QString& cif, int numero, const char* variedad) {
+        o.t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODVAR = ? WHERE FPAGCIFNIF = ? AND FPAGNUMPA = ?"),
+                 {variedad ? QVariant(QString::fromLatin1(variedad)) : QVariant(), cif, numero});
+    };
+    int numero = 0;
+    for (const Caso& c : casos)
+        ASSERT_NO_FATAL_FAILURE(guarda(OficinaImpresion::kPersona, ++numero, QLatin1String(c.cultivo)));
+    // Two prepared applications: one whose line has its crop's variety stays prepared, one whose line has none is
+    // opened again.
+    for (const QString& cif : {OficinaImpresion::kGanadero, OficinaImpresion::kEmpresa})
+        ASSERT_NO_FATAL_FAILURE(guarda(cif, 1, QStringLiteral("210")));
+    o.t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ? WHERE FDE2CIFNIF IN (?, ?)"),
+             {int(EstadoSolicitud::ListaParaImprimir), OficinaImpresion::kGanadero, OficinaImpresion::kEmpresa});
+    ASSERT_NO_FATAL_FAILURE(aNivel(o.t, kNivelVariedadUnica - 1));
+    numero = 0;
+    for (const Caso& c : casos) guardada(OficinaImpresion::kPersona, ++numero, c.guardada);
+    guardada(OficinaImpresion::kGanadero, 1, "000");
+    guardada(OficinaImpresion::kEmpresa, 1, nullptr);
+
+    Upgrade u(o.t, QStringLiteral("1450"));
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+
+    QStringList esperadas;
+    numero = 0;
+    for (const Caso& c : casos)
+        esperadas << QStringLiteral("i:%1|t:%2|%3")
+                         .arg(++numero)
+                         .arg(QLatin1String(c.cultivo),
+                              c.esperada ? QStringLiteral("t:") + QLatin1String(c.esperada) : QStringLiteral("NULL"));
+    EXPECT_EQ(rows(o.t.db(),
+                   QStringLiteral("SELECT FPAGNUMPA, FPAGCODPRD, FPAGCODVAR FROM D00PAG WHERE FPAGCIFNIF = ? ORDER BY "
+                                  "FPAGNUMPA"),
+                   {OficinaImpresion::kPersona}),
+              esperadas);
+    EXPECT_EQ(rows(o.t.db(),
+                   QStringLiteral("SELECT FDE2CIFNIF, FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF IN (?, ?) ORDER BY 1"),
+                   {OficinaImpresion::kGanadero, OficinaImpresion::kEmpresa}),
+              QStringList({QStringLiteral("t:%1|i:1").arg(OficinaImpresion::kGanadero),
+                           QStringLiteral("t:%1|i:0").arg(OficinaImpresion::kEmpresa)}));
+}
+
+// A statement of a step may run for seconds on a large office: while it runs, the window is told again and again and
+// the bar creeps within the step's share, so that it repaints. A version step and two of the program's own, each
+// going over every line of the office.
+TEST(ActualizarBD, TheBarMovesWithinAStepWhileItsStatementsRun)
+{
+    Upgrade u(QStringLiteral("1440"));
+    ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(u.t));
+    // The application's parcel copied into thousands of its own.
+    for (const QString& tabla : {QStringLiteral("D00PAG"), QStringLiteral("D00PAC")}) {
+        const QString numero = QLatin1Char('F') + tabla.mid(3) + QStringLiteral("NUMPA");
+        QStringList valores;
+        for (const QString& c : u.t.db().columns(tabla))
+            valores << (c == QLatin1String("Id") ? QStringLiteral("Id + copia")
+                        : c == numero            ? QStringLiteral("copia")
+                                                 : c);
+        u.t.exec(QStringLiteral("WITH RECURSIVE copias (copia) AS (SELECT 2 UNION ALL SELECT copia + 1 FROM copias "
+                                "WHERE copia < 20000) INSERT INTO %1 SELECT %2 FROM %1, copias")
+                     .arg(tabla, valores.join(QLatin1Char(','))));
+    }
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, kNivelVariedadUnica - 1));
+    FakeWorking w;
+    u.env.trabajando = &w;
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(u.steps, QList<int>({1441, 1450}));
+
+    QStringList pasos = {QStringLiteral("Actualizando a la versión 14.4.1")};
+    for (const Actualizacion::PasoPropio& p : Actualizacion::PasosPropios())
+        if (p.nivel == kNivelVariedadUnica || p.nivel == kNivelVariedadUnica + 1) pasos << p.nombre;
+    const int porPaso = w.sink.maximum / (2 + NivelPropioPrograma() - kNivelVariedadUnica + 1);
+    for (const QString& paso : pasos) {
+        SCOPED_TRACE(paso.toStdString());
+        QList<int> valores;
+        for (const auto& [texto, valor] : w.sink.valuesWithText)
+            if (texto == paso) valores << valor;
+        ASSERT_FALSE(valores.isEmpty());
+        EXPECT_GT(*std::max_element(valores.begin(), valores.end()), valores.first());
+        EXPECT_LT(*std::max_element(valores.begin(), valores.end()), valores.first() + porPaso);
+    }
+    EXPECT_TRUE(std::is_sorted(w.sink.values.begin(), w.sink.values.end()));
 }
 
 // An upgrade with work to do shows one window from its first step to its last, naming each step as it starts, its bar

@@ -276,16 +276,20 @@ Error baseDeLasCopias(Contexto& c)
 Error variedadUnicaDeLineas(Contexto& c)
 {
     // The crops whose variety table holds one code, with that code. One pass over the lines for all of them: a
-    // statement per crop read every line of the office again.
+    // statement per crop read every line of the office again. Whether a line's crop has its variety is looked up in
+    // one list of the crops' varieties, read once: the table has no index by crop and variety, and a search of it for
+    // each line read all of it. Nulls are kept out of the list, so that a line without a variety finds none, as the
+    // search found none.
     const QString unicas = QStringLiteral(
         "WITH unicas (cultivo, variedad) AS (SELECT v.FVARCODPRD, max(v.FVARCODIGO) FROM M00VAR v WHERE "
         "ifnull(v.FVARCODIGO, '') <> '000' OR NOT EXISTS (SELECT 1 FROM M00VAR s WHERE s.FVARCODPRD = v.FVARCODPRD "
         "AND s.FVARCODIGO = '...') GROUP BY v.FVARCODPRD HAVING count(DISTINCT v.FVARCODIGO) = 1 AND "
         "count(v.FVARCODIGO) = count(*) AND max(v.FVARCODIGO) <> '') ");
     const QString perdidas = QStringLiteral(
-        "D00PAG.FPAGCODPRD IN (SELECT cultivo FROM unicas) AND NOT EXISTS (SELECT 1 FROM M00VAR WHERE FVARCODPRD = "
-        "D00PAG.FPAGCODPRD AND FVARCODIGO = D00PAG.FPAGCODVAR) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF "
-        "= D00PAG.FPAGCIFNIF AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= ?)");
+        "D00PAG.FPAGCODPRD IN (SELECT cultivo FROM unicas) AND NOT (D00PAG.FPAGCODVAR IS NOT NULL AND "
+        "(D00PAG.FPAGCODPRD, D00PAG.FPAGCODVAR) IN (SELECT FVARCODPRD, FVARCODIGO FROM M00VAR WHERE FVARCODPRD IS NOT "
+        "NULL AND FVARCODIGO IS NOT NULL)) AND NOT EXISTS (SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = D00PAG.FPAGCIFNIF "
+        "AND FDE2CODSOL = D00PAG.FPAGCODSOL AND FDE2ESTPAC >= ?)");
     using Funciones::EstadoSolicitud;
     const int cerrada = int(EstadoSolicitud::Cerrada);
     if (Error e = c.ejecuta(unicas +

@@ -184,15 +184,21 @@ QString nombrePasoVersion(int numero)
         .arg(numero % 10);
 }
 
-// A step's share of the upgrade's bar: the range and values a step sets for its own work move the bar within it.
+// Beats of a statement (one each ten thousand steps of its work, some thousands a second) after which a step that
+// shows no progress of its own has filled half its share of the bar.
+constexpr qint64 kLatidosMitad = 2000;
+
+// A step's share of the upgrade's bar: the range and values a step sets for its own work move the bar within it. The
+// bar only moves forward.
 class TramoBarra : public ProgressSink {
 public:
     explicit TramoBarra(ProgressSink& barra) : barra_(barra) {}
     // The step at this position starts: the window names it.
     void empieza(int posicion, const QString& nombre)
     {
-        inicio_ = posicion * kPorPaso;
+        inicio_ = mostrado_ = posicion * kPorPaso;
         minimo_ = maximo_ = 0;
+        latidos_ = 0;
         barra_.setText(nombre);
         barra_.setValue(inicio_);
     }
@@ -205,22 +211,63 @@ public:
     {
         if (maximo_ <= minimo_) return;
         const qint64 hecho = std::clamp<qint64>(qint64(value) - minimo_, 0, qint64(maximo_) - minimo_);
-        barra_.setValue(inicio_ + int(hecho * kPorPaso / (qint64(maximo_) - minimo_)));
+        muestra(inicio_ + int(hecho * kPorPaso / (qint64(maximo_) - minimo_)));
     }
     void setText(const QString& text) override { barra_.setText(text); }
     // A step is never left halfway.
     bool cancelled() const override { return false; }
 
+    // A statement of the step is running: the window is told again, so that it repaints however long the statement
+    // takes. A step without progress of its own creeps towards the end of its share, never reaching it: how much of
+    // its work is left is not known.
+    void latido()
+    {
+        if (maximo_ <= minimo_) {
+            ++latidos_;
+            muestra(inicio_ + int(kPorPaso * latidos_ / (latidos_ + kLatidosMitad)));
+        } else {
+            barra_.setValue(mostrado_);
+        }
+    }
+
 private:
+    void muestra(int valor)
+    {
+        mostrado_ = std::max(mostrado_, valor);
+        barra_.setValue(mostrado_);
+    }
+
     ProgressSink& barra_;
     int inicio_ = 0;
+    int mostrado_ = 0;
     int minimo_ = 0;
     int maximo_ = 0;
+    qint64 latidos_ = 0;
+};
+
+// While a step runs, every statement on its connection beats the bar now and then: a single statement may take
+// seconds on a large office. The program's own database has no cancel check of its own to keep.
+class LatidoSentencias {
+public:
+    LatidoSentencias(SqliteDatabase& db, TramoBarra& tramo) : db_(db)
+    {
+        db_.setCancelCheck([&tramo] {
+            tramo.latido();
+            return false;
+        });
+    }
+    ~LatidoSentencias() { db_.setCancelCheck({}); }
+    LatidoSentencias(const LatidoSentencias&) = delete;
+    LatidoSentencias& operator=(const LatidoSentencias&) = delete;
+
+private:
+    SqliteDatabase& db_;
 };
 
 // One step: its work and its number in one transaction.
-Error ejecutaPaso(SqliteDatabase& db, const EntornoActualizacion& entorno, const Paso& paso, ProgressSink& progreso)
+Error ejecutaPaso(SqliteDatabase& db, const EntornoActualizacion& entorno, const Paso& paso, TramoBarra& progreso)
 {
+    const LatidoSentencias latidos(db, progreso);
     SqliteDatabase actualizacion;
     if (!paso.baseActualizacion.isEmpty()) {
         if (Error e = adjuntaBases(db, entorno, paso.baseActualizacion, actualizacion)) {
@@ -258,8 +305,9 @@ Error registraNivel(SqliteDatabase& db, int nivel)
 
 // One of the program's own steps: its work and its level in one transaction.
 Error ejecutaPasoPropio(SqliteDatabase& db, const EntornoActualizacion& entorno, const Actualizacion::PasoPropio& paso,
-                        ProgressSink& progreso)
+                        TramoBarra& progreso)
 {
+    const LatidoSentencias latidos(db, progreso);
     Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
     if (e) return e;
     Actualizacion::Contexto contexto(db, entorno, progreso);
