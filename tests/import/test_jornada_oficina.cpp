@@ -939,13 +939,16 @@ public:
 // The usual order of an office: a backup, the new release installed, the backup needed. The database of each earlier
 // level as that release left it (tests/shell/fixtures), backed up by the program, is restored from the main window
 // or by "/RESTAURAR", upgraded by the next start and worked up to a remittance: at level 10 a new application, at
-// levels 11 and 14 the application that release closed, under the code it printed.
+// levels 11, 14 and 16 the application that release closed, under the code it printed.
 TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARemittance)
 {
     const struct {
         const char* fijada;
         bool cerrada;  // it holds kAna's application closed
-    } niveles[] = {{"plantilla_nivel10.sql", false}, {"oficina_nivel11.sql", true}, {"oficina_nivel14.sql", true}};
+    } niveles[] = {{"plantilla_nivel10.sql", false},
+                   {"oficina_nivel11.sql", true},
+                   {"oficina_nivel14.sql", true},
+                   {"oficina_nivel16.sql", true}};
     const QString rutaAnterior = Funciones::DameRutaBD();
     for (const auto& nivel : niveles)
         for (const bool desdeFuera : {false, true}) {
