@@ -1,12 +1,11 @@
 #include "incidences/fichas.h"
 
 #include <QDate>
-#include <cmath>
 #include <iterator>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
-#include "shell/text/funciones_valores.h"
+#include "shell/text/funciones_fichas.h"
 
 namespace Incidencias {
 
@@ -18,16 +17,6 @@ QVariant fechaLista(const QVariant& v)
     if (v.isNull() || v.toString().isEmpty()) return {};
     const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
     return d.isValid() ? QVariant(d) : v;
-}
-
-// A whole number stored as a number (or a text of digits) as its digits; other values as their text.
-QString digitosFicha(const QVariant& v)
-{
-    if (v.isNull()) return {};
-    bool ok = false;
-    const double n = v.toString().toDouble(&ok);
-    if (ok && n == std::floor(n) && std::abs(n) < 1e15) return QString::number(qint64(n));
-    return v.toString().trimmed();
 }
 
 // The tool steps of one mode on one tab: which of the five tools each condition turns on.
@@ -205,16 +194,6 @@ QString TextoSolicitanteFicha(const QString& cifNif, const QString& nombre, int 
     return t;
 }
 
-QString ProvinciaFicha(const QVariant& numExpte, const QStringList& provincias)
-{
-    const QString digitos = digitosFicha(numExpte);
-    if (digitos.isEmpty()) return {};
-    const QChar primero = digitos.front();
-    const int d = primero.digitValue();
-    if (d >= 1 && d <= 8 && d <= provincias.size()) return provincias.at(d - 1);
-    return {};
-}
-
 QString SinProvinciaFicha(const QString& cifNif, const QString& nombre)
 {
     return QStringLiteral("No se puede crear una ficha para el solicitante ") + cifNif + QLatin1Char(' ') + nombre +
@@ -232,18 +211,12 @@ Error DatosNuevaFicha(cClaseDatosADO& datos, const QString& cifNif, const QStrin
     if (e) return e;
     hay = !primera.isEmpty();
     if (!hay) return {};
-    // Two digits of a province row: the remittance file's name and every record of the sheet carry them.
-    const auto deLaTabla = [&](const QString& codigo) {
-        return codigo.size() == 2 &&
-               !datos.LeerLista(QStringLiteral("SELECT 1 FROM M00PRV WHERE FPRVCODPRV = ?"), {codigo}, e).isEmpty();
-    };
-    provincia = ProvinciaFicha(primera.value(0, 0), provincias);
-    if (!deLaTabla(provincia) && !e) {
-        const RowList propia =
-            datos.LeerLista(QStringLiteral("SELECT FSOLCODPRV FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
-        provincia = Funciones::NuloACadena(propia.value(0, 0)).trimmed();
-        if (!e && !deLaTabla(provincia)) provincia.clear();
-    }
+    const RowList propia =
+        datos.LeerLista(QStringLiteral("SELECT FSOLCODPRV FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
+    if (e) return e;
+    provincia = Funciones::ProvinciaFicha(primera.value(0, 0), propia.value(0, 0), provincias, [&](const QString& c) {
+        return !e && !datos.LeerLista(QStringLiteral("SELECT 1 FROM M00PRV WHERE FPRVCODPRV = ?"), {c}, e).isEmpty();
+    });
     if (e) return e;
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     const RowList max = datos.EjecutaQuery(QStringLiteral("[Numero de validacion de la ficha]"), e);

@@ -97,13 +97,10 @@ inline const QString kFichaNoExiste = QStringLiteral("Esa ficha ya no existe");
 QString TextoSolicitanteFicha(const QString& cifNif, const QString& nombre, int numero);
 
 // ---- A new sheet
-// The province of a sheet from the applicant's agency file number: its first digit d from 1 to 8 picks the d-th of
-// the region's codes; none (empty) for any other first digit or no number.
-QString ProvinciaFicha(const QVariant& numExpte, const QStringList& provincias);
 // What a new sheet of the applicant starts with: his highest last validation and the province that names a row of
-// the province table: the one the file number of his first diagnosed incidence (in stored order) gives, else his
-// own. Empty when neither does: the sheet is refused (SinProvinciaFicha), as its remittance file is named and its
-// records begin with it. hay false when he has no incidence.
+// the province table (Funciones::ProvinciaFicha): the one the file number of his first diagnosed incidence (in
+// stored order) gives, else his own. Empty when neither does: the sheet is refused (SinProvinciaFicha), as its
+// remittance file is named and its records begin with it. hay false when he has no incidence.
 [[nodiscard]] Error DatosNuevaFicha(cClaseDatosADO& datos, const QString& cifNif, const QStringList& provincias,
                                     bool& hay, QString& provincia, QVariant& validacion);
 inline const QString kSinIncidencias = QStringLiteral(

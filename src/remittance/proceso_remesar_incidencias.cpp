@@ -70,8 +70,9 @@ bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const Fic
     if (!GuardaDCIncidencias(s.prompter, ruta, codigo, ficha.cifNif, inicio))
         return incidencia(QStringLiteral("Error al guardar el dígito de control"));
     QString mensaje;
+    // The block just written: an applicant's earlier sheet in this run is a block of its own.
     if (!ComprobarRemesaIncidencias(s.datos, s.prompter, ficha.cifNif, ruta, mensaje, true, m.carpetaTrabajo(),
-                                    m.nombreFichero()))
+                                    m.nombreFichero(), inicio))
         // An unexpected error was reported already; its incidence still names the failure.
         return incidencia(mensaje.isEmpty() ? QStringLiteral("Error de coherencia") : mensaje);
     return true;

@@ -148,20 +148,28 @@ bool esTipoFicha(const QString& tipo)
     return tipo == QLatin1String("USO") || tipo == QLatin1String("GAN") || tipo == QLatin1String("OIN");
 }
 
-// The reason the CIF/NIF's blocks fail, empty when they pass; an unexpected error goes to e.
+// The reason the CIF/NIF's blocks fail, empty when they pass; an unexpected error goes to e. From a block's byte
+// offset only that block counts: another sheet of the same applicant further on is another block.
 QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta, bool compararCodigo,
-               const QString& carpeta, const QString& nombre, Error& e)
+               const QString& carpeta, const QString& nombre, std::optional<qint64> posicion, Error& e)
 {
     TextFile::Reader lector;
     if ((e = lector.open(ruta))) return {};
+    if (posicion && !lector.seek(*posicion)) {
+        e = SystemError::make(ErrorNumber::DeviceIo, ruta);
+        return {};
+    }
     const QString cif = Cp1252::toUpper(cifNif);
     const RecordLayoutTable& tabla = Funciones::oRegistrosFicha();
-    bool enBloque = false, generales = false, lineas = false;
+    bool enBloque = false, generales = false, lineas = false, primera = true;
     long codigoFichero = 0;
     int numero = 0;
     QString l;
     while (Remesar::LineaMayusculas(lector, l, e)) {
-        if (l.startsWith(QLatin1Char('*'))) {
+        const bool marca = l.startsWith(QLatin1Char('*'));
+        if (posicion && marca && !primera) break;
+        primera = false;
+        if (marca) {
             enBloque = l.mid(1, 9) == cif;
             continue;
         }
@@ -193,7 +201,8 @@ QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta
     if (e) return {};
     if (!generales) return QStringLiteral("Ficha sin datos generales");
     if (!lineas) return QStringLiteral("Ficha sin usos, ni ganadería ni otras incidencias");
-    return Remesar::HallazgoCodigo(CalculaDCIncidencias(cifNif, carpeta, nombre), compararCodigo, codigoFichero);
+    return Remesar::HallazgoCodigo(CalculaDCIncidencias(cifNif, carpeta, nombre, posicion), compararCodigo,
+                                   codigoFichero);
 }
 
 }  // namespace
@@ -242,10 +251,11 @@ bool GuardaDCIncidencias(Prompter& prompter, const QString& ruta, long codigo, c
 }
 
 bool ComprobarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& ruta,
-                                QString& mensaje, bool compararCodigo, const QString& carpeta, const QString& nombre)
+                                QString& mensaje, bool compararCodigo, const QString& carpeta, const QString& nombre,
+                                std::optional<qint64> posicion)
 {
     Error e;
-    mensaje = motivo(datos, cifNif, ruta, compararCodigo, carpeta, nombre, e);
+    mensaje = motivo(datos, cifNif, ruta, compararCodigo, carpeta, nombre, posicion, e);
     if (e) {
         mensaje.clear();
         prompter.reportError(e.at(Remesar::kModulo, QStringLiteral("ComprobarRemesaIncidencias")));

@@ -36,9 +36,11 @@ long CalculaDCIncidencias(const QString& cifNif, const QString& carpeta, const Q
 bool GuardaDCIncidencias(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif,
                          qint64 inicioBloque);
 
-// Checks the CIF/NIF's blocks in the file at ruta (carpeta and nombre name the same file for the code). True when
-// they pass; false with the reason in mensaje, or with mensaje empty when an unexpected error was reported.
+// Checks the CIF/NIF's blocks in the file at ruta (carpeta and nombre name the same file for the code), or only the
+// block whose "*" line starts at byte posicion. True when they pass; false with the reason in mensaje, or with
+// mensaje empty when an unexpected error was reported.
 bool ComprobarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& ruta,
-                                QString& mensaje, bool compararCodigo, const QString& carpeta, const QString& nombre);
+                                QString& mensaje, bool compararCodigo, const QString& carpeta, const QString& nombre,
+                                std::optional<qint64> posicion = std::nullopt);
 
 }  // namespace RemesarIncidencias

@@ -939,13 +939,16 @@ public:
 // The usual order of an office: a backup, the new release installed, the backup needed. The database of each earlier
 // level as that release left it (tests/shell/fixtures), backed up by the program, is restored from the main window
 // or by "/RESTAURAR", upgraded by the next start and worked up to a remittance: at level 10 a new application, at
-// levels 11 and 14 the application that release closed, under the code it printed.
+// levels 11, 14 and 16 the application that release closed, under the code it printed.
 TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARemittance)
 {
     const struct {
         const char* fijada;
         bool cerrada;  // it holds kAna's application closed
-    } niveles[] = {{"plantilla_nivel10.sql", false}, {"oficina_nivel11.sql", true}, {"oficina_nivel14.sql", true}};
+    } niveles[] = {{"plantilla_nivel10.sql", false},
+                   {"oficina_nivel11.sql", true},
+                   {"oficina_nivel14.sql", true},
+                   {"oficina_nivel16.sql", true}};
     const QString rutaAnterior = Funciones::DameRutaBD();
     for (const auto& nivel : niveles)
         for (const bool desdeFuera : {false, true}) {
@@ -1032,4 +1035,69 @@ TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARem
             EXPECT_EQ(m.bloques(QDir(m.carpetaRemesa(numero)).filePath(m.fichero(numero))), QStringList{kAna});
         }
     Settings::setDatabasePath(rutaAnterior);
+}
+
+// The sheet of the release before this one as that release stored it (tests/shell/fixtures/fichas_nivel14.sql): a
+// closed sheet of kAna whose proposal of crop 105, a crop of one variety row, holds "..." and whose province is the
+// "9" of her file number. The next start upgrades it and the sheet run sends it as a sheet stored now sends: the
+// crop's variety, and her own province in the record and in the file's name.
+TEST(FichasAnteriores, ASheetOfTheReleaseBeforeIsUpgradedAndSentAsASheetStoredNow)
+{
+    OficinaFichas o;
+    const QString rutaAnterior = Funciones::DameRutaBD();
+    o.t.db().close();
+    o.datos.Conexion(SqliteDatabase());
+    o.presencia = HeldFile();
+    ASSERT_TRUE(QFile::remove(o.t.path()));
+    {
+        QFile volcado(QStringLiteral(SURCANO_TESTS_DIR "/shell/fixtures/fichas_nivel14.sql"));
+        ASSERT_TRUE(volcado.open(QIODevice::ReadOnly));
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(o.t.path(), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(db.execScript(QString::fromUtf8(volcado.readAll())));
+    }
+    ASSERT_EQ(o.t.scalar(QStringLiteral("SELECT FFICPROFIC || '|' || FFICESTADO FROM D00FIC")).toString(),
+              QStringLiteral("9|2"));
+    ASSERT_EQ(o.t.scalar(QStringLiteral("SELECT FFIPCODPRD || '|' || FFIPCODVAR FROM D00FIP")).toString(),
+              QStringLiteral("105|..."));
+
+    Settings::setDatabasePath(o.t.folder());
+    {
+        ArranqueOficina ui;
+        ASSERT_EQ(Funciones::Main(ui, QString()), Funciones::FinInicio::Principal)
+            << ui.avisos.texts().join(" | ").toStdString();
+        EXPECT_EQ(Funciones::NivelPropioBD(Funciones::oDatos().Conexion()), Funciones::NivelPropioPrograma());
+        Funciones::CierraBD();
+    }
+    Settings::setDatabasePath(rutaAnterior);
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(o.t.path()));
+    ASSERT_FALSE(db.applySharedFileSettings());
+    o.datos.Conexion(std::move(db));
+    o.presencia = Presence::take(o.t.folder(), QStringLiteral("0001"), nullptr);
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = o.remesaFichas({o.sel(kAna, kNombreAna)});
+    ASSERT_TRUE(r.registrada) << o.prompter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(r.incidencias.isEmpty());
+    const QString nombre =
+        RemesarIncidencias::NombreFicheroRemesaFichas(OficinaRemesa::kEntidad, r.numero, QStringLiteral("03"));
+    EXPECT_EQ(nombre.size(), 22);
+    const QDir carpeta(o.carpetaRemesa(r.numero));
+    const QStringList enviados = carpeta.entryList(QDir::Files);
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados[0], nombre);
+    const QStringList lineas = o.lineas(carpeta.filePath(enviados[0]));
+    const QStringList fic = lineas.filter(QRegularExpression(QStringLiteral("^FIC")));
+    const QStringList uso = lineas.filter(QRegularExpression(QStringLiteral("^USO")));
+    ASSERT_EQ(fic.size(), 1);
+    ASSERT_EQ(uso.size(), 1);
+    EXPECT_EQ(fic[0].mid(7, 2), QStringLiteral("03"));
+    EXPECT_EQ(uso[0].mid(202, 3), QStringLiteral("105"));
+    EXPECT_EQ(uso[0].mid(220, 3), QStringLiteral("100"));
+    EXPECT_EQ(uso[0].mid(205, 15),
+              o.t.scalar(QStringLiteral("SELECT substr(FVARNOMBRE || '               ', 1, 15) FROM M00VAR WHERE "
+                                        "FVARCODPRD = '105' AND FVARCODIGO = '100'"))
+                  .toString());
+    EXPECT_EQ(o.fic(kAna, "FFICPROFIC || '|' || FFICESTADO || '|' || FFICDC").toString(),
+              QStringLiteral("03|3|%1").arg(r.remesadas.value(0).codigo, 5, 10, QLatin1Char('0')));
 }

@@ -4,6 +4,7 @@
 #include "incidences/edicion_lineas.h"
 #include "incidences/fichas_fixture.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/text/funciones_fichas.h"
 
 using namespace Incidencias;
 
@@ -404,12 +405,12 @@ TEST_F(FichasTest, ANewSheetTakesItsProvinceFromTheFirstFileNumber)
 {
     const QStringList region{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("16"), QStringLiteral("27"),
                              QStringLiteral("30"), QStringLiteral("37"), QStringLiteral("44"), QStringLiteral("50")};
-    EXPECT_EQ(ProvinciaFicha(3123, region), QStringLiteral("16"));
-    EXPECT_EQ(ProvinciaFicha(1, region), QStringLiteral("03"));
-    EXPECT_EQ(ProvinciaFicha(8000.0, region), QStringLiteral("50"));
-    EXPECT_EQ(ProvinciaFicha(9123, region), QString());
-    EXPECT_EQ(ProvinciaFicha(0, region), QString());
-    EXPECT_EQ(ProvinciaFicha(QVariant(), region), QString());
+    EXPECT_EQ(Funciones::ProvinciaExpediente(3123, region), QStringLiteral("16"));
+    EXPECT_EQ(Funciones::ProvinciaExpediente(1, region), QStringLiteral("03"));
+    EXPECT_EQ(Funciones::ProvinciaExpediente(8000.0, region), QStringLiteral("50"));
+    EXPECT_EQ(Funciones::ProvinciaExpediente(9123, region), QString());
+    EXPECT_EQ(Funciones::ProvinciaExpediente(0, region), QString());
+    EXPECT_EQ(Funciones::ProvinciaExpediente(QVariant(), region), QString());
 
     // The first row of the applicant in stored order; the highest last validation.
     FicheroDiagnostico::Registro r1 = incidencia(1, 122), r2 = incidencia(2, 122);

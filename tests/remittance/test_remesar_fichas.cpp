@@ -25,13 +25,16 @@ const QString kAna = QStringLiteral("PÉREZ GIL ANA");
 const QString kLuis = QStringLiteral("GARCÍA LÓPEZ LUIS");
 const QString kEva = QStringLiteral("MARTÍN ROJO EVA");
 
-// Three applicants with a closed PAC sheet each; a fourth with an IC incidence.
+// Three applicants with a closed PAC sheet each; a fourth with an IC incidence. The first applicant has a second
+// incidence, of another value, for a second sheet.
 class RemesarFichas : public ::testing::Test, public OficinaFichas {
 protected:
     void SetUp() override
     {
+        FicheroDiagnostico::Registro otroValor = incidencia(kPersona, 5, 1964);
+        otroValor.insert(QStringLiteral("TX_CVD_1"), QStringLiteral("OTRO VALOR"));
         importaDiagnostico({incidencia(kPersona, 1, 1964), incidencia(kGanadero, 2, 1964), incidencia(kOtra, 3, 1964),
-                            incidencia(kRemolacha, 4, 4001)});
+                            incidencia(kRemolacha, 4, 4001), otroValor});
         ASSERT_EQ(ficha(kPersona, 1, kAna), 1);
         ASSERT_EQ(ficha(kGanadero, 2, kLuis), 1);
         ASSERT_EQ(ficha(kOtra, 3, kEva), 1);
@@ -100,6 +103,74 @@ TEST_F(RemesarFichas, SheetsAreWrittenInNameOrderCopiedAndRecordedInOneRemittanc
         progreso.textos.contains(QStringLiteral("Copiando fichero ") + ficheroFichas() + QStringLiteral("...")));
     EXPECT_TRUE(progreso.textos.contains(QStringLiteral("Copiando REMESA.TXT...")));
     EXPECT_EQ(ventanasIncidencias, 0);
+}
+
+// An applicant's sheets of different content in one run: each block is coded, patched and checked at its own place
+// in the file, whatever the blocks before it.
+TEST_F(RemesarFichas, EverySheetOfAnApplicantGoesInOneRunUnderItsOwnCode)
+{
+    ASSERT_EQ(ficha(kPersona, 5, kAna), 2);
+    const FichaRemesa ana2 = sel(kPersona, kAna, 2);
+    const struct {
+        const char* caso;
+        QList<FichaRemesa> seleccion;
+        QStringList bloques;
+    } casos[] = {
+        {"two sheets of one applicant", {ana2, ana()}, {kPersona, kPersona}},
+        {"three sheets of two applicants, chosen interleaved", {ana(), luis(), ana2}, {kGanadero, kPersona, kPersona}},
+    };
+    int n = 7;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        prompter.log.clear();
+        const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas(c.seleccion);
+
+        ASSERT_TRUE(r.registrada);
+        EXPECT_EQ(r.numero, n);
+        QStringList hallazgos;
+        for (const IncidenciaRemesa& i : r.incidencias) hallazgos << i.texto;
+        EXPECT_EQ(hallazgos, QStringList());
+        EXPECT_TRUE(mostradas.isEmpty());
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(prompter.texts(), QStringList({RemesarIncidencias::ConfirmacionRemesaFichas(int(c.seleccion.size())),
+                                                 QStringLiteral("Remesa finalizada")}));
+        const QString copiado = QDir(carpetaRemesaFichas(n)).filePath(ficheroFichas(n));
+        ASSERT_EQ(bloques(copiado), c.bloques);
+
+        // Each block, read at its own offset, passes the check with its code, which its sheet keeps.
+        QByteArray bytes;
+        {
+            QFile f(copiado);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        QList<qint64> inicios;
+        qint64 desde = 0;
+        for (const QByteArray& l : bytes.split('\n')) {
+            if (l.startsWith('*')) inicios << desde;
+            desde += l.size() + 1;
+        }
+        ASSERT_EQ(inicios.size(), c.bloques.size());
+        ASSERT_EQ(r.remesadas.size(), c.bloques.size());
+        const QStringList cabeceras = lineas(copiado).filter(QRegularExpression(QStringLiteral("^FIC")));
+        for (qsizetype b = 0; b < inicios.size(); ++b) {
+            const RemesarIncidencias::FichaRemesada& f = r.remesadas[b];
+            SCOPED_TRACE(f.numero);
+            EXPECT_EQ(f.cifNif, c.bloques[b]);
+            const QString codigo = QStringLiteral("%1").arg(f.codigo, 5, 10, QLatin1Char('0'));
+            EXPECT_EQ(cabeceras[b].mid(591, 5), codigo);
+            EXPECT_EQ(fic(f.cifNif, "FFICDC", f.numero).toString(), codigo);
+            EXPECT_EQ(fic(f.cifNif, "FFICNUMREM", f.numero).toInt(), n);
+            QString mensaje;
+            EXPECT_TRUE(RemesarIncidencias::ComprobarRemesaIncidencias(datos, prompter, f.cifNif, copiado, mensaje,
+                                                                       true, carpetaRemesaFichas(n), ficheroFichas(n),
+                                                                       inicios[b]))
+                << mensaje.toStdString();
+        }
+        EXPECT_NE(fic(kPersona, "FFICDC", 1), fic(kPersona, "FFICDC", 2));
+        EXPECT_TRUE(bloqueos().isEmpty());
+        ++n;
+    }
 }
 
 TEST_F(RemesarFichas, TheQuestionCountsTheSheets)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMap>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -15,14 +16,25 @@
 #include "db_snapshot.h"
 #include "declaration/referencia_cultivo.h"
 #include "declaration/rejilla_parcelas.h"
+#include "incidences/composicion.h"
+#include "incidences/diagnostico.h"
+#include "incidences/edicion_lineas.h"
+#include "incidences/fichas.h"
+#include "incidences/guardar_ficha.h"
+#include "incidences/importar_diagnostico.h"
+#include "incidences/lineas_ficha.h"
 #include "livestock/formularios_ganaderos.h"
 #include "livestock/guardar_ganaderas.h"
 #include "shell/upgrade/actualizacion_propia.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/db/schema.h"
+#include "shell/text/settings.h"
+#include "shell/text/text_file.h"
 #include "shell/text/value_readers.h"
+#include "shell/upgrade/actualizacion_propia.h"
 #include "support/fake_prompter.h"
+#include "support/fichero_diagnostico.h"
 #include "support/solicitudes_impresion.h"
 #include "support/test_db.h"
 
@@ -599,12 +611,9 @@ namespace {
 // The level of the step that gives lines saved without their crop's only variety that variety.
 constexpr int kNivelVariedadUnica = 13;
 
-// An open application of an applicant with one parcel of crop 210, whose variety table holds only "000", saved as
-// the program saves them now.
-void lineaDeVariedadUnica(TestDb& t)
+// The program's data object on the test's database, user 0001's, its clock at the office's day.
+void conecta(cClaseDatosADO& datos, FakePrompter& prompter, TestDb& t)
 {
-    FakePrompter prompter;
-    cClaseDatosADO datos;
     SqliteDatabase db;
     ASSERT_FALSE(db.open(t.path()));
     datos.Conexion(std::move(db));
@@ -612,6 +621,15 @@ void lineaDeVariedadUnica(TestDb& t)
     datos.Usuario(QStringLiteral("0001"));
     datos.setPrompter(&prompter);
     datos.setClock([] { return QDateTime(OficinaImpresion::kHoy, QTime(10, 0)); });
+}
+
+// An open application of an applicant with one parcel of crop 210, whose variety table holds only "000", saved as
+// the program saves them now.
+void lineaDeVariedadUnica(TestDb& t)
+{
+    FakePrompter prompter;
+    cClaseDatosADO datos;
+    ASSERT_NO_FATAL_FAILURE(conecta(datos, prompter, t));
     Solicitantes::Contexto contexto;
     contexto.codigoEntidad = QStringLiteral("103010001");
     contexto.incidencias = t.folder() + QStringLiteral("/Incidencias.mdb");
@@ -626,6 +644,115 @@ void lineaDeVariedadUnica(TestDb& t)
         datos, prompter, OficinaImpresion::kPersona, 1, 1, 1, QStringLiteral("210"), QStringLiteral("000"),
         {{OficinaImpresion::recinto(1, 1, 1, 5), 1}}, QString(), OficinaImpresion::kHoy))
         << prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Incidence sheets made in a database as the sheet window makes them now: the agency's diagnostic imported, a new
+// sheet and, for each incidence, its surface line with one proposal of a crop.
+class TallerFichas {
+public:
+    FakePrompter prompter;
+    cClaseDatosADO datos;
+
+    explicit TallerFichas(TestDb& t) { conecta(datos, prompter, t); }
+
+    // A surface incidence of the applicant on parcel p, on a crop reported without variety, under his file number.
+    static FicheroDiagnostico::Registro incidencia(const QString& cif, int parcela, const char* cultivo,
+                                                   const char* expediente)
+    {
+        FicheroDiagnostico::Registro r = FicheroDiagnostico::registro(cif.left(8), cif.right(1), parcela);
+        r.insert(QStringLiteral("CD_CRITERI"), QStringLiteral("122"));
+        r.insert(QStringLiteral("CD_CULTIVO"), QLatin1String(cultivo));
+        r.insert(QStringLiteral("CD_VARIEDA"), QStringLiteral("0"));
+        r.insert(QStringLiteral("NU_EXPTE"), QLatin1String(expediente));
+        return r;
+    }
+    void importa(const QList<FicheroDiagnostico::Registro>& registros)
+    {
+        QTemporaryDir dir;
+        const QString ruta = FicheroDiagnostico::escribe(dir.filePath(QStringLiteral("diag1.dbf")), registros);
+        bool troceado = false, existe = false;
+        prompter.answers = {Answer::Ok};
+        ASSERT_TRUE(Incidencias::NumValCorrecto(datos, prompter, ruta, 1, troceado, existe));
+        prompter.answers.clear();
+        Ventana ventana;
+        ASSERT_EQ(Incidencias::ImportarDiagnostico(datos, prompter, ventana, ruta, 1, troceado, existe).estado,
+                  Incidencias::ResultadoImportacion::Estado::Importado);
+    }
+    // A new sheet of the applicant, saved from its details; its number.
+    int ficha(const QString& cif)
+    {
+        Incidencias::FichaEnCurso f;
+        f.cifNif = cif;
+        f.nuevo = true;
+        bool hay = false;
+        EXPECT_FALSE(Incidencias::DatosNuevaFicha(datos, cif, Settings::provinciasRegion(), hay, f.provinciaNueva,
+                                                  f.validacionNueva));
+        EXPECT_EQ(Incidencias::GuardaDetalles(datos, prompter, f, QStringLiteral("ALEGO"), QString()),
+                  Incidencias::ResultadoGuardar::Guardado)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        return f.numero;
+    }
+    // The incidence of parcel p solved on the sheet with a proposal of the crop: of the variety given, or of none
+    // as the grid's variety list leaves a crop without a choice.
+    void propuesta(const QString& cif, int numero, int parcela, const QString& cultivo, const QString& variedad = {})
+    {
+        using Incidencias::RejillaFicha;
+        Incidencias::IncidenciaMarcada m;
+        m.cifNif = cif;
+        const auto inc = [&](const char* campo) {
+            Error e;
+            const RowList l =
+                datos.LeerLista(QStringLiteral("SELECT %1 FROM D00INC WHERE fIncCifNif = ? AND CD_PARCELA = ?")
+                                    .arg(QLatin1String(campo)),
+                                {cif, parcela}, e);
+            EXPECT_FALSE(e);
+            return l.value(0, 0).toLongLong();
+        };
+        m.numVal = inc("FINCPRIVAL");
+        m.numDia = inc("fIncNumDia");
+        m.codigo = inc("CD_CRITERI");
+        const Incidencias::Composicion c =
+            Incidencias::SolucionarIncidencia(datos, prompter, m, numero, [](RejillaFicha) { return -1; });
+        ASSERT_TRUE(c.nueva) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        Incidencias::FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, c.linea);
+        Incidencias::PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("SupSem"), 1.1);
+        Incidencias::PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("CodPrd"), cultivo);
+        bool variedades = false;
+        ASSERT_FALSE(
+            Incidencias::DerivaPropuesta(datos, RejillaFicha::Propuesta, cif, p, QStringLiteral("CodPrd"), variedades));
+        Incidencias::PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("CodVar"), variedad);
+        Incidencias::PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("Tiene variedad"),
+                                   variedad.isEmpty() ? 0 : 1);
+        Incidencias::FichaEnCurso f;
+        f.cifNif = cif;
+        f.numero = numero;
+        f.nuevo = true;
+        ASSERT_EQ(Incidencias::GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, c.linea, p),
+                  Incidencias::ResultadoGuardar::Guardado)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+private:
+    class Ventana : public ProgressWindow {
+    public:
+        NullProgress barra;
+        ProgressSink& Muestra(const QString&, const QString&, bool) override { return barra; }
+        void Oculta() override {}
+    };
+};
+
+// The level of the step that gives sheets stored before what a sheet stored now holds.
+constexpr int kNivelFichas = 17;
+
+// A sheet of the applicant of lineaDeVariedadUnica with a proposal of crop 105, whose variety table holds only
+// "100", made as the program makes it now. His file number's first digit 9 names no province: the sheet takes his
+// own, 03.
+void fichaDeVariedadUnica(TestDb& t)
+{
+    TallerFichas o(t);
+    ASSERT_NO_FATAL_FAILURE(o.importa({TallerFichas::incidencia(OficinaImpresion::kPersona, 1, "105", "900001")}));
+    const int numero = o.ficha(OficinaImpresion::kPersona);
+    ASSERT_NO_FATAL_FAILURE(o.propuesta(OficinaImpresion::kPersona, numero, 1, QStringLiteral("105")));
 }
 
 // A database of the level below each of the program's own steps: what that step adds taken away from one of the
@@ -748,6 +875,13 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
         {14, [](TestDb& t) { ConsultasAnteriores::Restaura(t.db(), QStringLiteral("0001")); }},
         {15, [](TestDb& t) { t.exec(QStringLiteral("ALTER TABLE M00CTM DROP COLUMN FCTMRUTABD")); }},
         {16, [](TestDb& t) { t.exec(QStringLiteral("DROP INDEX D00EXP_Codigo")); }},
+        // The sheet's proposal and province as the release before stored them: "..." where the grid offered no
+        // variety, and the first digit of the file number.
+        {kNivelFichas,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("UPDATE D00FIP SET FFIPCODVAR = '...' WHERE FFIPCODPRD = '105'"));
+             t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '9'"));
+         }},
     };
     return mapa;
 }
@@ -778,13 +912,15 @@ TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
 {
     for (int nivel = 0; nivel < NivelPropioPrograma(); ++nivel) {
         SCOPED_TRACE(nivel);
-        // Both with an application whose line a step changes.
+        // Both with an application and a sheet whose lines steps change.
         Upgrade plantilla(QStringLiteral("1450"));
         ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(plantilla.t));
+        ASSERT_NO_FATAL_FAILURE(fichaDeVariedadUnica(plantilla.t));
         const QStringList esperado = DbSnapshot::everything(plantilla.t.db());
 
         Upgrade u(QStringLiteral("1450"));
         ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(u.t));
+        ASSERT_NO_FATAL_FAILURE(fichaDeVariedadUnica(u.t));
         ASSERT_EQ(DbSnapshot::everything(u.t.db()), esperado);
         ASSERT_NO_FATAL_FAILURE(aNivel(u.t, nivel));
         ASSERT_EQ(NivelPropioBD(u.t.db()), nivel);
@@ -1193,6 +1329,79 @@ TEST(ActualizarBD, TheBarMovesWithinAStepWhileItsStatementsRun)
         EXPECT_LT(*std::max_element(valores.begin(), valores.end()), valores.first() + porPaso);
     }
     EXPECT_TRUE(std::is_sorted(w.sink.values.begin(), w.sink.values.end()));
+}
+
+// Sheets as the release before stored them: "..." for a proposal of a crop the grid offered no variety of, and the
+// first digit of a file number that names no province. The upgrade gives them what a save and a new sheet give them
+// now; a sheet whose applicant gives no province either is left as it was and named in the error log.
+TEST(ActualizarPropia, SheetsOfTheReleaseBeforeHoldWhatASheetStoredNowHolds)
+{
+    Upgrade u(QStringLiteral("1450"));
+    const QString otro = OficinaImpresion::kGanadero;
+    {
+        TallerFichas o(u.t);
+        for (const QString& cif : {OficinaImpresion::kPersona, otro}) {
+            Solicitantes::DatosSolicitante d = OficinaImpresion::persona();
+            d.cifNif = cif;
+            Solicitantes::EstadoSolicitante estado;
+            Solicitantes::Contexto contexto;
+            contexto.codigoEntidad = QStringLiteral("103010001");
+            contexto.incidencias = u.incidences();
+            ASSERT_TRUE(Solicitantes::GuardarSolicitante(o.datos, o.prompter, d, estado, contexto).guardado)
+                << o.prompter.texts().join(QLatin1Char('|')).toStdString();
+        }
+        const struct {
+            const char* cultivo;
+            const char* variedad;  // chosen in the grid
+        } propuestas[] = {{"105", ""}, {"111", ""}, {"210", ""}, {"021", ""}, {"003", "027"}};
+        QList<FicheroDiagnostico::Registro> registros;
+        for (int p = 1; p <= int(std::size(propuestas)); ++p)
+            registros << TallerFichas::incidencia(OficinaImpresion::kPersona, p, "105", "900001");
+        registros << TallerFichas::incidencia(otro, 9, "105", "900002");
+        ASSERT_NO_FATAL_FAILURE(o.importa(registros));
+        const int numero = o.ficha(OficinaImpresion::kPersona);
+        for (int p = 1; p <= int(std::size(propuestas)); ++p)
+            ASSERT_NO_FATAL_FAILURE(o.propuesta(OficinaImpresion::kPersona, numero, p,
+                                                QLatin1String(propuestas[p - 1].cultivo),
+                                                QLatin1String(propuestas[p - 1].variedad)));
+        ASSERT_NO_FATAL_FAILURE(o.propuesta(otro, o.ficha(otro), 9, QStringLiteral("105")));
+    }
+    const auto fichas = [&] {
+        return rows(u.t.db(), QStringLiteral("SELECT FFICCIFNIF, FFICPROFIC FROM D00FIC ORDER BY rowid")) +
+               rows(u.t.db(), QStringLiteral("SELECT FFIPCIFNIF, FFIPCODPRD, FFIPCODVAR FROM D00FIP ORDER BY rowid"));
+    };
+    const QStringList hoy = fichas();
+    ASSERT_EQ(hoy, QStringList({QStringLiteral("t:12345678Z|t:03"), QStringLiteral("t:11111111H|t:03"),
+                                QStringLiteral("t:12345678Z|t:105|t:100"), QStringLiteral("t:12345678Z|t:111|t:100"),
+                                QStringLiteral("t:12345678Z|t:210|t:000"), QStringLiteral("t:12345678Z|t:021|t:..."),
+                                QStringLiteral("t:12345678Z|t:003|t:027"), QStringLiteral("t:11111111H|t:105|t:100")}));
+
+    // As the release before stored them; the other applicant's province taken away since.
+    u.t.exec(QStringLiteral("UPDATE D00FIP SET FFIPCODVAR = '...' WHERE FFIPCODPRD IN ('105', '111', '210')"));
+    u.t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '9'"));
+    u.t.exec(QStringLiteral("UPDATE D00SOL SET FSOLCODPRV = '' WHERE FSOLCIFNIF = ?"), {otro});
+    u.t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {kNivelFichas - 1});
+    QTemporaryDir registro;
+    QSettings ajustes;
+    const QVariant carpetaErrores = ajustes.value(QStringLiteral("General/PathErrores"));
+    ajustes.setValue(QStringLiteral("General/PathErrores"), registro.path());
+    const bool hecho = u.run();
+    ajustes.setValue(QStringLiteral("General/PathErrores"), carpetaErrores);
+    ASSERT_TRUE(hecho) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+
+    QStringList esperado = hoy;
+    esperado[1] = QStringLiteral("t:11111111H|t:9");
+    EXPECT_EQ(fichas(), esperado);
+    EXPECT_TRUE(u.prompter.log.isEmpty());
+    QStringList log;
+    EXPECT_FALSE(TextFile::readLines(QDir(registro.path()).filePath(QStringLiteral("Errores.log")), log));
+    ASSERT_EQ(log.size(), 7);
+    EXPECT_EQ(log[2], Actualizacion::SinProvinciaFichaAnterior(otro, 1, QStringLiteral("9")));
+    EXPECT_EQ(log[2], QStringLiteral("La ficha 1 del solicitante 11111111H conserva su provincia \"9\": ni su número "
+                                     "de expediente ni la provincia de su domicilio corresponden a una provincia de la "
+                                     "tabla de provincias."));
+    EXPECT_EQ(log[3], QStringLiteral("Formulario o módulo: Funciones.bas"));
+    EXPECT_EQ(log[4], QStringLiteral("Procedimiento o función: ActualizarBD"));
 }
 
 // An upgrade with work to do shows one window from its first step to its last, naming each step as it starts, its bar

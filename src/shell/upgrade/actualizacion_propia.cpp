@@ -4,11 +4,16 @@
 #include "shell/upgrade/actualizacion_propia.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <sqlite3.h>
 
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db/sqlite.h"
 #include "shell/db/tabparams.h"
+#include "shell/session/registro_error.h"
+#include "shell/text/funciones_fichas.h"
+#include "shell/text/settings.h"
 #include "shell/text/spanish_text.h"
 #include "shell/upgrade/actualizacion_pasos.h"
 
@@ -352,7 +357,96 @@ Error indiceExplotaciones(Contexto& c)
                         QStringLiteral("CREATE INDEX D00EXP_Codigo ON D00EXP (FEXPCIFNIF, FEXPCODEXP)"));
 }
 
+// The rows a query gives, each as its columns' values; the statement is done with before the caller writes.
+Error filasDe(Contexto& c, const QString& sql, QList<QVariantList>& filas, const QVariantList& params = {})
+{
+    Error e;
+    SqliteStatement st = c.db().prepare(sql, &e);
+    if (!e) e = st.bindAll(params);
+    if (e) return e;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        QVariantList f;
+        for (int i = 0; i < st.columnCount(); ++i) f << st.column(i);
+        filas << f;
+    }
+    return rc == SQLITE_DONE ? Error() : c.db().errorFor(rc);
+}
+
+// Incidence sheets as a save and a new sheet store them now, so that a sheet stored before is sent as the same sheet
+// stored today. A proposal of a crop whose variety table holds one row takes that row's code where it holds "..."
+// (the grid offered no choice, and the agency's file got "000", no variety of the crop). A sheet's province that is not
+// two digits (a file number's first digit "9" or "0", kept as it was) takes the two digits of a province row that a
+// new sheet takes; a sheet that gives none is left as it is and named in the error log.
+Error fichasComoHoy(Contexto& c)
+{
+    // The reference tables read once: the crops of one variety row, and the province codes.
+    QList<QVariantList> filas;
+    if (Error e = filasDe(c,
+                          QStringLiteral("SELECT FVARCODPRD, max(FVARCODIGO) FROM M00VAR GROUP BY FVARCODPRD "
+                                         "HAVING count(*) = 1 AND max(FVARCODIGO) <> '...'"),
+                          filas))
+        return e;
+    QHash<QString, QString> unica;
+    for (const QVariantList& f : filas) unica.insert(f[0].toString(), f[1].toString());
+    filas.clear();
+    if (Error e = filasDe(c, QStringLiteral("SELECT rowid, FFIPCODPRD FROM D00FIP WHERE FFIPCODVAR = '...'"), filas))
+        return e;
+    for (const QVariantList& f : filas) {
+        const QString codigo = unica.value(f[1].toString());
+        if (codigo.isEmpty()) continue;
+        if (Error e = c.ejecuta(QStringLiteral("UPDATE D00FIP SET FFIPCODVAR = ? WHERE rowid = ?"), {codigo, f[0]}))
+            return e;
+    }
+
+    filas.clear();
+    if (Error e = filasDe(c, QStringLiteral("SELECT FPRVCODPRV FROM M00PRV"), filas)) return e;
+    QSet<QString> provincias;
+    for (const QVariantList& f : filas) provincias.insert(f[0].toString());
+    const QStringList region = Settings::provinciasRegion();
+    filas.clear();
+    if (Error e = filasDe(c,
+                          QStringLiteral("SELECT rowid, FFICCIFNIF, FFICNUMERO, FFICPROFIC FROM D00FIC WHERE "
+                                         "NOT (ifnull(FFICPROFIC, '') GLOB '[0-9][0-9]') ORDER BY rowid"),
+                          filas))
+        return e;
+    for (const QVariantList& ficha : filas) {
+        const QVariant cif = ficha[1];
+        QList<QVariantList> expediente, solicitante;
+        if (Error e =
+                filasDe(c, QStringLiteral("SELECT NU_EXPTE FROM D00INC WHERE fIncCifNif = ? ORDER BY rowid LIMIT 1"),
+                        expediente, {cif}))
+            return e;
+        if (Error e =
+                filasDe(c, QStringLiteral("SELECT FSOLCODPRV FROM D00SOL WHERE FSOLCIFNIF = ?"), solicitante, {cif}))
+            return e;
+        const QString provincia =
+            Funciones::ProvinciaFicha(expediente.value(0).value(0), solicitante.value(0).value(0), region,
+                                      [&](const QString& codigo) { return provincias.contains(codigo); });
+        if (provincia.isEmpty()) {
+            tRegistroError r;
+            r.sModulo = QStringLiteral("Funciones.bas");
+            r.sProcedimiento = QStringLiteral("ActualizarBD");
+            r.sDescripcion = SinProvinciaFichaAnterior(cif.toString(), ficha[2].toInt(), ficha[3].toString());
+            ErrorReport::record(r, QString());
+            continue;
+        }
+        if (Error e =
+                c.ejecuta(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = ? WHERE rowid = ?"), {provincia, ficha[0]}))
+            return e;
+    }
+    return {};
+}
+
 }  // namespace
+
+QString SinProvinciaFichaAnterior(const QString& cifNif, int numero, const QString& provincia)
+{
+    return QStringLiteral("La ficha %1 del solicitante %2 conserva su provincia \"%3\": ni su número de expediente ni "
+                          "la provincia de su domicilio corresponden a una provincia de la tabla de provincias.")
+        .arg(numero)
+        .arg(cifNif, provincia);
+}
 
 const QList<PasoPropio>& PasosPropios()
 {
@@ -373,6 +467,7 @@ const QList<PasoPropio>& PasosPropios()
         {14, consultasDelSolicitante, QStringLiteral("Consultas de cada solicitante")},
         {15, baseDeLasCopias, QStringLiteral("Base de datos de las copias de las remesas")},
         {16, indiceExplotaciones, QStringLiteral("Índice de las explotaciones")},
+        {17, fichasComoHoy, QStringLiteral("Variedad y provincia de las fichas de incidencias")},
     };
     return lista;
 }

@@ -21,4 +21,8 @@ struct PasoPropio {
 // In the order they run; levels numbered from 1 without gaps. The template is built at the last one's level.
 const QList<PasoPropio>& PasosPropios();
 
+// What the error log says of a sheet stored before whose province the upgrade could not put right: neither its
+// applicant's file number nor his own province names a row of the province table.
+QString SinProvinciaFichaAnterior(const QString& cifNif, int numero, const QString& provincia);
+
 }  // namespace Actualizacion
