@@ -22,7 +22,10 @@ const QString kDe3 = QStringLiteral("D00DE3");
 const QString kImp = QStringLiteral("D00IMP");
 
 // "V" 1, "M" 2, anything else 0.
-int tratamiento(const QString& c) { return c == QLatin1String("V") ? 1 : c == QLatin1String("M") ? 2 : 0; }
+int tratamiento(const LineaRemesa& l, const char* campo)
+{
+    return l.esLetra(campo, 'V') ? 1 : l.esLetra(campo, 'M') ? 2 : 0;
+}
 
 // The campaign of a document: two blanks 0, else the year of its two digits.
 int campanaDocumento(const LineaRemesa& l, const char* campo)
@@ -102,7 +105,7 @@ void otraPersona(cClaseDatosADO& d, const LineaRemesa& l, const char* ap1, const
     const bool hay = !l.bruto(ap1).trimmed().isEmpty();
     for (const char* c : {ap1, ap2, nombre}) d.Campo(kSol, QLatin1String(c), hay ? l.texto(c) : QString());
     d.Campo(kSol, QLatin1String(nif), hay ? l.partesNif(nif).trimmed() : QString());
-    if (trato && hay) d.Campo(kSol, QLatin1String(trato), tratamiento(l.bruto(trato)));
+    if (trato && hay) d.Campo(kSol, QLatin1String(trato), tratamiento(l, trato));
 }
 
 Error cuentaBancaria(cClaseDatosADO& d, const LineaRemesa& l, const QString& cifNif)
@@ -146,7 +149,7 @@ Error ImportaDG(EstadoBloque& b, const LineaRemesa& l)
     solicitante(d, l, b.cifNif);
     d.Campo(kSol, QStringLiteral("FSOLEMAIL"), l.texto("FSOLEMAIL"));
     d.Campo(kSol, QStringLiteral("FSOLMOVIL"), l.bruto("FSOLMOVIL"));
-    d.Campo(kSol, QStringLiteral("FSOLTRATAM"), tratamiento(l.bruto("FSOLTRATAM")));
+    d.Campo(kSol, QStringLiteral("FSOLTRATAM"), tratamiento(l, "FSOLTRATAM"));
     otraPersona(d, l, "FSOLAP1CON", "FSOLAP2CON", "FSOLNOMCON", "FSOLNIFCON", "FSOLTRATAMRL");
     otraPersona(d, l, "FSOLAP1CO2", "FSOLAP2CO2", "FSOLNOMCO2", "FSOLNIFCO2", nullptr);
     d.Campo(kSol, QStringLiteral("FSOLREGMAT"), l.entero("FSOLREGMAT"));
@@ -169,9 +172,9 @@ Error ImportaDG(EstadoBloque& b, const LineaRemesa& l)
     d.Campo(kDe3, QStringLiteral("FDE3TIPPRD"), l.bruto("FDE3TIPPRD"));
     d.Campo(kDec, QStringLiteral("FDECDCDG"), valorControl(l, "FDECDCDG"));
     d.Campo(kDec, QStringLiteral("FDECDCDGF"), valorControl(l, "FDECDCDGF"));
-    const QString pacAmb = l.bruto("SolicitudPACAMB");
-    d.Campo(kDec, QStringLiteral("FDECSOLPAC"), pacAmb == QLatin1String("T") || pacAmb == QLatin1String("P"));
-    d.Campo(kDec, QStringLiteral("FDECSOLAMB"), pacAmb != QLatin1String("P"));
+    const bool ambas = l.esLetra("SolicitudPACAMB", 'T'), soloPac = l.esLetra("SolicitudPACAMB", 'P');
+    d.Campo(kDec, QStringLiteral("FDECSOLPAC"), ambas || soloPac);
+    d.Campo(kDec, QStringLiteral("FDECSOLAMB"), !soloPac);
     datosRemesa(b, l);
 
     if ((e = existe ? d.Actualizar(kSol, false) : d.Nuevo(kSol, false))) return e;

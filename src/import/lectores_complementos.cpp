@@ -252,11 +252,12 @@ Error ImportaLCO(EstadoBloque& b, const LineaRemesa& l)
         {b.cifNif, b.solicitud}, e);
     if (e) return e;
     for (int k = 0; k < documentos.rowCount(); ++k) {
-        const QString marca = l.linea.mid(lista->primera - 1 + k, 1);
-        if (documentos.value(k, 1).toBool() || (marca != QLatin1String("S") && marca != QLatin1String("N"))) continue;
+        const QStringView marca = QStringView(l.linea).mid(lista->primera - 1 + k, 1);
+        const bool si = FixedRecord::markIs(marca, 'S');
+        if (documentos.value(k, 1).toBool() || (!si && !FixedRecord::markIs(marca, 'N'))) continue;
         if ((e = NuevaFila(b, "D00DLC", [&](cClaseDatosADO& d, const QString& t) {
                  d.Campo(t, QStringLiteral("FDLCCODDOC"), documentos.value(k, 0));
-                 d.Campo(t, QStringLiteral("FDLCMARCA"), marca == QLatin1String("S"));
+                 d.Campo(t, QStringLiteral("FDLCMARCA"), si);
              })))
             return e;
     }

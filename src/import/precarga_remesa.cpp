@@ -30,8 +30,7 @@ constexpr const char* kMarcasIC[] = {"FDECSOLIC", "FDECSOLIC2"};
 template <std::size_t N>
 bool algunaS(const LineaRemesa& l, const char* const (&campos)[N])
 {
-    return std::any_of(std::begin(campos), std::end(campos),
-                       [&](const char* c) { return l.bruto(c) == QLatin1String("S"); });
+    return std::any_of(std::begin(campos), std::end(campos), [&](const char* c) { return l.esLetra(c, 'S'); });
 }
 
 class Precarga {

@@ -147,10 +147,7 @@ std::optional<double> LineaRemesa::coordenada(const char* campo) const
 
 QString RegistroLeido(const QString& linea, bool primera) { return primera ? linea : Cp1252::toUpper(linea); }
 
-bool MarcaModificacion(const LineaRemesa& dg0)
-{
-    return Cp1252::toUpper(dg0.bruto("FDE1MODIFI")) == QLatin1String("M");
-}
+bool MarcaModificacion(const LineaRemesa& dg0) { return dg0.esLetra("FDE1MODIFI", 'M'); }
 
 bool LeeRegistro(const QString& linea, int numero, LineaRemesa& leida, QString& motivo)
 {

@@ -51,6 +51,8 @@ public:
     // Null when the characters are no valid date.
     QVariant fecha(const char* campo) const { return valor(campo); }
     bool marca(const char* campo) const { return valor(campo).toBool(); }
+    // Whether the field's one character is that letter, upper-cased as every flag is read (FixedRecord::markIs).
+    bool esLetra(const char* campo, char letra) const { return FixedRecord::markIs(bruto(campo), letra); }
     // The characters of a CIF/NIF column's described parts ("FSOLNIFCON/1" to "/3"), joined.
     QString partesNif(const char* columna) const;
     // A coordinate: the digits of the field over ten to the power of the count in its "/decimales" field; nothing

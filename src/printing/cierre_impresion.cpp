@@ -7,6 +7,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db/guarda_historico.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
@@ -33,6 +34,36 @@ Funciones::EstadoSolicitud leeEstado(cClaseDatosADO& datos, const QString& cifNi
     return Funciones::EstadoSolicitud(
         int(Funciones::NuloACeroDoble(datos.Campo(kTablaDe2, QStringLiteral("FDE2ESTPAC"), e))));
 }
+
+// The stamps of a final print, in the caller's transaction: the print date (the data object's today) on D00DE1, and
+// on D00DE2 the code with the printed version and code; a closing adds state 2 and the version date and number.
+Error sella(cClaseDatosADO& datos, const QString& cifNif, int solicitud, long codigo, bool cierre)
+{
+    Error e;
+    const QVariantList clave{cifNif, solicitud};
+    if (!datos.LeerFila(kTablaDe1, QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, kTablaDe1);
+    datos.Campo(kTablaDe1, QStringLiteral("FDE1FECIMP"), datos.hoy().toString(Qt::ISODate));
+    if ((e = datos.Actualizar(kTablaDe1, false))) return e;
+    if (!datos.LeerFila(kTablaDe2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, kTablaDe2);
+    const auto pon = [&](const char* campo, const QVariant& v) { datos.Campo(kTablaDe2, QLatin1String(campo), v); };
+    pon("FDE2DC", qlonglong(codigo));
+    if (cierre) {
+        pon("FDE2ESTPAC", int(Funciones::EstadoSolicitud::Cerrada));
+        pon("FDE2FECVER", Funciones::sFechaVersion);
+        pon("FDE2NUMVER", Product::versionNumber());
+    }
+    pon("FDE2VERIMP", Product::versionNumber());
+    pon("FDE2DCIMP", qlonglong(codigo));
+    return datos.Actualizar(kTablaDe2, false);
+}
+
+// The final print of an application: its block, code and check, then what the transaction writes (cierre: the
+// closing of a ready application; otherwise the new code of a closed one whose block gives another).
+ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::BarraProgreso& barra,
+                           const QString& cifNif, int solicitud, const QString& nombre, bool modificacion,
+                           const QString& carpetaDatos, long& dc, const PasosCierre& pasos, bool cierre);
 
 }  // namespace
 
@@ -83,22 +114,7 @@ PasosCierre PasosCierre::programa()
 
 Error SellaCierre(cClaseDatosADO& datos, const QString& cifNif, int solicitud, long codigo)
 {
-    Error e;
-    const QVariantList clave{cifNif, solicitud};
-    if (!datos.LeerFila(kTablaDe1, QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, e))
-        return e ? e : Error::make(ErrorNumber::RowGone, kTablaDe1);
-    datos.Campo(kTablaDe1, QStringLiteral("FDE1FECIMP"), datos.hoy().toString(Qt::ISODate));
-    if ((e = datos.Actualizar(kTablaDe1, false))) return e;
-    if (!datos.LeerFila(kTablaDe2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, e))
-        return e ? e : Error::make(ErrorNumber::RowGone, kTablaDe2);
-    const auto pon = [&](const char* campo, const QVariant& v) { datos.Campo(kTablaDe2, QLatin1String(campo), v); };
-    pon("FDE2DC", qlonglong(codigo));
-    pon("FDE2ESTPAC", int(Funciones::EstadoSolicitud::Cerrada));
-    pon("FDE2FECVER", Funciones::sFechaVersion);
-    pon("FDE2NUMVER", Product::versionNumber());
-    pon("FDE2VERIMP", Product::versionNumber());
-    pon("FDE2DCIMP", qlonglong(codigo));
-    return datos.Actualizar(kTablaDe2, false);
+    return sella(datos, cifNif, solicitud, codigo, true);
 }
 
 QString MensajeReabierta(int solicitud, const QString& nombre, const QString& cifNif)
@@ -110,6 +126,22 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
                                           const QString& cifNif, int solicitud, const QString& nombre,
                                           bool modificacion, const QString& carpetaDatos, long& dc,
                                           const PasosCierre& pasos)
+{
+    return definitiva(datos, prompter, barra, cifNif, solicitud, nombre, modificacion, carpetaDatos, dc, pasos, true);
+}
+
+ResultadoCierre ReimprimeDefinitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::BarraProgreso& barra,
+                                    const QString& cifNif, int solicitud, const QString& nombre, bool modificacion,
+                                    const QString& carpetaDatos, long& dc, const PasosCierre& pasos)
+{
+    return definitiva(datos, prompter, barra, cifNif, solicitud, nombre, modificacion, carpetaDatos, dc, pasos, false);
+}
+
+namespace {
+
+ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::BarraProgreso& barra,
+                           const QString& cifNif, int solicitud, const QString& nombre, bool modificacion,
+                           const QString& carpetaDatos, long& dc, const PasosCierre& pasos, bool cierre)
 {
     dc = -1;
     const auto falla = [&](Error e) {
@@ -160,9 +192,17 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
         Error leido;
         const Funciones::EstadoSolicitud estado = leeEstado(datos, cifNif, solicitud, leido);
         if (leido) return leido;
-        if (estado != Funciones::EstadoSolicitud::ListaParaImprimir) {
+        const bool imprimible =
+            cierre ? estado == Funciones::EstadoSolicitud::ListaParaImprimir
+                   : Funciones::EsEstadoCerrado(estado) && estado <= Funciones::EstadoSolicitud::RemesadaTelematica;
+        if (!imprimible) {
             reabierta = true;
             return Error::make(ErrorNumber::RowChanged, MensajeReabierta(solicitud, nombre, cifNif));
+        }
+        if (!cierre) {
+            // Its forms carry the code it keeps: a new one only when its block gives another.
+            const long guardado = long(Funciones::NuloACeroDoble(datos.Campo(kTablaDe2, QStringLiteral("FDE2DC"))));
+            return guardado == codigo ? Error{} : sella(datos, cifNif, solicitud, codigo, false);
         }
         if (Error h = GuardaHistorico(datos, barra.barra, cifNif, solicitud, nombre, modificacion)) {
             historico = true;
@@ -190,5 +230,7 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
     dc = codigo;
     return ResultadoCierre::Cerrada;
 }
+
+}  // namespace
 
 }  // namespace Impresion

@@ -16,7 +16,8 @@ struct IncidenciaRemesa;
 }  // namespace Remesar
 
 // The closing of an application by its final print: its block, control code and check in a temporary file, then
-// its parcel history and closing stamps in one transaction.
+// its parcel history and closing stamps in one transaction; a closed one printed again takes the code its block
+// gives.
 namespace Impresion {
 
 inline const QString kVentanaImprimir = QStringLiteral("frmImprimirPac");
@@ -43,7 +44,7 @@ struct PasosCierre {
 };
 
 enum class ResultadoCierre {
-    Cerrada,    // state 2 with its code: the forms print it
+    Cerrada,    // state 2 with its code (a closed one: its state, with the code its block gives): the forms print it
     Reabierta,  // no longer ready for printing when read again: the warning shown, nothing stored
     Rehusada,   // incomplete, incoherent, or its history could not be kept: the message shown, nothing stored
     Fallida,    // an unexpected error, reported; nothing stored
@@ -59,6 +60,16 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
                                           const QString& cifNif, int solicitud, const QString& nombre,
                                           bool modificacion, const QString& carpetaDatos, long& dc,
                                           const PasosCierre& pasos = PasosCierre::programa());
+
+// A closed application (state 2 to 4) printed again in final mode: its block, code and check as the closing makes
+// them (refused with the closing's messages); then, in one transaction that reads the state again and goes on only
+// while it is closed, nothing when the code is the one it keeps, and otherwise that code with the print date and
+// the printed version and code, its state and history kept: its forms carry the code its data give, which the
+// remittance sends. Cerrada when the forms may print; dc holds their code.
+ResultadoCierre ReimprimeDefinitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::BarraProgreso& barra,
+                                    const QString& cifNif, int solicitud, const QString& nombre, bool modificacion,
+                                    const QString& carpetaDatos, long& dc,
+                                    const PasosCierre& pasos = PasosCierre::programa());
 
 // The closing's stamps, in the caller's transaction: the print date (the data object's today) on D00DE1, and on
 // D00DE2 the code, state 2, the version date and number, the printed version and code.

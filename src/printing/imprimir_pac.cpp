@@ -84,18 +84,22 @@ private:
         const auto estado = Funciones::EstadoSolicitud(de.hasRow() ? int(Funciones::NuloACeroDoble(de.value(0))) : -1);
         const bool modificacion = de.value(1).toLongLong() != 0;
         if (!o_.borrador) {
-            if (estado == Funciones::EstadoSolicitud::ListaParaImprimir) {
-                Remesar::BarraProgreso barra{s_.progreso, inicio_, inicio_ + kPasosCierre};
-                long dc = 0;
-                if (CierraSolicitudDefinitiva(s_.datos, s_.prompter, barra, cif, sol.solicitud, nombre, modificacion,
-                                              o_.carpetaDatos, dc, s_.pasos) != ResultadoCierre::Cerrada)
-                    return Fin::Sigue;
-                ++r.cerradas;
-                if (s_.alCerrar) s_.alCerrar(indice);
-            } else if (estado < Funciones::EstadoSolicitud::Cerrada ||
-                       estado > Funciones::EstadoSolicitud::RemesadaTelematica) {
+            const bool lista = estado == Funciones::EstadoSolicitud::ListaParaImprimir;
+            if (!lista && (estado < Funciones::EstadoSolicitud::Cerrada ||
+                           estado > Funciones::EstadoSolicitud::RemesadaTelematica)) {
                 s_.prompter.message(MensajeReabierta(sol.solicitud, nombre, cif), Icon::Warning);
                 return Fin::Sigue;
+            }
+            // A closed application prints the code its block gives, as the remittance sends it.
+            Remesar::BarraProgreso barra{s_.progreso, inicio_, inicio_ + kPasosCierre};
+            long dc = 0;
+            const auto definitiva = lista ? &CierraSolicitudDefinitiva : &ReimprimeDefinitiva;
+            if (definitiva(s_.datos, s_.prompter, barra, cif, sol.solicitud, nombre, modificacion, o_.carpetaDatos, dc,
+                           s_.pasos) != ResultadoCierre::Cerrada)
+                return Fin::Sigue;
+            if (lista) {
+                ++r.cerradas;
+                if (s_.alCerrar) s_.alCerrar(indice);
             }
             avanza(inicio_ + kPasosCierre);
         }

@@ -14,6 +14,7 @@
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
+#include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
@@ -48,8 +49,17 @@ ClaseRemesa claseSolicitudes()
     return c;
 }
 
-// The application's block written into the working file at inicio, coded, patched and checked; the first step
-// that fails gives its incidence.
+// The code a closed application keeps: its final print's, or its last sending's. Read under its applicant's lock.
+long codigoGuardado(cClaseDatosADO& datos, const SolicitudRemesa& sol, Error& e)
+{
+    const RowList dc =
+        datos.LeerLista(QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
+                        {sol.cifNif, sol.solicitud}, e);
+    return long(Funciones::NuloACeroDoble(dc.value(0, 0)));
+}
+
+// The application's block written into the working file at inicio, coded, patched and checked, and sent only with
+// the code it keeps (the code printed is the code sent); the first step that fails gives its incidence.
 bool bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& sol, qint64 inicio, long& codigo)
 {
     const QString ruta = m.rutaTrabajo();
@@ -67,6 +77,16 @@ bool bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& 
         return incidencia("Error al guardar el dígito de control");
     if (!VerificacionPOSTERIOR(s.datos, s.prompter, sol.cifNif, sol.solicitud, bloque, m.incidencias))
         return incidencia("Error de coherencia");
+    Error e;
+    const long guardado = codigoGuardado(s.datos, sol, e);
+    if (e) {
+        s.prompter.reportError(e.at(kVentanaRemesar, kProcesoRemesar));
+        return false;
+    }
+    if (codigo != guardado) {
+        m.incidencias.append({sol.cifNif, IncidenciaCodigoImpreso(codigo, guardado), sol.solicitud});
+        return false;
+    }
     return true;
 }
 
@@ -171,6 +191,13 @@ QString ConfirmacionRemesa(int solicitudes)
 {
     return QStringLiteral("Se han seleccionado ") + QString::number(solicitudes) + QStringLiteral(" solicitud") +
            (solicitudes != 1 ? QStringLiteral("es") : QString()) + QStringLiteral(" para remesar");
+}
+
+QString IncidenciaCodigoImpreso(long calculado, long guardado)
+{
+    return QStringLiteral("Solicitud no remesada porque el dígito de control de sus datos (%1) no es el de sus "
+                          "impresos (%2): imprímala de nuevo en definitiva")
+        .arg(Funciones::RellenaCeros(qlonglong(calculado), 5), Funciones::RellenaCeros(qlonglong(guardado), 5));
 }
 
 QString NombreFicheroRemesa(const QString& entidad, int numero, const QString& provincia)

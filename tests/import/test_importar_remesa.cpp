@@ -326,6 +326,42 @@ TEST_F(ImportarRemesa, AModificationMarkedInEitherCaseIsImportedAsOneWithoutAGen
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
+// Every flag and mark of a record is read as the control code reads the line, upper-cased. The block's first line
+// is taken as it stands: a DG0 holding "s" for the single payment, "v" for the treatment and "t" for both aid
+// lines, and a DG7 holding "s" in its sugar-beet flags, each coded in capitals, are imported closed as in capitals;
+// the pre-load lists the DG0's application as one with areas.
+TEST_F(ImportarRemesa, FlagsAndMarksOfTheFirstLineInLowerCaseAreReadAsInCapitals)
+{
+    solicitante(kCifJ);
+    const QString r = fichero(bloque(kCifI, {Linea(dg0(kCifI))
+                                                 .en(767, QStringLiteral("S"))
+                                                 .en(202, QStringLiteral("V"))
+                                                 .en(870, QStringLiteral("T"))}) +
+                              bloque(kCifJ, {Linea(dg7(kCifJ)).en(330, QStringLiteral("SS"))}));
+    codifica(r);
+    QStringList l;
+    ASSERT_FALSE(TextFile::readLines(r, l));
+    for (const int columna : {767, 202, 870}) l[1][columna - 1] = l[1][columna - 1].toLower();
+    l[3].replace(329, 2, QStringLiteral("ss"));
+    ASSERT_FALSE(TextFile::writeLines(r, l));
+
+    const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->candidatos.size(), 2);
+    EXPECT_TRUE(p->candidatos[0].superficie);
+    ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Proceso de importación finalizado")});
+    EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1).toInt(), 2);
+    EXPECT_EQ(cabecera("D00DEC", "FDECPUNICO", 1).toInt(), 1);
+    EXPECT_EQ(sol("FSOLTRATAM").toInt(), 1);
+    EXPECT_EQ(cabecera("D00DEC", "FDECSOLPAC", 1).toInt(), 1);
+    EXPECT_EQ(cabecera("D00DEC", "FDECSOLAMB", 1).toInt(), 1);
+    EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1, kCifJ).toInt(), 2);
+    EXPECT_EQ(cabecera("D00DE1", "FDE1REMIND", 1, kCifJ).toInt(), 1);
+    EXPECT_EQ(cabecera("D00DE1", "FDE1REMCOL", 1, kCifJ).toInt(), 1);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
 TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingIsWritten)
 {
     PrompterTransaccion espia(datos);

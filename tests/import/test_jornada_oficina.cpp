@@ -174,14 +174,18 @@ public:
                guardaParcela(cif, 1, 2, 0, QStringLiteral("001"), QStringLiteral("C"), {{en(2, 1.5), 1.5}}, zona);
     }
 
-    // The application prepared, closed by its final print and remitted; its code.
+    // The application prepared, closed by its final print and remitted with the code its forms carry; that code.
     long remite(const QString& cif, const QString& nombre)
     {
         EXPECT_TRUE(prepara(cif, 1, false)) << textos().toStdString();
         EXPECT_EQ(imprimeSolicitud(cif, 1, false).cerradas, 1) << textos().toStdString();
+        const long impreso = valor(cif, "D00DE2", "FDE2DC", 1);
         prompter.log.clear();
-        EXPECT_TRUE(remesa({sel(cif, nombre)}).registrada) << textos().toStdString();
-        return valor(cif, "D00DE2", "FDE2DC", 1);
+        const Remesar::ResultadoRemesa r = remesa({sel(cif, nombre)});
+        EXPECT_TRUE(r.registrada) << textos().toStdString();
+        EXPECT_EQ(r.remesadas.value(0).codigo, impreso);
+        EXPECT_EQ(valor(cif, "D00DE2", "FDE2DC", 1), impreso);
+        return impreso;
     }
     long remiteOrdinaria(const QString& cif, const QString& nombre)
     {
@@ -460,6 +464,7 @@ TEST_F(JornadaOficina, AnAllegationOfARemittedApplicationIsClosedByItsFinalPrint
     EXPECT_EQ(valor(kAna, "D00IMP", "FIMPTOTIMP", 2), total);
 
     // A final run reprints it with its code; a draft still prints it.
+    pasos = Impresion::PasosCierre::programa();
     r = imprimeSolicitud(kAna, 2, false);
     EXPECT_EQ(r.cerradas, 0);
     EXPECT_EQ(impresos(kNombreAna, caja), alegacion);
@@ -572,6 +577,76 @@ TEST_F(JornadaOficina, ALivestockApplicationIsPreparedClosedByItsFinalPrintAndRe
     ASSERT_TRUE(remesa({sel(luis, QStringLiteral("MORA VIDAL LUIS"))}).registrada) << textos().toStdString();
     EXPECT_EQ(valor(luis, "D00DE2", "FDE2ESTPAC", 1), 3);
     EXPECT_EQ(valor(luis, "D00DE2", "FDE2DC", 1), codigo);
+}
+
+// The code printed is the code sent. Ana's address changed by the applicant window after her application's final
+// print (the window warns that its code will no longer match): the remittance holds her application back, named with
+// both codes and what to do, its state and code as they were, and sends Eva's of the same run. Printed again in
+// final mode, as the clerk is told, her forms carry the code her data give, and the next remittance sends it.
+TEST_F(JornadaOficina, AnApplicationChangedAfterItsFinalPrintIsHeldBackUntilPrintedAgainAndThenSent)
+{
+    const QString eva = QStringLiteral("23456789D");
+    const QString nombreEva = QStringLiteral("SOTO REY EVA");
+    for (const auto& [cif, nombre] : {std::pair{kAna, kNombreAna}, std::pair{eva, nombreEva}}) {
+        ASSERT_TRUE(nuevaOrdinaria(cif, nombre, {"FDECPUNICO"}));
+        ASSERT_TRUE(prepara(cif, 1, false)) << textos().toStdString();
+        ASSERT_EQ(imprimeSolicitud(cif, 1, false).cerradas, 1) << textos().toStdString();
+    }
+    const long impreso = valor(kAna, "D00DE2", "FDE2DC", 1);
+    const long impresoEva = valor(eva, "D00DE2", "FDE2DC", 1);
+
+    const QStringList aviso = cambiaSolicitante(
+        kAna, [](Solicitantes::DatosSolicitante& d) { d.direccion = QStringLiteral("C/ DEL RIO, 9"); });
+    EXPECT_TRUE(aviso.join(QLatin1Char(' ')).contains(QStringLiteral("no le coincidirá con el de la remesa")))
+        << aviso.join(QLatin1Char(' ')).toStdString();
+    Funciones::DesbloquearSolicitante(datos, kAna);
+
+    prompter.log.clear();
+    const Remesar::ResultadoRemesa r = remesa({sel(kAna, kNombreAna), sel(eva, nombreEva)});
+    ASSERT_TRUE(r.registrada) << textos().toStdString();
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 2);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DC", 1), impreso);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2REMPAC", 1), 0);
+    EXPECT_EQ(valor(eva, "D00DE2", "FDE2ESTPAC", 1), 3);
+    EXPECT_EQ(valor(eva, "D00DE2", "FDE2DC", 1), impresoEva);
+    EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero())), QStringList{eva});
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{Remesar::ConfirmacionRemesa(2),
+                     QStringLiteral("Existe algún error en la solicititud 1 de %1.\n¿Desea continuar con la "
+                                    "remesa?")
+                         .arg(kNombreAna),
+                     QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
+    ASSERT_EQ(mostradas.size(), 1);
+
+    // Printed again in final mode: the forms carry the code of the data as they stand now, and keep it.
+    const Impresion::ResultadoImprimir reimpresa = imprimeSolicitud(kAna, 1, false);
+    EXPECT_EQ(reimpresa.cerradas, 0);
+    EXPECT_EQ(reimpresa.impresas, 1);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    const long nuevo = valor(kAna, "D00DE2", "FDE2DC", 1);
+    EXPECT_NE(nuevo, impreso);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DCIMP", 1), nuevo);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 2);
+    const QString caja =
+        Impresion::TextoCajaControl(false, QString::number(nuevo), int(valor(kAna, "D00IMP", "FIMPTOTIMP", 1)));
+    EXPECT_EQ(impresos(kNombreAna, caja, kSinCajaOrdinaria), kFormasOrdinaria);
+    const auto cinco = [](long c) { return QStringLiteral("%1").arg(c, 5, 10, QLatin1Char('0')); };
+    EXPECT_EQ(mostradas, (QList<Remesar::IncidenciaRemesa>{
+                             {kAna,
+                              QStringLiteral("Solicitud no remesada porque el dígito de control de sus datos (%1) no "
+                                             "es el de sus impresos (%2): imprímala de nuevo en definitiva")
+                                  .arg(cinco(nuevo), cinco(impreso)),
+                              1}}));
+
+    prompter.log.clear();
+    const Remesar::ResultadoRemesa otra = remesa({sel(kAna, kNombreAna)});
+    ASSERT_TRUE(otra.registrada) << textos().toStdString();
+    EXPECT_EQ(otra.numero, 13);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
+    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DC", 1), nuevo);
+    EXPECT_EQ(Funciones::CalculaDC(kAna, carpetaRemesa(13), fichero(13)), nuevo);
 }
 
 // An application another office remitted, imported from its remittance file, is printed and remitted by the office

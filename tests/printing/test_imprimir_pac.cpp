@@ -80,6 +80,59 @@ TEST_F(ImprimirPac, AFinalRunReprintsAClosedApplicationWithItsCodeAndClosesARead
     EXPECT_EQ(bloqueo(kOtra), QString());
 }
 
+// A closed or remitted application printed again in final mode carries the code its block gives, which is what a
+// remittance sends: with the code it keeps nothing changes; when its applicant's address changed after its final
+// print, the new code is stored with the print's date and version, its state, remittance and history kept.
+TEST_F(ImprimirPac, AFinalRunPrintsAClosedApplicationWithTheCodeItsBlockGivesKeepingItsState)
+{
+    for (const bool remitida : {false, true}) {
+        SCOPED_TRACE(remitida ? "remitted" : "closed");
+        lista(kPersona);
+        ASSERT_EQ(imprime({{kPersona, 1}}).cerradas, 1) << textos().toStdString();
+        const long codigo = de2(kPersona, "FDE2DC").toLongLong();
+        if (remitida) {
+            ASSERT_TRUE(remesa({persona1()}).registrada) << textos().toStdString();
+        }
+        const int estado = remitida ? 3 : 2;
+        ASSERT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), estado);
+        t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1FECIMP = '2013-04-01' WHERE FDE1CIFNIF = ? AND FDE1CODSOL = 1"),
+               {kPersona});
+        const QStringList antes = datosSolicitud();
+        imprime({{kPersona, 1}});
+        EXPECT_EQ(datosSolicitud(), antes);
+
+        const auto direccion = [&](const char* d) {
+            cambiaSolicitante(kPersona, [&](Solicitantes::DatosSolicitante& s) { s.direccion = QLatin1String(d); });
+            Funciones::DesbloquearSolicitante(datos, kPersona);
+        };
+        direccion("C/ DEL RIO, 9");
+        const QStringList historia = tabla(QStringLiteral("D00HPA")) + tabla(QStringLiteral("D00HPC"));
+        impresora.received.clear();
+        prompter.log.clear();
+        const Impresion::ResultadoImprimir r = imprime({{kPersona, 1}});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+        EXPECT_EQ(r.cerradas, 0);
+        EXPECT_EQ(r.impresas, 1);
+        const long nuevo = de2(kPersona, "FDE2DC").toLongLong();
+        EXPECT_NE(nuevo, codigo);
+        EXPECT_EQ(de2(kPersona, "FDE2DCIMP").toLongLong(), nuevo);
+        EXPECT_EQ(de2(kPersona, "FDE2VERIMP").toString(), Product::versionNumber());
+        EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), estado);
+        EXPECT_EQ(de2(kPersona, "FDE2REMPAC").toInt(), remitida ? 12 : 0);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE1FECIMP FROM D00DE1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = 1"),
+                           {kPersona})
+                      .toString(),
+                  QStringLiteral("2013-04-15"));
+        EXPECT_EQ(tabla(QStringLiteral("D00HPA")) + tabla(QStringLiteral("D00HPC")), historia);
+        ASSERT_FALSE(impresora.received.empty());
+        EXPECT_TRUE(impresora.received[0].dump.contains(Impresion::TextoCajaControl(false, QString::number(nuevo), 2)))
+            << impresora.received[0].dump.toStdString();
+        EXPECT_TRUE(temporales().isEmpty());
+        EXPECT_EQ(bloqueo(kPersona), QString());
+        direccion("C/ MAYOR, 1");
+    }
+}
+
 TEST_F(ImprimirPac, TheCodeStoredIsTheOneTheBlockWrittenAgainGives)
 {
     lista(kOtra);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <sys/resource.h>
 
+#include "printing/cierre_impresion.h"
 #include "remittance/calcula_dc.h"
 #include "remittance/proceso_remesar.h"
 #include "remittance/guarda_dc.h"
@@ -148,6 +149,28 @@ void conecta(cClaseDatosADO& datos, const OficinaRemesa& oficina, Prompter& prom
     datos.directorio(oficina.dir.path());
     datos.Usuario(QStringLiteral("0001"));
     datos.setPrompter(&prompter);
+}
+
+// Every application closed as its final print closes it, with the code its block gives: a run sends a closed
+// application only with the code it keeps.
+void cierraSolicitudes(const OficinaRemesa& oficina, int solicitudes, Prompter& prompter)
+{
+    cClaseDatosADO datos;
+    conecta(datos, oficina, prompter);
+    NullProgress barra;
+    const QString ruta = oficina.dir.filePath(QStringLiteral("cierre.txt"));
+    Bench::comprueba(datos.EnTransaccion([&]() -> Error {
+        for (int s = 1; s <= solicitudes; ++s) {
+            const QString cif = cifRemesa(s);
+            Bench::comprueba(TextFile::writeLines(ruta, {}));
+            Remesar::BarraProgreso progreso{barra, 0, 1};
+            QByteArray bloque;
+            if (!Remesar::ExportarConCopia(datos, prompter, cif, 1, ruta, progreso, false, bloque))
+                Bench::falla(QStringLiteral("no block for ") + cif);
+            if (Error e = Impresion::SellaCierre(datos, cif, 1, Funciones::CalculaDC(cif, bloque))) return e;
+        }
+        return {};
+    }));
 }
 
 // The named queries the writers run for one of these applications, in their order; true for those that take
@@ -358,6 +381,7 @@ void BM_RemesaEspecial(benchmark::State& state)
     const int solicitudes = int(state.range(0));
     OficinaRemesa oficina(solicitudes);
     Bench::SilentPrompter prompter;
+    cierraSolicitudes(oficina, solicitudes, prompter);
     QList<Remesar::SolicitudRemesa> seleccion;
     for (int s = 1; s <= solicitudes; ++s)
         seleccion.append({cifRemesa(s), QStringLiteral("GARCÍA PÉREZ JUAN"), 1, false});

@@ -275,19 +275,31 @@ public:
             QStringLiteral("SELECT %1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?").arg(QLatin1String(campo)),
             {cif, sol});
     }
-    // An applicant whose entity code the remittance's check refuses, saved as the applicant window saves it.
-    void entidadIncorrecta(const QString& cif)
+    // The applicant's data changed and saved as the applicant window saves them (the window left open); what the
+    // save told the clerk.
+    QStringList cambiaSolicitante(const QString& cif,
+                                  const std::function<void(Solicitantes::DatosSolicitante&)>& cambia)
     {
         Solicitantes::DatosSolicitante d;
         Solicitantes::EstadoSolicitante s;
         Error e;
-        ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e));
-        ASSERT_FALSE(Solicitantes::LeerSolicitante(datos, contexto, d, s));
-        d.entidadFija = QStringLiteral("103000001");
-        d.entidad.clear();
-        ASSERT_TRUE(Solicitantes::GuardarSolicitante(datos, prompter, d, s, contexto).guardado)
-            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e));
+        EXPECT_FALSE(Solicitantes::LeerSolicitante(datos, contexto, d, s));
+        cambia(d);
         prompter.log.clear();
+        EXPECT_TRUE(Solicitantes::GuardarSolicitante(datos, prompter, d, s, contexto).guardado)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+        const QStringList dicho = prompter.texts();
+        prompter.log.clear();
+        return dicho;
+    }
+    // An applicant whose entity code the remittance's check refuses.
+    void entidadIncorrecta(const QString& cif)
+    {
+        cambiaSolicitante(cif, [](Solicitantes::DatosSolicitante& d) {
+            d.entidadFija = QStringLiteral("103000001");
+            d.entidad.clear();
+        });
     }
     // Another workstation's user (0002) on the same database.
     void otroPuesto(cClaseDatosADO& otro) { conecta(otro, t.path()); }
@@ -405,7 +417,11 @@ public:
             _exit(1);
         }
         int estado = 0;
-        return waitpid(hijo, &estado, 0) == hijo && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+        const bool muerto = waitpid(hijo, &estado, 0) == hijo && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+        // The killed run's program is gone; the next one logs the user on afresh, without the parameter values this
+        // connection kept (the run wrote the user's parameter row).
+        datos.Usuario(sesion.sCodigoUsuario);
+        return muerto;
     }
     // The applicants that anyone holds locked.
     QStringList bloqueos()

@@ -84,6 +84,8 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
         EXPECT_EQ(de2(s.cifNif, "FDE2FECVER").toString(), QStringLiteral("010213"));
         EXPECT_EQ(de2(s.cifNif, "FDE2NUMVER").toString(), Product::versionNumber());
         EXPECT_EQ(de2(s.cifNif, "FDE2DC").toLongLong(), s.codigo);
+        // Sent with the code their final print gave them.
+        EXPECT_EQ(s.codigo, s.cifNif == kPersona ? codigoPersona : codigoGanadero);
     }
     EXPECT_EQ(Product::versionNumber(),
               QStringLiteral("%1%2%3").arg(Product::kMajor).arg(Product::kMinor).arg(Product::kRevision));
@@ -574,11 +576,15 @@ TEST_F(ProcesoRemesar, TheHistoryOfDeliveredDocumentsIsRebuiltOnlyForAGeneralDat
         t.exec(QStringLiteral("DELETE FROM D00HLC"));
         t.exec(QStringLiteral("DELETE FROM D00DLC"));
         documentos(c.cif, c.sol);
-        ASSERT_GE(cierra(c.cif, c.sol, c.modificacion), 0);
+        const long impreso = cierra(c.cif, c.sol, c.modificacion);
+        ASSERT_GE(impreso, 0);
         contador(11);
         t.exec(QStringLiteral("DELETE FROM D00REM"));
         const Remesar::ResultadoRemesa r = remesa({sel(c.cif, QStringLiteral("X"), c.sol, c.modificacion)});
         ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        // Sent with the code its final print gave it.
+        ASSERT_EQ(r.remesadas.size(), 1);
+        EXPECT_EQ(r.remesadas[0].codigo, impreso);
         EXPECT_EQ(historia(c.cif), c.despues);
         QDir(carpetaRemesa()).removeRecursively();
     }

@@ -314,10 +314,12 @@ TEST(FixedRecord, OnlyTrailingTextMayBeCut)
               Fault::What::LongLine);
 }
 
-TEST(FixedRecord, LooseFlagsAreYesOnlyForS)
+// Read as the control code reads a line, upper-cased: "s" is yes too.
+TEST(FixedRecord, LooseFlagsAreYesOnlyForSInEitherCase)
 {
     const Layout l{QStringLiteral("F"), 0, {flagS(QStringLiteral("M"), 1)}};
-    for (const auto& [text, yes] : {std::pair{"S", true}, {"N", false}, {"X", false}, {" ", false}}) {
+    for (const auto& [text, yes] :
+         {std::pair{"S", true}, {"s", true}, {"N", false}, {"n", false}, {"X", false}, {" ", false}}) {
         Values v;
         ASSERT_FALSE(read(l, QString::fromLatin1(text), 1, v)) << text;
         EXPECT_EQ(v.value(QStringLiteral("M")), QVariant(yes)) << text;

@@ -90,7 +90,7 @@ Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
     }
     case Kind::Flag:
         if (f.otherIsNo)
-            out = t == u"S";
+            out = markIs(t, 'S');
         else if (t.isEmpty())
             out = QVariant();
         else if (t == u"S" || t == u"N")
@@ -256,6 +256,11 @@ Field birthDate(const QString& name, int start)
 Field leadingDigits(const QString& name, int start, int width)
 {
     return makeField(name, start, width, Kind::LeadingDigits, Align::Right, QLatin1Char('0'));
+}
+
+bool markIs(QStringView characters, char letter)
+{
+    return characters.size() == 1 && Cp1252::toUpper(characters.toString()).at(0) == QLatin1Char(letter);
 }
 
 Field flagS(const QString& name, int start)

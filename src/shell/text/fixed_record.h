@@ -46,7 +46,7 @@ struct Field {
     int scale = 0;                  // implied decimals of a Decimal
     bool cut = false;               // a longer value keeps its leftmost characters instead of failing
     bool whole = false;      // written as it comes: a longer value lengthens the line and moves the fields after it
-    bool otherIsNo = false;  // a Flag read as "S" or not, as files from elsewhere hold it
+    bool otherIsNo = false;  // a Flag read as "S" (markIs) or not, as files from elsewhere hold it
     QVariant constant;       // written when no value is given
 
     int end() const { return start + width - 1; }
@@ -61,8 +61,11 @@ Field flag(const QString& name, int start);
 Field looseDate(const QString& name, int start);
 Field birthDate(const QString& name, int start);
 Field leadingDigits(const QString& name, int start, int width);
-// A flag read true for "S" and false for any other character.
+// A flag read true for "S" and false for any other character, in either case (markIs).
 Field flagS(const QString& name, int start);
+// Whether the characters of a one-letter mark of a file made elsewhere are that letter, read as the control code
+// reads the line: upper-cased, so that "s" is "S". Every import reads its flags and marks so.
+bool markIs(QStringView characters, char letter);
 // A text that is always the same ("DG0", "000000").
 Field constant(const QString& name, int start, const QString& value);
 // The field cut to its width instead of failing on a longer value.
