@@ -89,7 +89,7 @@ struct FilaPrecarga {
 };
 
 // "[Importar]" on the source: its applications and incidence sheets, each marked Existe when the applicant is in
-// the local D00SOL now.
+// the local D00SOL now. The query's last two columns, which order the rows that tie on name and number, are not read.
 QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error);
 
 // "[Importar solicitudes de base de datos]" on the source: its applications, each marked Existe when the local
