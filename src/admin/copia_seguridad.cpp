@@ -104,10 +104,11 @@ Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permi
 void quitaRestos(const QString& carpetaBD)
 {
     QDir carpeta(carpetaBD);
-    const QStringList restos =
-        carpeta.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"),
-                           kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"), kFicheroReemplazado},
-                          QDir::Files | QDir::Hidden);
+    const QStringList restos = carpeta.entryList(
+        {kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"), kFicheroExtraido,
+         kFicheroExtraido + QStringLiteral("-journal"), kFicheroExtraido + QStringLiteral("-wal"),
+         kFicheroExtraido + QStringLiteral("-shm"), kFicheroReemplazado},
+        QDir::Files | QDir::Hidden);
     for (const QString& f : restos) carpeta.remove(f);
 }
 
@@ -119,38 +120,92 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
     sesion.rsMarcaExclusiva = std::move(marca);
 }
 
-// The indexes the program makes in a database: the template's.
-struct EsquemaPrograma {
-    QHash<QString, QString> indices;  // lower-case name -> table, uniqueness, condition and key columns
-    bool hecho = false;
-};
-
-QStringList filas(SqliteDatabase& db, const QString& sql, const QVariantList& params, Error& e)
+// The rows of a statement, each a list of its columns.
+QList<QVariantList> filas(SqliteDatabase& db, const QString& sql, const QVariantList& params, Error& e)
 {
-    QStringList out;
+    QList<QVariantList> out;
     SqliteStatement st = db.prepare(sql, &e);
     if (e || (e = st.bindAll(params))) return out;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
-        QStringList celdas;
-        for (int i = 0; i < st.columnCount(); ++i) celdas << st.column(i).toString().toLower();
-        out << celdas.join(QLatin1Char('|'));
+        QVariantList fila;
+        for (int i = 0; i < st.columnCount(); ++i) fila << st.column(i);
+        out << fila;
     }
     if (rc != SQLITE_DONE) e = db.errorFor(rc);
     return out;
 }
 
-QString describeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla, Error& e)
+// What decides the rows an index holds, which of them it lets be equal and in what order it keeps them. Names in
+// lower case, as SQLite compares them.
+struct DefinicionIndice {
+    struct Clave {
+        QString columna;  // empty for an expression, which the program never indexes
+        bool descendente = false;
+        QString coleccion;
+        bool operator==(const Clave&) const = default;
+    };
+    QString tabla;
+    bool unico = false, parcial = false;
+    QString condicion;  // what follows the key list: a partial index's WHERE
+    QList<Clave> claves;
+    bool operator==(const DefinicionIndice&) const = default;
+};
+
+// The text after the parenthesis that closes an index's key list, blanks collapsed; quoted names and texts may hold
+// parentheses of their own.
+QString condicionIndice(const QString& sql)
 {
-    QStringList d{tabla.toLower()};
-    d << filas(db, QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ?"),
-               {tabla, indice}, e);
-    if (!e)
-        d << filas(db,
-                   QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-                   {indice}, e);
-    return d.join(QLatin1Char(';'));
+    int nivel = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            i = sql.indexOf(cierre, i + 1);
+            if (i < 0) return sql;
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')') && --nivel == 0) {
+            return sql.mid(i + 1).simplified();
+        }
+    }
+    return sql;
 }
+
+std::optional<DefinicionIndice> leeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla,
+                                          const QString& sql, Error& e)
+{
+    DefinicionIndice d{tabla.toLower(), false, false, condicionIndice(sql), {}};
+    const QList<QVariantList> lista =
+        filas(db, QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ? COLLATE NOCASE"),
+              {tabla, indice}, e);
+    if (e || lista.size() != 1) return std::nullopt;
+    d.unico = lista[0].value(0).toInt() != 0;
+    d.parcial = lista[0].value(1).toInt() != 0;
+    const QList<QVariantList> claves =
+        filas(db, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+              {indice}, e);
+    if (e) return std::nullopt;
+    for (const QVariantList& c : claves)
+        d.claves.append({c.value(0).toString().toLower(), c.value(1).toInt() != 0, c.value(2).toString().toLower()});
+    return d;
+}
+
+// Every object of the database but SQLite's statistics: type, name, table and creating statement.
+QList<QVariantList> objetos(SqliteDatabase& db, Error& e)
+{
+    return filas(db,
+                 QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE "
+                                "'sqlite\\_stat%' ESCAPE '\\'"),
+                 {}, e);
+}
+
+// The indexes the program makes in a database, by their names in lower case: the template's. The older levels'
+// are among them as they are: the upgrade keeps an index it finds by name, and rebuilds none.
+struct EsquemaPrograma {
+    QHash<QString, DefinicionIndice> indices;
+    bool hecho = false;
+};
 
 const EsquemaPrograma& esquemaPrograma()
 {
@@ -159,40 +214,41 @@ const EsquemaPrograma& esquemaPrograma()
         SqliteDatabase db;
         if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || Schema::create(db)) return r;
         Error e;
-        for (const QString& f :
-             filas(db, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index'"), {}, e)) {
-            const QStringList c = f.split(QLatin1Char('|'));
-            r.indices.insert(c[0], describeIndice(db, c[0], c[1], e));
+        for (const QVariantList& o : objetos(db, e)) {
+            if (o.value(0).toString() != QLatin1String("index")) continue;
+            const std::optional<DefinicionIndice> d =
+                leeIndice(db, o.value(1).toString(), o.value(2).toString(), o.value(3).toString(), e);
+            if (!d) return r;
+            r.indices.insert(o.value(1).toString().toLower(), *d);
         }
-        r.hecho = !e && !Schema::programTables().isEmpty() && !Schema::programViews().isEmpty();
+        r.hecho = !e && !r.indices.isEmpty() && !Schema::programTables().isEmpty() && !Schema::programViews().isEmpty();
         return r;
     }();
     return esquema;
 }
 
 // A backup holds what the program made and nothing that would run or be read in its place: no trigger, an index
-// only as the program makes it, a view only of a name the program gives one (each is written again before the copy
-// is used, whatever its text), and every template table a table.
+// only of a name the program gives one and as the program defines it (a key made unique or partial would refuse or
+// hide the office's rows), a view only of a name the program gives one (each is written again before the copy is
+// used, whatever its text), and every template table a table.
 bool soloObjetosDelPrograma(SqliteDatabase& db)
 {
     const EsquemaPrograma& programa = esquemaPrograma();
     if (!programa.hecho) return false;
     Error e;
-    const QStringList objetos =
-        filas(db,
-              QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_stat%' "
-                             "ESCAPE '\\'"),
-              {}, e);
+    const QList<QVariantList> todos = objetos(db, e);
     if (e) return false;
-    for (const QString& f : objetos) {
-        const QStringList c = f.split(QLatin1Char('|'));
-        const QString &tipo = c[0], &nombre = c[1];
+    for (const QVariantList& o : todos) {
+        const QString tipo = o.value(0).toString(), nombre = o.value(1).toString();
         if (tipo == QLatin1String("trigger")) return false;
-        if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre)) return false;
+        if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre.toLower())) return false;
         if (tipo == QLatin1String("index")) {
-            const auto it = programa.indices.constFind(nombre);
-            if (it == programa.indices.constEnd() || describeIndice(db, nombre, c[2], e) != *it || e) return false;
-        } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre) &&
+            const auto suyo = programa.indices.constFind(nombre.toLower());
+            if (suyo == programa.indices.constEnd()) return false;
+            const std::optional<DefinicionIndice> d =
+                leeIndice(db, nombre, o.value(2).toString(), o.value(3).toString(), e);
+            if (!d || *d != *suyo) return false;
+        } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre.toLower()) &&
                    !TabParams::isUserViewName(nombre)) {
             return false;
         }
@@ -201,11 +257,21 @@ bool soloObjetosDelPrograma(SqliteDatabase& db)
 }
 
 // The views of the copy, whatever release wrote them, as this one writes them: the next start upgrades the rest.
+// Opened as the program opens the database it shares, so that the copy takes its place without a write-ahead log.
 Error rehaceVistas(const QString& fichero)
 {
     SqliteDatabase db;
-    if (Error e = db.open(fichero)) return e;
-    return Schema::rebuildViews(db);
+    Error e = db.open(fichero);
+    if (!e) e = db.applySharedFileSettings();
+    return e ? e : Schema::rebuildViews(db);
+}
+
+// The restore refused, nothing of it left beside the database: told, with its reason.
+Restauracion rehusa(Prompter& prompter, const QString& extraido, const QString& mensaje)
+{
+    QFile::remove(extraido);
+    prompter.message(mensaje, Icon::Warning);
+    return Restauracion::Rechazada;
 }
 }  // namespace
 
@@ -219,6 +285,13 @@ QString MensajeErrorZip(int codigo)
 {
     return QStringLiteral("Error al comprimir: ") + TextoZip(codigo) + QStringLiteral(" (") + QString::number(codigo) +
            QLatin1Char(')');
+}
+
+QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char('\n') + kNadaRestaurado; }
+
+QString MensajeVistasNoEscritas(const QString& detalle)
+{
+    return QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo: ") + detalle;
 }
 
 QString TextoConfirmacion()
@@ -326,7 +399,7 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso)
 {
     if (QFileInfo(archivo).isDir()) {
-        prompter.message(kIndiqueArchivo, Icon::Warning);
+        prompter.message(MensajeNoRestaurada(kIndiqueArchivo), Icon::Warning);
         return Restauracion::Rechazada;
     }
     const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
@@ -338,24 +411,16 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     quitaRestos(carpetaBD);
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     const int codigo = Descomprime(archivo, extraido, progreso);
-    if (codigo != 0) {
-        prompter.message(MensajeErrorUnzip(codigo), Icon::Warning);
-        return Restauracion::Rechazada;
-    }
-    if (!EsBaseDatosPrograma(extraido)) {
-        QFile::remove(extraido);
-        prompter.message(kCopiaNoValida, Icon::Warning);
-        return Restauracion::Rechazada;
-    }
-    if (Error e = rehaceVistas(extraido)) {
-        QFile::remove(extraido);
-        prompter.reportError(e.at(kVentanaCopia, QStringLiteral("cmdInicio_click")));
-        return Restauracion::Rechazada;
-    }
+    if (codigo != 0) return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeErrorUnzip(codigo)));
+    if (!EsBaseDatosPrograma(extraido)) return rehusa(prompter, extraido, kCopiaNoValida);
+    // Written while the copy is still apart, in one transaction: the live database never holds the backup's own.
+    if (Error e = rehaceVistas(extraido))
+        return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeVistasNoEscritas(e.description)));
     if (!desdeFuera) cierraConservandoMarca(sesion, bd);
     const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
     if (Error e = Reemplaza(extraido, vivo)) {
         QFile::remove(extraido);
+        e.description = MensajeNoRestaurada(e.description);
         prompter.reportError(e.at(kVentanaCopia, QStringLiteral("cmdInicio_click")));
         return Restauracion::Fallida;
     }

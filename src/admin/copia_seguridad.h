@@ -38,8 +38,9 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
 
 // Whether the file is a database of this program: it opens, passes the integrity check, holds the program's tables,
 // was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,
-// no index but those the program makes, no view but of a name the program gives one (its text is never read: the
-// restore writes every view again), and each table of the template as a table.
+// no index but one of the template's names (letter case aside) defined as the template defines it (table, key
+// columns with their order and collation, uniqueness, condition), no view but of a name the program gives one (its
+// text is never read: the restore writes every view again), and each table of the template as a table.
 bool EsBaseDatosPrograma(const QString& fichero);
 
 // The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
@@ -71,8 +72,9 @@ enum class Restauracion {
 };
 // The restore: a folder given for the archive refused, the confirmation word and (unless desdeFuera, started before
 // any database is open) the question, what a backup or restore killed half-way left removed, the member extracted
-// beside the database, checked and its views written from this release's texts (Schema::rebuildViews), then the
-// database closed (the mark kept) and the copy put in its place.
+// beside the database, checked and its views written from this release's texts (Schema::rebuildViews, one
+// transaction), then the database closed (the mark kept) and the copy put in its place. Every refusal and failure is
+// told with its reason and kNadaRestaurado.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 
@@ -88,8 +90,14 @@ inline const QString kCopiaHecha = QStringLiteral("Copia de seguridad realizada 
 inline const QString kRestauracionHecha = QStringLiteral("Restauración de la copia de seguridad realizada con éxito");
 inline const QString kIndiqueArchivo =
     QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.");
+inline const QString kNadaRestaurado = QStringLiteral("No se ha restaurado nada.");
 inline const QString kCopiaNoValida =
     QStringLiteral("La copia de seguridad no contiene una base de datos del programa en buen estado. No se ha "
                    "restaurado nada.");
+// A refusal of the restore: its reason, and on a line of its own kNadaRestaurado.
+QString MensajeNoRestaurada(const QString& motivo);
+// Why a backup whose views cannot be written again is refused: "Las vistas de la copia de seguridad no se pueden
+// escribir de nuevo: " and the database's own words.
+QString MensajeVistasNoEscritas(const QString& detalle);
 
 }  // namespace CopiaSeguridad

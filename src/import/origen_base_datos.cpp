@@ -65,6 +65,16 @@ FilaPrecarga filaPrecargaDe(const RowList& r, int i)
     return f;
 }
 
+// A table of the program held as a view would be read instead of its rows (and may never end): refused, naming it.
+Error rehusaTablaVista(SqliteDatabase& db, const QString& ruta)
+{
+    Error e;
+    const QString vista = Schema::programTableAsView(db, &e);
+    if (e || vista.isEmpty()) return e;
+    return Error::make(ErrorNumber::NotSqliteDatabase,
+                       MensajeNoEsBaseDatosPrograma(ruta, vista + QStringLiteral(" es una vista")));
+}
+
 }  // namespace
 
 QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& motivo)
@@ -113,12 +123,8 @@ Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura,
     // Before anything is read from it: a table that is a view would be read instead of the rows (and may never
     // end), and a file without a table or a column that the imports read would give applications without some of
     // their rows or values.
-    Error e;
-    const QString vista = Schema::programTableAsView(db, &e);
+    Error e = rehusaTablaVista(db, ruta);
     if (e) return e;
-    if (!vista.isEmpty())
-        return Error::make(ErrorNumber::NotSqliteDatabase,
-                           MensajeNoEsBaseDatosPrograma(ruta, vista + QStringLiteral(" es una vista")));
     // A database of another version of the program lacks or has other columns: its version is what refuses it
     // (CompruebaOrigen), before any of its other rows is read.
     Error sinVersion;
@@ -144,13 +150,17 @@ Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura,
 
 Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen)
 {
-    // The checks read no view; the copy is the user's own, so its views can be written before anything reads one.
-    if (Error e = AbreOrigenBD(datos, ruta, true, origen)) return e;
-    SqliteDatabase db;
-    Error e = cClaseDatosDAO::openFile(ruta, false, db);
-    if (!e) e = Schema::rebuildViews(db);
-    if (e) origen.Conexion(SqliteDatabase());
-    return e;
+    // The copy is the user's own: its views are written before anything reads one (the source check prepares the
+    // named queries, which read them), on a connection that takes it out of a write-ahead log, closed before the
+    // source's own opens. A table of the program held as a view is told as such first.
+    {
+        SqliteDatabase db;
+        Error e = cClaseDatosDAO::openFile(ruta, false, db);
+        if (!e) e = rehusaTablaVista(db, ruta);
+        if (!e) e = Schema::rebuildViews(db);
+        if (e) return e;
+    }
+    return AbreOrigenBD(datos, ruta, true, origen);
 }
 
 QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versionLocal)

@@ -42,8 +42,9 @@ QList<Schema::TableColumn> LecturasOrigen(cClaseDatosADO& datos, Error& error);
 // table of the program as a view and one that lacks a table or column the imports read (LecturasOrigen) are
 // refused (ErrorNumber::NotSqliteDatabase) with a message that names it, before anything is read from it.
 Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura, cClaseDatosDAO& origen);
-// The database of a backup extracted for the user (CopiaExtraida), opened as a source as AbreOrigenBD opens one; its
-// views, which are never read as the backup brought them, are then written again from this release's texts.
+// The database of a backup extracted for the user (CopiaExtraida): its views, which are never read as the backup
+// brought them, written again from this release's texts (the copy taken out of a write-ahead log) before anything
+// reads one; then opened as a source as AbreOrigenBD opens one.
 Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen);
 // "El archivo <ruta> no es una base de datos del programa" and, after ": ", what makes it not one ("falta la tabla
 // D00PAG", "falta el campo FDE2DC de D00DE2", "D00PAG es una vista"), then ".".
@@ -88,7 +89,7 @@ struct FilaPrecarga {
 };
 
 // "[Importar]" on the source: its applications and incidence sheets, each marked Existe when the applicant is in
-// the local D00SOL now.
+// the local D00SOL now. The query's last two columns, which order the rows that tie on name and number, are not read.
 QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error);
 
 // "[Importar solicitudes de base de datos]" on the source: its applications, each marked Existe when the local

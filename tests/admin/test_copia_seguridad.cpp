@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,26 +213,26 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
         std::function<void()> prepara;
         QString mensaje;
     } casos[] = {
-        {"sin archivo", [&] { QFile::remove(archivo); }, MensajeErrorUnzip(9)},
+        {"sin archivo", [&] { QFile::remove(archivo); }, MensajeNoRestaurada(MensajeErrorUnzip(9))},
         {"no es zip",
          [&] {
              QFile f(archivo);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(5000, 'x'));
          },
-         MensajeErrorUnzip(3)},
+         MensajeNoRestaurada(MensajeErrorUnzip(3))},
         {"zip cortado",
          [&] {
              QFile f(archivo);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(buena.left(buena.size() / 2));
          },
-         MensajeErrorUnzip(3)},
+         MensajeNoRestaurada(MensajeErrorUnzip(3))},
         {"sin miembro",
          [&] {
              escribeZip(archivo, {{QStringLiteral("otro.txt"), QByteArray("hola")}});
          },
-         MensajeErrorUnzip(11)},
+         MensajeNoRestaurada(MensajeErrorUnzip(11))},
         {"miembro de texto",
          [&] {
              escribeZip(archivo, {{QStringLiteral("SURCANO.DB3"), QByteArray(9000, 'a')}});
@@ -256,11 +257,13 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
         EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance), Restauracion::Rechazada)
             << c.caso;
         EXPECT_EQ(prompter.texts().value(1), c.mensaje) << c.caso;
+        EXPECT_TRUE(prompter.texts().value(1).endsWith(QStringLiteral("No se ha restaurado nada."))) << c.caso;
         EXPECT_EQ(huella(t.path()), viva) << c.caso;
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido))) << c.caso;
     }
-    EXPECT_EQ(MensajeErrorUnzip(11),
-              QStringLiteral("Error al descomprimir: No hay ficheros para comprobar, extraer, etc. (11)"));
+    EXPECT_EQ(MensajeNoRestaurada(MensajeErrorUnzip(11)),
+              QStringLiteral("Error al descomprimir: No hay ficheros para comprobar, extraer, etc. (11)\nNo se ha "
+                             "restaurado nada."));
 }
 
 // Given the backup's folder, or an archive that fails before the database would be replaced, the restore is refused
@@ -274,7 +277,8 @@ TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     };
-    const QString carpeta = QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.");
+    const QString carpeta = QStringLiteral(
+        "Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.\nNo se ha restaurado nada.");
     const struct {
         const char* caso;
         QString ruta;
@@ -286,7 +290,7 @@ TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
         {"no es zip",
          archivo,
          [&] { escribe(QByteArray(5000, 'x')); },
-         {TextoConfirmacion(), kPreguntaRestaurar, MensajeErrorUnzip(3)}},
+         {TextoConfirmacion(), kPreguntaRestaurar, MensajeNoRestaurada(MensajeErrorUnzip(3))}},
         {"base que no es del programa",
          archivo,
          [&] {
@@ -339,6 +343,7 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         const char* caso;
         QStringList sentencias;
         bool restaurada;
+        QString mensaje = kCopiaNoValida;  // of a refusal
     } casos[] = {
         {"versión más moderna", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1451'")}, false},
         {"nivel más moderno", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ") + nivel}, false},
@@ -356,6 +361,28 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"tabla que es vista",
          {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")},
          false},
+        // An index is the program's by its whole definition, its name read whole: made unique or partial, one of its
+        // names would refuse or hide the office's rows.
+        {"índice del programa hecho único",
+         {QStringLiteral("DROP INDEX D00NOT_CifNif"),
+          QStringLiteral("CREATE UNIQUE INDEX D00NOT_CifNif ON D00NOT (FNOTCIFNIF)")},
+         false},
+        {"índice del programa hecho parcial",
+         {QStringLiteral("DROP INDEX D00NOT_CifNif"),
+          QStringLiteral("CREATE INDEX D00NOT_CifNif ON D00NOT (FNOTCIFNIF) WHERE FNOTCIFNIF > 'M'")},
+         false},
+        {"índice ajeno que nombra otro tras una barra",
+         {QStringLiteral("CREATE UNIQUE INDEX \"M00MUN_Id|M00MUN\" ON D00REM (FREMCODENT)")},
+         false},
+        {"índice del programa en otras letras",
+         {QStringLiteral("DROP INDEX D00NOT_CifNif"),
+          QStringLiteral("CREATE INDEX d00not_cifnif ON d00not (fnotcifnif)")},
+         true},
+        // A table where the program writes a view: the views cannot be written again.
+        {"tabla con el nombre de una vista",
+         {QStringLiteral("DROP VIEW \"Municipios INE\""), QStringLiteral("CREATE TABLE \"Municipios INE\" (x)")},
+         false,
+         MensajeNoRestaurada(MensajeVistasNoEscritas(QStringLiteral("table \"Municipios INE\" already exists")))},
         // An older one is restored: the next start upgrades it.
         {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
         {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
@@ -382,7 +409,7 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         prompter.inputs = {kPreguntaCorrecto};
         EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance),
                   c.restaurada ? Restauracion::Hecha : Restauracion::Rechazada);
-        EXPECT_EQ(prompter.texts().value(1), c.restaurada ? kRestauracionHecha : kCopiaNoValida);
+        EXPECT_EQ(prompter.texts().value(1), c.restaurada ? kRestauracionHecha : c.mensaje);
         if (!c.restaurada) {
             EXPECT_EQ(huella(t.path()), viva);
         } else {
@@ -394,6 +421,91 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         }
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     }
+}
+
+// Every statement that drops or creates a view, on any connection of the process, as it starts: the file it
+// writes, whether a transaction holds it and which (BEGINs counted), and whether the live database had been
+// replaced by then.
+struct EscrituraVista {
+    QString fichero;
+    bool enTransaccion;
+    int transaccion;
+    bool vivoReemplazado;
+};
+struct VigilanciaVistas {
+    QByteArray vivo;
+    ino_t inodoVivo = 0;
+    int inicios = 0;
+    QList<EscrituraVista> escrituras;
+};
+VigilanciaVistas* vigilancia = nullptr;
+
+int trazaVistas(unsigned, void*, void* p, void*)
+{
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    const QByteArray sql = QByteArray(sqlite3_sql(st)).trimmed().toUpper();
+    sqlite3* db = sqlite3_db_handle(st);
+    if (sql.startsWith("BEGIN")) ++vigilancia->inicios;
+    // The program's own schema, which it builds in memory to compare with, is no file.
+    const char* fichero = sqlite3_db_filename(db, "main");
+    if ((!sql.startsWith("CREATE VIEW") && !sql.startsWith("DROP VIEW")) || !fichero || !*fichero) return 0;
+    struct stat vivo;
+    const bool reemplazado = ::stat(vigilancia->vivo.constData(), &vivo) != 0 || vivo.st_ino != vigilancia->inodoVivo;
+    vigilancia->escrituras.append(
+        {QString::fromUtf8(fichero), sqlite3_get_autocommit(db) == 0, vigilancia->inicios, reemplazado});
+    return 0;
+}
+
+int vigilaConexion(sqlite3* db, const char**, const void*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trazaVistas, nullptr);
+    return SQLITE_OK;
+}
+
+// The backup's views are written again on its extracted copy, all in one transaction, before the copy takes the
+// live database's place: at no moment does the live file hold a view the backup brought, nor some views rewritten
+// and others not.
+TEST_F(CopiaTest, TheViewsAreWrittenInOneTransactionOnTheCopyBeforeItReplacesTheDatabase)
+{
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.exec(QStringLiteral("DROP VIEW \"Municipios INE\"")));
+        ASSERT_FALSE(db.exec(QStringLiteral("CREATE VIEW \"Municipios INE\" AS SELECT * FROM D00SOL")));
+    }
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    VigilanciaVistas v;
+    v.vivo = QFile::encodeName(t.path());
+    struct stat st;
+    ASSERT_EQ(::stat(v.vivo.constData(), &st), 0);
+    v.inodoVivo = st.st_ino;
+    vigilancia = &v;
+    const auto entrada = reinterpret_cast<void (*)()>(vigilaConexion);
+    ASSERT_EQ(sqlite3_auto_extension(entrada), SQLITE_OK);
+    prompter.inputs = {kPreguntaCorrecto};
+    prompter.answers = {Answer::Yes};
+
+    const Restauracion r = Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance);
+
+    sqlite3_cancel_auto_extension(entrada);
+    vigilancia = nullptr;
+    ASSERT_EQ(r, Restauracion::Hecha);
+    ASSERT_FALSE(v.escrituras.isEmpty());
+    QStringList otrosFicheros;
+    int sinTransaccion = 0, enOtraTransaccion = 0, trasReemplazar = 0;
+    for (const EscrituraVista& e : v.escrituras) {
+        if (QFileInfo(e.fichero).fileName() != kFicheroExtraido) otrosFicheros << e.fichero;
+        sinTransaccion += !e.enTransaccion;
+        enOtraTransaccion += e.transaccion != v.escrituras.first().transaccion;
+        trasReemplazar += e.vivoReemplazado;
+    }
+    otrosFicheros.removeDuplicates();
+    EXPECT_EQ(otrosFicheros, QStringList());
+    EXPECT_EQ(sinTransaccion, 0) << "of " << v.escrituras.size();
+    EXPECT_EQ(enOtraTransaccion, 0) << "of " << v.escrituras.size();
+    EXPECT_EQ(trasReemplazar, 0) << "of " << v.escrituras.size();
+    TestDb plantilla;
+    EXPECT_EQ(vistas(t.path()), vistas(plantilla.path()));
 }
 
 TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
@@ -456,7 +568,8 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
     prompter.log.clear();
     prompter.inputs = {kPreguntaCorrecto};
     EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
-    EXPECT_EQ(prompter.texts().value(1), QStringLiteral("Error al descomprimir: Operación cancelada (40)"));
+    EXPECT_EQ(prompter.texts().value(1),
+              QStringLiteral("Error al descomprimir: Operación cancelada (40)\nNo se ha restaurado nada."));
     EXPECT_EQ(huella(t.path()), viva);
 }
 

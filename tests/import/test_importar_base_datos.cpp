@@ -754,6 +754,48 @@ TEST_F(ImportarBaseDatosTest, TheListKeepsRowsOfOneNameAndNumberInTheirStoredOrd
     EXPECT_EQ(filas, (QStringList{"S 33333333P", "S 11111111H", "S 22222222J", "I 22222222J", "I 11111111H"}));
 }
 
+// The database of a backup is the user's own copy: its views are written again before anything reads one, so a view
+// the backup brought that does not compile, or a copy kept in a write-ahead log, lists and imports as any other.
+TEST_F(ImportarBaseDatosTest, ABackupsDatabaseListsAndImportsWhateverViewsAndJournalItBrought)
+{
+    solicitudCon(origen, kCifBd, 1);
+    const struct {
+        const char* caso;
+        QStringList sentencias;
+    } casos[] = {
+        {"vista que no compila",
+         {QStringLiteral("DROP VIEW \"Importar solicitudes de base de datos\""),
+          QStringLiteral("CREATE VIEW \"Importar solicitudes de base de datos\" AS SELECT FSOLNOEXISTE FROM D00SOL")}},
+        {"registro de escritura anticipada", {QStringLiteral("PRAGMA journal_mode=WAL")}},
+    };
+    QTemporaryDir copias;
+    int importadas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = QDir(copias.path()).filePath(QString::fromUtf8(c.caso) + QStringLiteral(".db3"));
+        ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            for (const QString& sql : c.sentencias) ASSERT_FALSE(db.execScript(sql)) << sql.toStdString();
+        }
+        cClaseDatosDAO dao;
+        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        ASSERT_FALSE(e) << e.description.toStdString();
+        Error lectura;
+        const QList<Importar::FilaPrecarga> filas = Importar::PrecargaImportar(local.datos, dao, barra, lectura);
+        ASSERT_FALSE(lectura) << lectura.description.toStdString();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas[0].candidato.cifNif, kCifBd);
+        local.prompter.log.clear();
+        EXPECT_TRUE(Importar::ImportarBaseDatos(local.datos, local.prompter, barra, {filas[0].candidato}, {1}, dao,
+                                                Importar::TipoImportacionBD::Solicitudes));
+        EXPECT_TRUE(local.prompter.errors.isEmpty()) << local.prompter.errors.value(0).description.toStdString();
+        // Each case's under a number of its own.
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), ++importadas);
+    }
+}
+
 TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithAViewInPlaceOfATableIsRefused)
 {
     solicitudCon(origen, kCifBd, 1);
@@ -799,6 +841,11 @@ TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithA
         const Error e = Importar::AbreOrigenBD(local.datos, ruta, true, dao);
         EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
         EXPECT_EQ(e.description, mensaje);
+        EXPECT_FALSE(dao.Conexion().isOpen());
+        // The database of a backup likewise, though its views are written again first.
+        const Error copia = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        EXPECT_EQ(copia.number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_EQ(copia.description, mensaje);
         EXPECT_FALSE(dao.Conexion().isOpen());
 
         // A workstation's database likewise: nothing of it imported, and where it was refused told.

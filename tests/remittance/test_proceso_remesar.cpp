@@ -443,6 +443,55 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
 
 INSTANTIATE_TEST_SUITE_P(Telematica, NombreFinalExistente, ::testing::Bool());
 
+// A file that takes the run's final name after the run chose its number (another database of the office wrote it
+// meanwhile) is never replaced: the run stops before it writes anything at the target, and records nothing.
+TEST_F(ProcesoRemesar, AFinalNameTakenAfterTheNumberWasChosenStopsTheRunBeforeItsCopy)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    const QStringList antes = estado();
+    for (const bool telematica : {false, true}) {
+        SCOPED_TRACE(telematica ? "telemática" : "disco");
+        const QString carpeta = telematica ? envio : carpetaRemesa();
+        const QString final = QDir(carpeta).filePath(fichero());
+        // As the run reads the province its file is named from: after the number was chosen.
+        struct Plantado {
+            QString final;
+            bool hecho = false;
+        } plantado{final};
+        sqlite3_trace_v2(
+            datos.Conexion().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* p, void* st, void*) {
+                auto* planta = static_cast<Plantado*>(p);
+                if (planta->hecho || !QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st)))
+                                          .startsWith("SELECT FIMPPRODEC FROM D00IMP"))
+                    return 0;
+                planta->hecho = QDir().mkpath(QFileInfo(planta->final).path()) &&
+                                !TextFile::writeLines(planta->final, {QStringLiteral("anterior")});
+                return 0;
+            },
+            &plantado);
+        prompter.log.clear();
+
+        const Remesar::ResultadoRemesa r = remesa({persona1()}, telematica);
+
+        sqlite3_trace_v2(datos.Conexion().handle(), 0, nullptr, nullptr);
+        ASSERT_TRUE(plantado.hecho);
+        EXPECT_FALSE(r.registrada);
+        EXPECT_EQ(prompter.texts(),
+                  QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                               QStringLiteral("El fichero ") + QDir::toNativeSeparators(final) +
+                                   QStringLiteral(" ya existe en el destino de la remesa.\nNo se sustituirá: "
+                                                  "retírelo antes de remesar.")}));
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+        EXPECT_EQ(ficheros(carpeta), QStringList{fichero()});
+        EXPECT_EQ(lineas(final), QStringList{QStringLiteral("anterior")});
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(bloqueos().isEmpty());
+        EXPECT_TRUE(impresora.received.empty());
+        EXPECT_TRUE(marcaLibre());
+    }
+}
+
 TEST_F(ProcesoRemesar, AProvinceThatIsNotDigitsNamesNoFileAndRecordsNothing)
 {
     ASSERT_GE(cierra(kPersona), 0);

@@ -325,7 +325,7 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     prompter.answers = {Answer::Yes};
     prompter.log.clear();
     w.cmdInicio->click();
-    EXPECT_EQ(prompter.texts().last(), CopiaSeguridad::MensajeErrorUnzip(9));
+    EXPECT_EQ(prompter.texts().last(), CopiaSeguridad::MensajeNoRestaurada(CopiaSeguridad::MensajeErrorUnzip(9)));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.cmdInicio->isEnabled());
     // The run failed before the database would be replaced: it was never closed.
@@ -335,7 +335,8 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     w.txtDirectorio->setText(QDir::toNativeSeparators(QDir(t.folder()).filePath(QStringLiteral("copias"))));
     w.cmdInicio->click();
     EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.")});
+              QStringList{QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su "
+                                         "carpeta.\nNo se ha restaurado nada.")});
     EXPECT_EQ(cierres, 0);
     // Closing: still connected, so no new log-on and no search for the database.
     prompter.log.clear();
