@@ -187,6 +187,24 @@ inline QStringList camposSinTecla(QWidget* w, const QList<std::pair<QWidget*, QK
     return fallos;
 }
 
+// The list is one key away from the field desde: the letter its label marks, one no tool or other control of the
+// window answers. Empty when it holds, otherwise what did not.
+inline QStringList listaPorSuLetra(QWidget* w, QWidget* lista, QWidget* desde)
+{
+    muestraActiva(w);
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == lista) etiqueta = l;
+    if (!etiqueta) return {QStringLiteral("ninguna etiqueta lleva a la lista")};
+    const QKeySequence tecla = QKeySequence::mnemonic(etiqueta->text());
+    if (tecla.isEmpty()) return {etiqueta->text() + QStringLiteral(" no marca letra")};
+    QStringList fallos;
+    desde->setFocus();
+    QTest::keyClick(w->windowHandle(), tecla[0].key(), tecla[0].keyboardModifiers());
+    if (QApplication::focusWidget() != lista) fallos << tecla.toString() + QStringLiteral(" no llega a la lista");
+    return fallos << Toolbar::teclasEnConflicto(w);
+}
+
 // The list's rows gone through with the arrow keys, as a clerk reads them: under the list, "Texto completo" shows the
 // current row's whole text of the column each time, and Alt+X takes the focus there from the list. Empty when all
 // holds, otherwise what did not.
