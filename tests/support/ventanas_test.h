@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -205,9 +206,9 @@ inline QStringList listaPorSuLetra(QWidget* w, QWidget* lista, QWidget* desde)
     return fallos << Toolbar::teclasEnConflicto(w);
 }
 
-// The list's rows gone through with the arrow keys, as a clerk reads them: under the list, "Texto completo" shows the
-// current row's whole text of the column each time, and Alt+X takes the focus there from the list. Empty when all
-// holds, otherwise what did not.
+// The list's rows gone through with the arrow keys, as a clerk reads them: the list opens on its first row with that
+// row's text under it, "Texto completo" shows the current row's whole text of the column each time, and Alt+X takes the
+// focus there from the list. Empty when all holds, otherwise what did not.
 inline QStringList textoCompletoSigue(QWidget* w, QAbstractItemView* lista, int columna)
 {
     muestraActiva(w);
@@ -215,6 +216,12 @@ inline QStringList textoCompletoSigue(QWidget* w, QAbstractItemView* lista, int 
     if (!completo || !completo->isVisible()) return {QStringLiteral("ningún texto completo a la vista")};
     QStringList fallos;
     const QAbstractItemModel* m = lista->model();
+    const QString primera = m->index(0, columna).data().toString().trimmed();
+    if (lista->currentIndex().row() != 0 || completo->texto()->toPlainText() != primera)
+        fallos << QStringLiteral("al abrir, fila %1: «%2»")
+                      .arg(lista->currentIndex().row())
+                      .arg(completo->texto()->toPlainText());
+    if (lista->horizontalScrollBar()->value() != 0) fallos << QStringLiteral("al abrir, la lista corrida de lado");
     lista->setFocus();
     lista->setCurrentIndex(m->index(0, columna));
     for (int fila = 0; fila < m->rowCount(); ++fila) {
