@@ -648,9 +648,7 @@ private:
                 const QString t = ::Values::asText(filas.value(f, 0)).trimmed();
                 if (!t.isEmpty() && !textos.contains(t)) textos << t;
             }
-            QString texto = QStringLiteral("La solicitud tiene al menos un error %1. No se podrá preparar para "
-                                           "imprimir mientras no se subsane el error")
-                                .arg(codigo);
+            QString texto = TextoNoSePodraPreparar(codigo);
             if (!textos.isEmpty()) texto += QStringLiteral("\r\n\r\n") + textos.join(QStringLiteral("\r\n"));
             informa(texto, Icono::Error);
         }
@@ -685,6 +683,22 @@ Icon IconoHallazgo(HallazgoPrevio::Icono icono)
     case HallazgoPrevio::Icono::Informacion: break;
     }
     return Icon::Information;
+}
+
+QString TextoNoSePodraPreparar(int codigo)
+{
+    return QStringLiteral(
+               "La solicitud tiene al menos un error %1. No se podrá preparar para imprimir mientras no se subsane el "
+               "error")
+        .arg(codigo);
+}
+
+QStringList NoSePodraPreparar(const QMap<QString, bool>& banderas)
+{
+    QStringList textos;
+    for (const BanderaError& b : kBanderas)
+        if (banderas.value(QLatin1String(b.nombre))) textos << TextoNoSePodraPreparar(b.codigo);
+    return textos;
 }
 
 ResultadoPrevio ComprobacionesPrevias(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso,

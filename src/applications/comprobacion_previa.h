@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,13 @@ struct EntradaPrevia {
 
 // The message box icon of a finding.
 Icon IconoHallazgo(HallazgoPrevio::Icono icono);
+
+// What tells the clerk that a finding of that code keeps the application from being prepared for printing: the checks
+// say it with the findings' own texts, and the preparation window beside its save, which stays disabled.
+QString TextoNoSePodraPreparar(int codigo);
+// Those of the preparation's error flags given ("LetError31" ...) that are set, each as TextoNoSePodraPreparar, in
+// the flags' order.
+QStringList NoSePodraPreparar(const QMap<QString, bool>& banderas);
 
 // Runs the checks in their order (the header clean-ups, the validation runs, the application data, the error
 // flags, the reduction notice), telling each finding as it is found. Writes only what the checks themselves write.

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -187,9 +188,27 @@ inline QStringList camposSinTecla(QWidget* w, const QList<std::pair<QWidget*, QK
     return fallos;
 }
 
-// The list's rows gone through with the arrow keys, as a clerk reads them: under the list, "Texto completo" shows the
-// current row's whole text of the column each time, and Alt+X takes the focus there from the list. Empty when all
-// holds, otherwise what did not.
+// The list is one key away from the field desde: the letter its label marks, one no tool or other control of the
+// window answers. Empty when it holds, otherwise what did not.
+inline QStringList listaPorSuLetra(QWidget* w, QWidget* lista, QWidget* desde)
+{
+    muestraActiva(w);
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == lista) etiqueta = l;
+    if (!etiqueta) return {QStringLiteral("ninguna etiqueta lleva a la lista")};
+    const QKeySequence tecla = QKeySequence::mnemonic(etiqueta->text());
+    if (tecla.isEmpty()) return {etiqueta->text() + QStringLiteral(" no marca letra")};
+    QStringList fallos;
+    desde->setFocus();
+    QTest::keyClick(w->windowHandle(), tecla[0].key(), tecla[0].keyboardModifiers());
+    if (QApplication::focusWidget() != lista) fallos << tecla.toString() + QStringLiteral(" no llega a la lista");
+    return fallos << Toolbar::teclasEnConflicto(w);
+}
+
+// The list's rows gone through with the arrow keys, as a clerk reads them: the list opens on its first row with that
+// row's text under it, "Texto completo" shows the current row's whole text of the column each time, and Alt+X takes the
+// focus there from the list. Empty when all holds, otherwise what did not.
 inline QStringList textoCompletoSigue(QWidget* w, QAbstractItemView* lista, int columna)
 {
     muestraActiva(w);
@@ -197,6 +216,12 @@ inline QStringList textoCompletoSigue(QWidget* w, QAbstractItemView* lista, int 
     if (!completo || !completo->isVisible()) return {QStringLiteral("ningún texto completo a la vista")};
     QStringList fallos;
     const QAbstractItemModel* m = lista->model();
+    const QString primera = m->index(0, columna).data().toString().trimmed();
+    if (lista->currentIndex().row() != 0 || completo->texto()->toPlainText() != primera)
+        fallos << QStringLiteral("al abrir, fila %1: «%2»")
+                      .arg(lista->currentIndex().row())
+                      .arg(completo->texto()->toPlainText());
+    if (lista->horizontalScrollBar()->value() != 0) fallos << QStringLiteral("al abrir, la lista corrida de lado");
     lista->setFocus();
     lista->setCurrentIndex(m->index(0, columna));
     for (int fila = 0; fila < m->rowCount(); ++fila) {

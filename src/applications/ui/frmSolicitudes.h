@@ -125,9 +125,10 @@ private:
 
     // Commands.
     bool dejaCambios();
-    // The preparation checks the application as it is saved: changes still on the pages are saved first (Yes) or
-    // left (No); Cancel drops the command. False when it does not go on.
-    bool guardaAntesDePreparar();
+    // The preparation and the graphic declaration's import work on the application as it is saved: changes still on
+    // the pages are saved first (Yes) or left (No); Cancel drops the command. The question names the command (its
+    // identifier). False when it does not go on.
+    bool guardaAntesDe(const QString& id);
     void comandoGuardar(bool nuevoDespues);
     void comandoDeshacer();
     void comandoInsertar();

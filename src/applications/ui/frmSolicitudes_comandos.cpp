@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <algorithm>
 #include <optional>
 
 #include "applications/copia_solicitud.h"
@@ -40,8 +41,14 @@ namespace {
 
 const QString kSoloAgroambiental =
     QStringLiteral("Sólo tiene solicitud agroambiental. No es posible elaborar este impreso");
-const QString kGuardarAntesDePreparar =
-    QStringLiteral("No ha guardado los cambios realizados. ¿Quiere guardarlos antes de preparar para imprimir?");
+// The list's commands that work on the application as it is saved, with what the question before them says they do.
+const struct {
+    const char* id;
+    const char* accion;
+} kGuardanAntes[] = {
+    {"ID_PrepImprimir", "preparar para imprimir"},
+    {"ID_ImpDeclaracionGrafica", "importar la declaración gráfica"},
+};
 
 // The progress of the notebook run on the window's bar.
 class BarraProgreso : public ProgressSink {
@@ -65,12 +72,13 @@ private:
 
 void frmSolicitudes::tlbSolicitudes_ToolClick(const QString& id)
 {
-    // The list's own tools, run on a detail page, go back to the list as its tab does (asking about unsaved changes)
-    // and run there when the row still allows them.
+    // The list's own tools, run on a detail page, go back to the list and run there when the row still allows them;
+    // unsaved changes are offered to be saved by those that work on the saved application, asked about as the tab
+    // does by the others.
     static const QStringList deLaLista{QStringLiteral("ID_PrepImprimir"), QStringLiteral("ID_ImpDeclaracionGrafica"),
                                        QStringLiteral("ID_ConsultaErrLCPAC"), QStringLiteral("ID_Actualizar")};
     if (pestana() != 0 && deLaLista.contains(id)) {
-        if (id == QLatin1String("ID_PrepImprimir") && !guardaAntesDePreparar()) return;
+        if (!guardaAntesDe(id)) return;
         vstSolicitudes->setCurrentIndex(0);
         if (pestana() != 0 || !herramienta(id)->isEnabled()) return;
     }
@@ -116,10 +124,15 @@ bool frmSolicitudes::dejaCambios()
     return true;
 }
 
-bool frmSolicitudes::guardaAntesDePreparar()
+bool frmSolicitudes::guardaAntesDe(const QString& id)
 {
-    if (!editor_.sinGuardar) return true;
-    const Answer a = prompter_->ask(kGuardarAntesDePreparar, Buttons::YesNoCancel, Answer::Yes, Icon::Question);
+    const auto* c = std::find_if(std::begin(kGuardanAntes), std::end(kGuardanAntes),
+                                 [&](const auto& g) { return id == QLatin1String(g.id); });
+    if (!editor_.sinGuardar || c == std::end(kGuardanAntes)) return true;
+    const Answer a =
+        prompter_->ask(QStringLiteral("No ha guardado los cambios realizados. ¿Quiere guardarlos antes de %1?")
+                           .arg(QString::fromUtf8(c->accion)),
+                       Buttons::YesNoCancel, Answer::Yes, Icon::Question);
     if (a == Answer::Yes)
         comandoGuardar(false);  // a refused save keeps its page and says why
     else if (a == Answer::No)

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "applications/comprobacion_previa.h"
 #include "printing/ui/frmErroresDocumentacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
@@ -86,6 +87,15 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
 
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     lblSolicitante = WindowFrame::applicantLine(this, cuerpo);
+    lblNoSePodraPreparar = new QLabel(this);
+    lblNoSePodraPreparar->setObjectName(QStringLiteral("lblNoSePodraPreparar"));
+    lblNoSePodraPreparar->setWordWrap(true);
+    lblNoSePodraPreparar->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    // In line with the applicant's, whose text starts with a blank.
+    lblNoSePodraPreparar->setContentsMargins(lblSolicitante->fontMetrics().horizontalAdvance(QLatin1Char(' ')), 0, 0,
+                                             0);
+    lblNoSePodraPreparar->hide();
+    cuerpo->addWidget(lblNoSePodraPreparar);
 
     vstPrepararImprimir = new QTabWidget(this);
     vstPrepararImprimir->setObjectName(QStringLiteral("vstPrepararImprimir"));
@@ -321,6 +331,10 @@ void frmPrepImprimir::Carga()
     cambios_ = false;
     visitada_ = false;
     herramientas_.value(QStringLiteral("ID_Guardar"))->setEnabled(false);
+    // The save never comes for an error the checks refused: the window says which, as they did.
+    const QStringList bloqueos = Solicitudes::NoSePodraPreparar(banderasError);
+    lblNoSePodraPreparar->setText(bloqueos.join(QLatin1Char('\n')));
+    lblNoSePodraPreparar->setVisible(!bloqueos.isEmpty());
     espera.quita();
     cargando_ = false;
     ActivaMarcar();

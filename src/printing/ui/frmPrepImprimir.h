@@ -50,6 +50,7 @@ public:
     QLabel* lblDocumentos = nullptr;
     QLabel* lblCroquis = nullptr;
     QLabel* lblSolicitante = nullptr;
+    QLabel* lblNoSePodraPreparar = nullptr;  // why the save stays disabled, when an error flag is set
     QLabel* lblMensajes = nullptr;
     QLabel* lblSigpac = nullptr;
     QStatusBar* stbPrepararImprimir = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/ui/frmLogon.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/db/cclasedatosado.h"
@@ -33,6 +35,8 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     txtUsuario->setToolTip(
         QStringLiteral("Escriba su nombre de usuario. En una base de datos nueva el único usuario es "
                        "ADMINISTRADOR: la primera vez que entre elegirá su contraseña."));
+    // The name proposed is the last user's: another clerk's name replaces it, however the box is reached.
+    txtUsuario->installEventFilter(this);
     txtPassword = new QLineEdit(frame);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -105,6 +109,15 @@ void frmLogon::cmdAceptar_Click()
 }
 
 void frmLogon::cmdCancelar_Click() { reject(); }
+
+bool frmLogon::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the click that gave the focus has placed the cursor; not back from the box's own context menu.
+    if (watched == txtUsuario && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, txtUsuario, [this] { txtUsuario->selectAll(); });
+    return QDialog::eventFilter(watched, event);
+}
 
 void frmLogon::done(int result)
 {

@@ -507,7 +507,8 @@ bool reparte(Reparto& r, const QList<qsizetype>& cuales)
 // The commands keep their keys; a button, label, frame or tab whose letter a command or another control answers marks
 // another letter of its caption, those with fewest letters to choose from choosing first, each keeping its own where
 // it can, and the menus of a menu bar give way to all of them. Where the letters do not go round, a menu may take a
-// letter from a control; failing that, a control left without a letter keeps no mark.
+// letter from a control; failing that, a control left without a letter keeps no mark while the others still keep
+// their own where they can.
 void mueveMarcas(QWidget* ventana)
 {
     const QList<QAction*> comandos = comandosDe(ventana);
@@ -548,7 +549,8 @@ void mueveMarcas(QWidget* ventana)
         return std::all_of(fases.begin(), fases.end(), [&](const QList<qsizetype>& f) { return reparte(r, f); });
     };
     if (!intenta(true, false, {controles, menus}) && !intenta(false, false, {controles, menus}) &&
-        !intenta(false, false, {controles + menus}) && !intenta(false, true, {controles, menus}))
+        !intenta(false, false, {controles + menus}) && !intenta(true, true, {controles, menus}) &&
+        !intenta(false, true, {controles, menus}))
         return;  // warned of by the caller
     for (qsizetype i = 0; i < marcados.size(); ++i)
         if (*r.elegidas[i] != QKeySequence::mnemonic(marcados[i]->texto))

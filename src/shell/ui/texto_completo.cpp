@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QTreeView>
 
 TextoCompleto::TextoCompleto(QAbstractItemView* vista, int columna, QWidget* parent)
     : QWidget(parent), vista_(vista), columna_(columna)
@@ -36,8 +39,27 @@ TextoCompleto::TextoCompleto(QAbstractItemView* vista, int columna, QWidget* par
     actualiza();
 }
 
+namespace {
+
+// The column the list shows first: the current row stands there without scrolling the list sideways.
+int primeraColumnaVista(const QAbstractItemView* vista)
+{
+    const QHeaderView* cabecera = nullptr;
+    if (auto* arbol = qobject_cast<const QTreeView*>(vista)) cabecera = arbol->header();
+    if (auto* tabla = qobject_cast<const QTableView*>(vista)) cabecera = tabla->horizontalHeader();
+    if (cabecera)
+        for (int v = 0; v < cabecera->count(); ++v)
+            if (!cabecera->isSectionHidden(cabecera->logicalIndex(v))) return cabecera->logicalIndex(v);
+    return 0;
+}
+
+}  // namespace
+
 void TextoCompleto::actualiza()
 {
+    // A list that comes with rows stands on its first, so that its text is read at once.
+    if (!vista_->currentIndex().isValid() && vista_->model()->rowCount() > 0)
+        vista_->setCurrentIndex(vista_->model()->index(0, primeraColumnaVista(vista_)));
     const QModelIndex i = vista_->currentIndex();
     const QString t = i.isValid() ? i.siblingAtColumn(columna_).data(Qt::DisplayRole).toString().trimmed() : QString();
     if (texto_->toPlainText() != t) texto_->setPlainText(t);

@@ -132,8 +132,6 @@ void frmErrorGlobal::SetParcela(const Validacion::ResultadoErrores& resultado)
     modelo_->setLineas(&lineas_);
     // The text column is as wide as its longest line, so that the fixed layout of the lines can be read across.
     dbgErrores->resizeColumnToContents(1);
-    // The first line is read whole under the list as the window opens.
-    dbgErrores->setCurrentIndex(modelo_->index(0, 1));
 }
 
 void frmErrorGlobal::pulsaHerramienta(const QString& id)

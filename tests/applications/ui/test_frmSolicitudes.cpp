@@ -878,71 +878,89 @@ TEST_F(VentanaSolicitudes, TheFarmNotebookPrintsItsTwelveReportsOnTheChosenPrint
     EXPECT_TRUE(prompter.log.empty());
 }
 
-// The list's tools answer their keys on every page: on a detail page Alt+P goes back to the list and prepares the
-// row's application there; unsaved changes are saved first, or left, as the clerk answers, or nothing happens.
-TEST_F(VentanaSolicitudes, ThePrintPreparationAnswersAltPOnEveryPage)
+// The list's tools answer their keys on every page: on a detail page Alt+P (Alt+I) goes back to the list and prepares
+// the row's application (imports its graphic declaration) there; unsaved changes are saved first, or left, as the
+// clerk answers, or nothing happens.
+TEST_F(VentanaSolicitudes, PreparingAndImportingTheGraphicDeclarationAnswerTheirKeysOnEveryPage)
 {
     int llamadas = 0;
     int pagina = -1;
+    const auto llega = [&](EntryCall&) {
+        ++llamadas;
+        pagina = w->pestana();
+        return false;  // the import's file is not chosen
+    };
     // The checks before the preparation find nothing.
     for (const QString& e : {Validacion::kResumenSup, Ganaderia::kResumen, Validacion::kResumenComun})
         EntryPoints::add(e, EntryPoints::caption(e), [](EntryCall&) { return true; });
-    EntryPoints::add(Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"), [&](EntryCall&) {
-        ++llamadas;
-        pagina = w->pestana();
-        return true;
-    });
+    EntryPoints::add(Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"), llega);
+    EntryPoints::add(Solicitudes::kImportaDelimitador, EntryPoints::caption(Solicitudes::kImportaDelimitador), llega);
     abre();
     elige(kUna, 1);
-    const auto altP = [&] {
-        QApplication::setActiveWindow(w.get());
-        QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::AltModifier);
-    };
-    for (int p = 0; p < 3; ++p) {
-        SCOPED_TRACE(w->vstSolicitudes->tabText(p).toStdString());
-        w->vstSolicitudes->setCurrentIndex(p);
-        ASSERT_EQ(w->pestana(), p);
-        EXPECT_TRUE(activa("ID_PrepImprimir"));
-        altP();
-        EXPECT_EQ(llamadas, p + 1);
-        EXPECT_EQ(pagina, 0);
-    }
-    // Unsaved changes on "Otros Datos": Cancel keeps them on their page, No leaves them and prepares, Yes saves them
-    // and prepares. The question names what is about to happen.
-    const QString pregunta =
-        QStringLiteral("No ha guardado los cambios realizados. ¿Quiere guardarlos antes de preparar para imprimir?");
     const auto observaciones = [&] {
         return t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=? AND FDE3CODSOL=1"), {kUna})
             .toString();
     };
     const struct {
-        Answer respuesta;
-        const char* texto;
-        int llamadas;
-        int pagina;
-        const char* guardado;
-    } casos[] = {
-        {Answer::Cancel, "Falta el DNI", 3, 2, ""},
-        {Answer::No, "Falta el NIF", 4, 0, ""},
-        {Answer::Yes, "Falta la firma", 5, 0, "Falta la firma"},
+        const char* id;
+        Qt::Key tecla;
+        const char* pregunta;
+    } comandos[] = {
+        {"ID_PrepImprimir", Qt::Key_P,
+         "No ha guardado los cambios realizados. ¿Quiere guardarlos antes de preparar para imprimir?"},
+        {"ID_ImpDeclaracionGrafica", Qt::Key_I,
+         "No ha guardado los cambios realizados. ¿Quiere guardarlos antes de importar la declaración gráfica?"},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.texto);
-        w->vstSolicitudes->setCurrentIndex(2);
-        ASSERT_EQ(w->pestana(), 2);
-        w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QLatin1String(c.texto));
-        prompter.log.clear();
-        prompter.answers = {c.respuesta};
-        altP();
-        ASSERT_EQ(prompter.log.size(), 1);
-        EXPECT_EQ(prompter.log[0].text, pregunta);
-        EXPECT_TRUE(prompter.log[0].question);
-        EXPECT_EQ(llamadas, c.llamadas);
-        EXPECT_EQ(w->pestana(), c.pagina);
-        EXPECT_EQ(observaciones(), QLatin1String(c.guardado));
+    for (const auto& k : comandos) {
+        SCOPED_TRACE(k.id);
+        const auto pulsa = [&] {
+            QApplication::setActiveWindow(w.get());
+            QTest::keyClick(w->windowHandle(), k.tecla, Qt::AltModifier);
+        };
+        llamadas = 0;
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(w->vstSolicitudes->tabText(p).toStdString());
+            w->vstSolicitudes->setCurrentIndex(p);
+            ASSERT_EQ(w->pestana(), p);
+            EXPECT_TRUE(activa(k.id));
+            pulsa();
+            EXPECT_EQ(llamadas, p + 1);
+            EXPECT_EQ(pagina, 0);
+        }
+        // Unsaved changes on "Otros Datos": Cancel keeps them on their page, No leaves them and goes on, Yes saves
+        // them and goes on. The question names what is about to happen.
+        const struct {
+            Answer respuesta;
+            const char* texto;
+            int llamadas;
+            int pagina;
+            bool guardado;
+        } casos[] = {
+            {Answer::Cancel, "Falta el DNI", 3, 2, false},
+            {Answer::No, "Falta el NIF", 4, 0, false},
+            {Answer::Yes, "Falta la firma", 5, 0, true},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.texto);
+            w->vstSolicitudes->setCurrentIndex(2);
+            ASSERT_EQ(w->pestana(), 2);
+            const QString antes = observaciones();
+            const QString texto = QLatin1String(k.id) + QLatin1Char(' ') + QLatin1String(c.texto);
+            w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(texto);
+            prompter.log.clear();
+            prompter.answers = {c.respuesta};
+            pulsa();
+            ASSERT_EQ(prompter.log.size(), 1);
+            EXPECT_EQ(prompter.log[0].text, QString::fromUtf8(k.pregunta));
+            EXPECT_TRUE(prompter.log[0].question);
+            EXPECT_EQ(llamadas, c.llamadas);
+            EXPECT_EQ(w->pestana(), c.pagina);
+            EXPECT_EQ(observaciones(), c.guardado ? texto : antes);
+        }
     }
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
     EntryPoints::add(Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"));
+    EntryPoints::add(Solicitudes::kImportaDelimitador, EntryPoints::caption(Solicitudes::kImportaDelimitador));
     for (const QString& e : {Validacion::kResumenSup, Ganaderia::kResumen, Validacion::kResumenComun})
         EntryPoints::add(e, EntryPoints::caption(e));
 }

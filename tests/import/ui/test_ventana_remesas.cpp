@@ -67,17 +67,8 @@ protected:
 TEST_F(VentanaRemesasTest, TheListIsReachedByItsLabelsLetter)
 {
     auto w = ventana();
-    QWidget* lista = w->jgrImportarSolicitudesPac->view();
-    QLabel* etiqueta = nullptr;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->buddy() == lista) etiqueta = l;
-    ASSERT_NE(etiqueta, nullptr);
-    const QKeySequence tecla = QKeySequence::mnemonic(etiqueta->text());
-    ASSERT_FALSE(tecla.isEmpty()) << etiqueta->text().toStdString();
-    w->cboImportar->setFocus();
-    QTest::keyClick(w->windowHandle(), tecla[0].key(), tecla[0].keyboardModifiers());
-    EXPECT_EQ(QApplication::focusWidget(), lista) << etiqueta->text().toStdString();
-    EXPECT_EQ(Toolbar::teclasEnConflicto(w.get()), QStringList());
+    EXPECT_EQ(VentanasTest::listaPorSuLetra(w.get(), w->jgrImportarSolicitudesPac->view(), w->cboImportar),
+              QStringList());
     VentanasTest::guardaImagen(w.get(), "frmImportarSolicitudesPAC");
 }
 

@@ -61,22 +61,19 @@ protected:
     }
 };
 
-// The list of the source's applications and sheets is one key away from the boxes above it: its label's letter, one
-// no tool or other control of the window answers.
+// The list of the source's applications (and sheets) is one key away from the boxes above it, in the database import
+// and in "Importar solicitudes": its label's letter, one no tool or other control of the window answers.
 TEST_F(VentanaImportarTest, TheListIsReachedByItsLabelsLetter)
 {
     auto w = ventana();
-    QWidget* lista = w->jgrImportar->view();
-    QLabel* etiqueta = nullptr;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->buddy() == lista) etiqueta = l;
-    ASSERT_NE(etiqueta, nullptr);
-    EXPECT_EQ(VentanasTest::camposSinTecla(w.get(), {{w->optBaseDatos, QKeySequence(Qt::ALT | Qt::Key_B)},
-                                                     {lista, QKeySequence::mnemonic(etiqueta->text())}}),
-              QStringList());
-    EXPECT_FALSE(QKeySequence::mnemonic(etiqueta->text()).isEmpty()) << etiqueta->text().toStdString();
-    EXPECT_EQ(Toolbar::teclasEnConflicto(w.get()), QStringList());
+    EXPECT_EQ(VentanasTest::listaPorSuLetra(w.get(), w->jgrImportar->view(), w->optBaseDatos), QStringList());
     VentanasTest::guardaImagen(w.get(), "frmImportar");
+    frmImportarSolicitudesPAC solicitudes(local.datos, &local.prompter, nullptr, QStringLiteral("TODAS"));
+    solicitudes.resize(solicitudes.sizeHint().expandedTo(QSize(1000, 680)));
+    EXPECT_EQ(VentanasTest::listaPorSuLetra(&solicitudes, solicitudes.jgrImportarSolicitudesPac->view(),
+                                            solicitudes.txtOrigen->edit()),
+              QStringList());
+    VentanasTest::guardaImagen(&solicitudes, "frmImportarSolicitudesPAC_todas");
 }
 
 TEST_F(VentanaImportarTest, ASourceOfAnotherVersionListsNothingAndDropsTheEarlierCandidates)

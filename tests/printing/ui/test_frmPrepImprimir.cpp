@@ -135,6 +135,16 @@ protected:
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     static bool activa(frmPrepImprimir& p, const char* id) { return p.herramienta(QLatin1String(id))->isEnabled(); }
+    // What the window shows of why its save stays disabled: the lines of its labels in sight that say so.
+    static QStringList porQueNoGuarda(frmPrepImprimir& p)
+    {
+        QStringList out;
+        for (QLabel* l : p.findChildren<QLabel*>())
+            if (l->isVisible())
+                for (const QString& linea : l->text().split(QLatin1Char('\n')))
+                    if (linea.contains(QStringLiteral("No se podrá preparar"))) out << linea;
+        return out;
+    }
     // A parcel of 1 ha on one enclosure line, nothing for the checks to stop at.
     void parcelaValida()
     {
@@ -153,8 +163,10 @@ TEST_F(VentanaPreparacion, OpensWithItsStagesOnTheApplicationBarAndSavesToReady)
     bool guardarAlAbrir = true, guardarEnDocumentos = false, guardado = false, guardarDespues = true;
     QStringList pestanas;
     QList<int> documentos;
+    QStringList porQue{QStringLiteral("no se abrió")};
     prepara([&](frmPrepImprimir& p) {
         guardarAlAbrir = activa(p, "ID_Guardar");
+        porQue = porQueNoGuarda(p);
         for (int i = 0; i < p.vstPrepararImprimir->count(); ++i) pestanas << p.vstPrepararImprimir->tabText(i);
         for (const auto& d : p.preparacion().documentos) documentos << d.codigo;
         p.resize(p.size());
@@ -180,6 +192,7 @@ TEST_F(VentanaPreparacion, OpensWithItsStagesOnTheApplicationBarAndSavesToReady)
     EXPECT_EQ(captions.mid(captions.size() - Impresion::EtapasPreparacion().size()), Impresion::EtapasPreparacion());
     EXPECT_FALSE(barraVisibleAbierta);
     EXPECT_FALSE(guardarAlAbrir);
+    EXPECT_EQ(porQue, QStringList());
     EXPECT_EQ(pestanas, (QStringList{QStringLiteral("&Errores"), QStringLiteral("&Documentos y croquis"),
                                      QStringLiteral("&Recintos no declarados(Incidencia 38)")}));
     EXPECT_EQ(documentos, (QList<int>{2, 97}));
@@ -201,8 +214,10 @@ TEST_F(VentanaPreparacion, ABlockingFlagNeverEnablesTheSaveAndClosesWithoutAQues
     QList<bool> guardar;
     bool marcado = false, cerrada = false;
     int preguntas = -1;
+    QStringList porQue;
     prepara([&](frmPrepImprimir& p) {
         guardar << activa(p, "ID_Guardar");
+        porQue = porQueNoGuarda(p);
         p.vstPrepararImprimir->setCurrentIndex(1);
         guardar << activa(p, "ID_Guardar");
         selecciona(p.jgrDocumento, {0});
@@ -219,25 +234,38 @@ TEST_F(VentanaPreparacion, ABlockingFlagNeverEnablesTheSaveAndClosesWithoutAQues
     });
     ASSERT_EQ(vecesAbierta, 1) << prompter.texts().join('\n').toStdString();
     EXPECT_EQ(guardar, (QList<bool>{false, false, false}));
+    // The window says why, as the checks did before it opened.
+    EXPECT_EQ(porQue, QStringList{QStringLiteral("La solicitud tiene al menos un error 113. No se podrá preparar para "
+                                                 "imprimir mientras no se subsane el error")});
     EXPECT_TRUE(marcado);
     EXPECT_TRUE(cerrada);
     EXPECT_EQ(preguntas, 0);
     EXPECT_EQ(estado(), 0);
 }
 
-// An aid asked for without its area: the refusal names it, and on the errors tab each finding is read whole under
-// the list as the clerk goes through it with the keys.
+// An aid asked for without its area: the refusal names it, the window says why its save stays disabled, and on the
+// errors tab each finding is read whole under the list as the clerk goes through it with the keys.
 TEST_F(VentanaPreparacion, AnError31IsNamedAndEachFindingIsReadWholeUnderTheList)
 {
     parcelaValida();
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECALGODO = 1"));
     QStringList fallos{QStringLiteral("no se abrió")};
+    QStringList porQue;
+    bool guardar = true;
     prepara([&](frmPrepImprimir& p) {
         p.resize(980, 620);
+        porQue = porQueNoGuarda(p);
+        p.vstPrepararImprimir->setCurrentIndex(1);
+        guardar = activa(p, "ID_Guardar");
+        p.vstPrepararImprimir->setCurrentIndex(0);
         fallos = VentanasTest::textoCompletoSigue(&p, p.dbgErrores->view(), 1);
         VentanasTest::guardaImagen(&p, "prep_imprimir_texto_completo");
     });
     EXPECT_EQ(fallos, QStringList());
+    // The save stays disabled, and the window says why under the applicant's line.
+    EXPECT_FALSE(guardar);
+    EXPECT_EQ(porQue, QStringList{QStringLiteral("La solicitud tiene al menos un error 31. No se podrá preparar para "
+                                                 "imprimir mientras no se subsane el error")});
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral(
         "La solicitud tiene al menos un error 31. No se podrá preparar para imprimir mientras no se subsane el "
         "error\r\n\r\nHa solicitado algodón y no declara superficie con la línea de ayuda correspondiente.")))

@@ -134,6 +134,44 @@ TEST_F(LogonWindowTest, TheNameFieldTellsANewcomerTheFirstUserAndThatNameLogsOn)
     EXPECT_TRUE(prompter.inputs.empty());  // the password was chosen, typed twice
 }
 
+// The name proposed is the last user's: another clerk who reaches the box by a click, its letter or Shift+Tab types his
+// own name over it.
+TEST_F(LogonWindowTest, AnotherClerksNameReplacesTheProposedOneHoweverTheBoxIsReached)
+{
+    const struct {
+        const char* como;
+        std::function<void(frmLogon&)> llega;
+    } formas[] = {
+        {"clic", [](frmLogon& w) { QTest::mouseClick(w.txtUsuario, Qt::LeftButton); }},
+        {"Alt+N", [](frmLogon& w) { QTest::keyClick(w.windowHandle(), Qt::Key_N, Qt::AltModifier); }},
+        {"Mayús+Tab", [](frmLogon& w) { QTest::keyClick(w.txtPassword, Qt::Key_Backtab, Qt::ShiftModifier); }},
+    };
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.como);
+        Settings::setUid(QStringLiteral("ADMINISTRADOR"));
+        prompter.log.clear();
+        frmLogon window(datos, sesion, &prompter);
+        QString nombre;
+        const int result = run(window, [&](frmLogon& w) {
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_EQ(w.txtUsuario->text(), QStringLiteral("ADMINISTRADOR"));
+            ASSERT_EQ(QApplication::focusWidget(), w.txtPassword);
+            f.llega(w);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), w.txtUsuario);
+            QTest::keyClicks(w.txtUsuario, QStringLiteral("ANA"));
+            nombre = w.txtUsuario->text();
+            QTest::keyClicks(w.txtPassword, QStringLiteral("clave"));
+            QTest::keyClick(w.txtPassword, Qt::Key_Return);
+        });
+        EXPECT_EQ(nombre, QStringLiteral("ANA"));
+        EXPECT_EQ(result, QDialog::Accepted) << prompter.texts().join('|').toStdString();
+        EXPECT_EQ(datos.Usuario(), QStringLiteral("0002"));
+        sesion.iFicheroRed.release();  // the session ends before the next log-on
+    }
+}
+
 TEST_F(LogonWindowTest, WhileAnotherSessionHoldsTheExclusiveMarkTheProgramMustEnd)
 {
     // Another workstation's mark, in this process: a separate open of the marker file.
