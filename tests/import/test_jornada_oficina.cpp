@@ -1112,7 +1112,7 @@ TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARem
     Settings::setDatabasePath(rutaAnterior);
 }
 
-// The sheet of the release before this one as that release stored it (tests/shell/fixtures/fichas_nivel14.sql): a
+// A sheet as the release of level 14 stored it (tests/shell/fixtures/fichas_nivel14.sql): a
 // closed sheet of kAna whose proposal of crop 105, a crop of one variety row, holds "..." and whose province is the
 // "9" of her file number. The next start upgrades it and the sheet run sends it as a sheet stored now sends: the
 // crop's variety, and her own province in the record and in the file's name.
