@@ -59,7 +59,9 @@ public:
     }
 
     // Runs a named query of the catalogue. Errors are reported through the prompter; nothing comes back then.
-    std::optional<RowList> EjecutaQuery(QString nombre);
+    std::optional<RowList> EjecutaQuery(QString nombre) { return EjecutaQuery(std::move(nombre), prompter()); }
+    // The same, reported through `avisos` (a caller's that holds them while its transaction is open).
+    std::optional<RowList> EjecutaQuery(QString nombre, Prompter* avisos);
     // The same, for a caller that reports the error itself.
     RowList EjecutaQuery(QString nombre, Error& error);
 
