@@ -74,7 +74,10 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     run.rotulo(QStringLiteral("Totalizando resumen de importes"));
     for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, run.rIP, run.codigosTotales);
     if (marcaCierre(d, "D00DEC", "FDECPUNICO")) {
-        if (!CalculoFinalImporteRPU(d, run.prompter, run.cifNif, run.solicitud, importes.rpu)) return {};
+        if (!CalculoFinalImporteRPU(d, run.prompter, run.cifNif, run.solicitud, importes.rpu)) {
+            run.pasoFallido = true;
+            return {};
+        }
     }
 
     bool derMarcado = false;
@@ -87,6 +90,7 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     if (marcaCierre(d, "D00DEC", "FDECSOLIC")) {
         if (Error e = CalculoFinalImporteIC(d, run.cifNif, run.solicitud, run.zonasIC, importes.indemnizacion)) {
             run.informa(e, QStringLiteral("CalculoFinalImporteIC"));
+            run.pasoFallido = true;
             return {};
         }
     }
@@ -95,8 +99,12 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     run.rotulo(QStringLiteral("Grabando resúmenes"));
     const std::pair<const ConjuntoResumen*, const char*> guardar[] = {
         {&run.reC, "t00REC"}, {&run.rBA, "t00RBA"}, {&run.reI, "t00REI"}, {&run.rIP, "t00RIP"}};
-    for (const auto& [resumen, tabla] : guardar)
-        if (!SalvaRecordset(d, run.prompter, run.cifNif, run.solicitud, *resumen, QLatin1String(tabla))) return {};
+    for (const auto& [resumen, tabla] : guardar) {
+        if (!SalvaRecordset(d, run.prompter, run.cifNif, run.solicitud, *resumen, QLatin1String(tabla))) {
+            run.pasoFallido = true;
+            return {};
+        }
+    }
     run.avanza();
 
     if (Error e = d.Ejecutar(QStringLiteral("DELETE FROM t00RMA WHERE fRMACifnif = ? AND fRMACodSol = ?"), false,
@@ -105,7 +113,10 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     for (const char* r : {"S", "R", "A"}) SumaMunicipiosAMB(QLatin1String(r), run.rMA, run.codigosTotales);
     run.avanza();
     run.rotulo(QStringLiteral("Totalizando resumen de importes"));
-    if (!SalvaRecordset(d, run.prompter, run.cifNif, run.solicitud, run.rMA, QStringLiteral("t00RMA"))) return {};
+    if (!SalvaRecordset(d, run.prompter, run.cifNif, run.solicitud, run.rMA, QStringLiteral("t00RMA"))) {
+        run.pasoFallido = true;
+        return {};
+    }
 
     importes.ayudasSuperficie = ImporteAyudasSuperficie(run.reI);
     sigue = true;

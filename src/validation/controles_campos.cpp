@@ -31,7 +31,7 @@ const QSet<QString>& productosListados(Ejecucion& run)
 {
     if (!run.productosLeidos) {
         run.productosLeidos = true;
-        if (auto filas = run.datos.EjecutaQuery(QStringLiteral("[Listado de productos]")))
+        if (auto filas = run.datos.EjecutaQuery(QStringLiteral("[Listado de productos]"), &run.prompter))
             for (const QVariantList& f : filas->rows()) run.productosListados.insert(Values::asText(f.value(0)));
     }
     return run.productosListados;

@@ -118,6 +118,7 @@ public:
 
     bool modificacion = false;
     bool errorCampos = false;  // some line's field checks wrote a finding
+    bool pasoFallido = false;  // a step reported its failure and stopped the run
     TablaErroresPAG erroresPAG{ErrorPAG{}};
 
     // Work sets of the summaries.

@@ -109,38 +109,113 @@ void LoteErrores::graba()
         return {};
     });
     if (e) fallos.append(e);
-    for (Error& f : fallos) prompter_.reportError(f.at(modulo_, QStringLiteral("SacaError")));
+    for (Error& f : fallos) cuenta({f.at(modulo_, QStringLiteral("SacaError")), {}, {}, {}});
+}
+
+void LoteErrores::cuenta(Aviso aviso)
+{
+    if (transaccion_ == Transaccion::Abierta) {
+        avisosRetenidos_.append(std::move(aviso));
+    } else if (aviso.error) {
+        prompter_.reportError(aviso.error);
+    } else {
+        prompter_.message(aviso.texto, aviso.icono, aviso.titulo);
+    }
+}
+
+void LoteErrores::sueltaAvisos()
+{
+    for (Aviso& a : std::exchange(avisosRetenidos_, {})) cuenta(std::move(a));
+}
+
+Error LoteErrores::abreTransaccion(const QString& procedimiento)
+{
+    procedimiento_ = procedimiento;
+    fallida_ = false;
+    if (Error e = datos_.AbrirTransaccion()) return e;
+    transaccion_ = Transaccion::Abierta;
+    return {};
+}
+
+Error LoteErrores::terminaTransaccion(bool confirma)
+{
+    Error e;
+    if (transaccion_ == Transaccion::Abierta) {
+        if (confirma && !fallida_) {
+            graba();
+            e = datos_.ConfirmarTransaccion();
+        } else {
+            retenidos_.clear();
+            (void)datos_.CancelarTransaccion();
+        }
+    }
+    transaccion_ = Transaccion::Ninguna;
+    sueltaAvisos();
+    return e;
+}
+
+void LoteErrores::pausa()
+{
+    graba();
+    if (transaccion_ != Transaccion::Abierta) return;
+    Error e = datos_.ConfirmarTransaccion();
+    transaccion_ = Transaccion::EnPausa;
+    sueltaAvisos();
+    if (e) {
+        // What the run wrote since it began or was last answered is undone; the rest is undone at its end.
+        fallida_ = true;
+        prompter_.reportError(e.at(modulo_, procedimiento_));
+    }
+}
+
+void LoteErrores::reanuda()
+{
+    if (transaccion_ != Transaccion::EnPausa) return;
+    transaccion_ = Transaccion::Ninguna;
+    if (Error e = datos_.AbrirTransaccion()) {
+        // The run goes on, each of its writes committed on its own, and ends as not done.
+        fallida_ = true;
+        prompter_.reportError(e.at(modulo_, procedimiento_));
+        return;
+    }
+    transaccion_ = Transaccion::Abierta;
 }
 
 void LoteErrores::Avisos::message(const QString& text, Icon icon, const QString& title)
 {
     lote_.graba();
-    lote_.prompter_.message(text, icon, title);
+    lote_.cuenta({{}, text, title, icon});
 }
 
 Answer LoteErrores::Avisos::ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon,
                                 const QString& title)
 {
-    lote_.graba();
-    return lote_.prompter_.ask(text, buttons, defaultAnswer, icon, title);
+    lote_.pausa();
+    const Answer a = lote_.prompter_.ask(text, buttons, defaultAnswer, icon, title);
+    lote_.reanuda();
+    return a;
 }
 
 std::optional<QString> LoteErrores::Avisos::input(const QString& prompt, const QString& title, const QString& initial)
 {
-    lote_.graba();
-    return lote_.prompter_.input(prompt, title, initial);
+    lote_.pausa();
+    auto a = lote_.prompter_.input(prompt, title, initial);
+    lote_.reanuda();
+    return a;
 }
 
 std::optional<QString> LoteErrores::Avisos::inputSecret(const QString& prompt, const QString& title)
 {
-    lote_.graba();
-    return lote_.prompter_.inputSecret(prompt, title);
+    lote_.pausa();
+    auto a = lote_.prompter_.inputSecret(prompt, title);
+    lote_.reanuda();
+    return a;
 }
 
 void LoteErrores::Avisos::reportError(const Error& error)
 {
     lote_.graba();
-    lote_.prompter_.reportError(error);
+    lote_.cuenta({error, {}, {}, {}});
 }
 
 }  // namespace ResumenSuperficies

@@ -60,6 +60,17 @@ public:
     // The prompter the run tells and asks through: it writes the held findings first.
     Prompter& avisos() { return avisos_; }
 
+    // The run's own transaction, from abreTransaccion() to terminaTransaccion(): its writes are committed together,
+    // so that a run that fails or is killed leaves the earlier results whole. Nobody waits on the user: errors and
+    // messages reported meanwhile are held and told, in their order, once it has ended; before a question it is
+    // committed, and begun again after the answer. Its own failures are reported under `procedimiento`.
+    [[nodiscard]] Error abreTransaccion(const QString& procedimiento);
+    // Commits it, or with `confirma` false undoes it with the findings still held; then tells what was held. The
+    // commit's error is returned (its writes are undone then).
+    [[nodiscard]] Error terminaTransaccion(bool confirma);
+    // A commit before a question or a begin after it failed: the run's writes are not one whole.
+    bool transaccionFallida() const { return fallida_; }
+
     // A step of the run: what it finds is held until it ends. Steps nest; the outermost one writes.
     class Paso {
     public:
@@ -92,12 +103,28 @@ private:
 
     Error escribe(const QList<FilaError>& filas);
     Error leeCatalogo();
+    // An error or message: told at once, or held while the run's transaction is open.
+    struct Aviso {
+        Error error;  // set for an error, else a message
+        QString texto, titulo;
+        Icon icono = Icon::None;
+    };
+    void cuenta(Aviso aviso);
+    void sueltaAvisos();
+    // Around a question: the run's transaction committed before and begun again after.
+    void pausa();
+    void reanuda();
 
     cClaseDatosADO& datos_;
     Prompter& prompter_;
     const QString modulo_;
     QList<QList<FilaError>> retenidos_;
     int pasos_ = 0;
+    enum class Transaccion { Ninguna, Abierta, EnPausa };
+    Transaccion transaccion_ = Transaccion::Ninguna;
+    QString procedimiento_;
+    bool fallida_ = false;
+    QList<Aviso> avisosRetenidos_;  // while the transaction is open
     bool catalogoLeido_ = false;
     QHash<QPair<qint64, qint64>, QString> catalogo_;
     Avisos avisos_{*this};

@@ -9,7 +9,10 @@ namespace ResumenSuperficies {
 
 void Renumerando(Ejecucion& run)
 {
-    if (Error e = Declaracion::RenumeraParcelas(run.datos, run.cifNif, run.solicitud, kPrimeraParcelaModificada))
+    // Within the run's transaction a renumbering that fails is undone alone, and the run goes on.
+    if (Error e = run.datos.EnPuntoDeRetorno([&] {
+            return Declaracion::RenumeraParcelas(run.datos, run.cifNif, run.solicitud, kPrimeraParcelaModificada);
+        }))
         run.informa(e, QStringLiteral("Renumerando"));
 }
 

@@ -46,6 +46,8 @@ private:
     QElapsedTimer reloj_;
 };
 
+const QString kProcedimientoRun = QStringLiteral("ResumenSup");
+
 int marca(bool b) { return b ? 1 : 0; }
 
 // Saves the header rows in the data object's buffers, in this order, in one transaction.
@@ -95,8 +97,9 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     }
     run.modificacion = Values::asFlag(d.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1MODIFI"), e));
     if (e) return e;
-    // From here on the findings of each step are held and written together when it ends (finPaso), before the run
-    // tells or asks anything, and when the run stops.
+    // From here on the run's writes are one transaction, and the findings of each step are held and written
+    // together when it ends (finPaso), before the run tells or asks anything, and when the run stops.
+    if ((e = run.hallazgos.abreTransaccion(kProcedimientoRun))) return e;
     const LoteErrores::Paso pasos(run.hallazgos);
 
     if (!run.modificacion) Renumerando(run);
@@ -191,11 +194,19 @@ bool ResumenSup(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progres
     if (!Funciones::LeerDatosSolicitud(datos, cifNif, solicitud)) return false;
     Tiempos reloj(tiempos);
     bool completa = false;
-    if (Error e = ejecuta(run, tipoProducto, reloj, completa)) {
-        run.informa(e, QStringLiteral("ResumenSup"));
+    Error e = ejecuta(run, tipoProducto, reloj, completa);
+    // A run that failed, or that a step stopped after reporting its failure, is undone whole: the application keeps
+    // the results of the run before it. One stopped by the user's answer or by a message keeps what it wrote.
+    const bool fallida = e || run.pasoFallido;
+    const Error alConfirmar = run.hallazgos.terminaTransaccion(!fallida);
+    // The header buffers saved within undone writes read again as the database holds them.
+    if (fallida || alConfirmar) (void)Funciones::LeerDatosSolicitud(datos, cifNif, solicitud);
+    if (!e) e = alConfirmar;
+    if (e) {
+        run.informa(e, kProcedimientoRun);
         return false;
     }
-    return completa;
+    return completa && !run.hallazgos.transaccionFallida();
 }
 
 }  // namespace ResumenSuperficies

@@ -687,16 +687,10 @@ bool importaMatada(const QString& bd, const QString& carpeta, const QString& rut
             if (m->confirmados == m->hechos && texto.startsWith("INSERT") && texto.contains("D00PAG")) ::raise(SIGKILL);
             return 0;
         };
-        SqliteDatabase db;
-        if (db.open(bd) || db.applySharedFileSettings()) _exit(2);
-        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traza, &muerte);
         FakePrompter avisos;
         cClaseDatosADO propio;
-        propio.Conexion(std::move(db));
-        propio.directorio(carpeta);
-        propio.Usuario(QStringLiteral("0001"));
-        propio.setPrompter(&avisos);
-        propio.setSleeper([](int) {});
+        if (!ConectaComoVentanas(propio, bd, carpeta, avisos)) _exit(2);
+        sqlite3_trace_v2(propio.Conexion().handle(), SQLITE_TRACE_STMT, traza, &muerte);
         NullProgress barra;
         Importar::ImportarRemesaSolicitudes(propio, avisos, barra, ruta, p.candidatos, p.tamano, estado);
         _exit(1);

@@ -521,6 +521,25 @@ TEST_F(Ado, NestedTransactionsCommitOnlyAtTheOutermostAndAnInnerCancelDoomsThem)
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DER")).toInt(), 1);
 }
 
+// Under a savepoint a part with a transaction of its own that is cancelled goes with the savepoint's writes; the
+// enclosing transaction keeps the rest and commits.
+TEST_F(Ado, ASavepointUndoesAPartCancelledInsideItAndTheTransactionGoesOn)
+{
+    auto d = connect(QStringLiteral("0001"));
+    ASSERT_FALSE(d->AbrirTransaccion());
+    d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 1.0);
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    const Error e = d->EnPuntoDeRetorno([&]() -> Error {
+        if (Error x = d->Nuevo(QStringLiteral("D00DER"), false)) return x;
+        return d->Ejecutar(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"), true);
+    });
+    EXPECT_TRUE(e);
+    EXPECT_EQ(d->nivelTransaccion(), 1);
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    EXPECT_FALSE(d->ConfirmarTransaccion());
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DER")).toInt(), 2);
+}
+
 TEST_F(Ado, LeerListaKeepsNamedOrderedColumnsAfterTheStatementEnds)
 {
     insertApplicant(100, QStringLiteral("B"));

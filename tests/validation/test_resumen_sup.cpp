@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <csignal>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "validation/derechos.h"
 #include "validacion_fixture.h"
@@ -116,19 +119,128 @@ TEST_F(ResumenRenumera, AModificationIsNotRenumbered)
     EXPECT_EQ(numeros(), antes);
 }
 
-TEST_F(ResumenSup, ARunThatStopsEarlyGivesFalseAndKeepsWhatItWrote)
+// Notes whether a write transaction was open whenever the run told or asked the user something.
+class PrompterVigilante : public FakePrompter {
+public:
+    explicit PrompterVigilante(SqliteDatabase& db) : db_(db) {}
+    bool conTransaccion = false;
+    std::function<void()> alPreguntar;
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        conTransaccion |= db_.inTransaction();
+        FakePrompter::message(text, icon, title);
+    }
+    Answer ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon, const QString& title) override
+    {
+        conTransaccion |= db_.inTransaction();
+        if (alPreguntar) alPreguntar();
+        return FakePrompter::ask(text, buttons, defaultAnswer, icon, title);
+    }
+    void reportError(const Error& error) override
+    {
+        conTransaccion |= db_.inTransaction();
+        FakePrompter::reportError(error);
+    }
+
+private:
+    SqliteDatabase& db_;
+};
+
+// The lines of a snapshot that another lacks, and those it gains, marked "-" and "+".
+QStringList cambios(const QStringList& antes, const QStringList& despues)
+{
+    QStringList out;
+    for (const QString& l : antes)
+        if (!despues.contains(l)) out << QStringLiteral("-") + l;
+    for (const QString& l : despues)
+        if (!antes.contains(l)) out << QStringLiteral("+") + l;
+    return out;
+}
+
+// A run that fails, by an unexpected error or in a step that reports its failure and stops it, leaves the database
+// as the run before it left it (its renumbering and the findings it raised before the failure undone with the rest),
+// and tells why once its writes are undone.
+TEST_F(ResumenSup, ARunThatFailsGivesFalseAndLeavesTheEarlierResultsWhole)
+{
+    const struct {
+        const char* nombre;
+        const char* falla;  // a statement that makes the next run fail
+        const char* procedimiento;
+    } casos[] = {
+        {"a crop in no reference table", "UPDATE D00PAG SET FPAGCODPRD = '998' WHERE FPAGNUMPA = 5", "ResumenSup"},
+        {"the entitlement spread refused",
+         "CREATE TRIGGER SinReparto BEFORE INSERT ON T00RDU BEGIN SELECT RAISE(ABORT, 'rechazado'); END",
+         "CalculoFinalImporteRPU"},
+    };
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1"));
+    t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, FDERSUPERF, FDERIMPORT, "
+                          "FDERJUSSUP) VALUES (?, 1, ?, 'D1', 1, 1, 300, 0)"),
+           {++id_, kCif});
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("U"));
+    lineaSimple(1, 1, 1);
+    parcela(1, 3, QStringLiteral("001"), QStringLiteral("hr"));
+    lineaSimple(1, 3, 1);
+    ASSERT_TRUE(valida()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(codigos().isEmpty());
+    ASSERT_FALSE(textos(QStringLiteral("SELECT * FROM T00RDU")).isEmpty());
+    parcela(1, 5, QStringLiteral("001"), QStringLiteral("hr"));  // renumbered and found by the next run
+    lineaSimple(1, 5, 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        t.exec(QLatin1String(c.falla));
+        const QStringList antes = DbSnapshot::everything(t.db());
+        PrompterVigilante vigilante(datos.Conexion());
+        QString tipo;
+        EXPECT_FALSE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+        EXPECT_EQ(cambios(antes, DbSnapshot::everything(t.db())), QStringList());
+        ASSERT_EQ(vigilante.errors.size(), 1);
+        EXPECT_EQ(vigilante.errors.at(0).procedure, QLatin1String(c.procedimiento));
+        EXPECT_EQ(vigilante.errors.at(0).module, QStringLiteral("ResumenSuperficies"));
+        EXPECT_FALSE(vigilante.conTransaccion);
+        EXPECT_EQ(datos.nivelTransaccion(), 0);
+        t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODPRD = '001'"));
+    }
+}
+
+// Runs the validation in a child process, on a connection of its own, and kills it outright (SIGKILL) when it
+// starts writing the area summaries, near its end. True when the child died there.
+bool validaMatada(const QString& bd, const QString& carpeta)
+{
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        const auto traza = [](unsigned, void*, void*, void* sql) -> int {
+            const QByteArray texto = QByteArray(static_cast<const char*>(sql)).trimmed().toUpper();
+            if (texto.startsWith("INSERT") && texto.contains("T00REC")) ::raise(SIGKILL);
+            return 0;
+        };
+        FakePrompter avisos;
+        cClaseDatosADO propio;
+        if (!ConectaComoVentanas(propio, bd, carpeta, avisos)) _exit(2);
+        sqlite3_trace_v2(propio.Conexion().handle(), SQLITE_TRACE_STMT, traza, nullptr);
+        NullProgress barra;
+        QString tipo;
+        (void)ResumenSuperficies::ResumenSup(propio, avisos, barra, nullptr, ValidacionFixture::kCif,
+                                             ValidacionFixture::kSol, tipo);
+        _exit(1);
+    }
+    int fin = 0;
+    return waitpid(hijo, &fin, 0) == hijo && WIFSIGNALED(fin) && WTERMSIG(fin) == SIGKILL;
+}
+
+// Killed after it renumbered the parcels, replaced the findings and saved the header rows, a run leaves what the
+// run before it wrote; the next run then does its work.
+TEST_F(ResumenSup, ARunKilledOnItsWayLeavesTheEarlierResultsWhole)
 {
     parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
     lineaSimple(1, 1, 1);
-    parcela(1, 2, QStringLiteral("998"), QStringLiteral("A"));  // in no reference table
-    lineaSimple(1, 2, 1);
+    ASSERT_TRUE(valida());
     parcela(1, 3, QStringLiteral("001"), QStringLiteral("hr"));
     lineaSimple(1, 3, 1);
-    EXPECT_FALSE(valida());
-    EXPECT_EQ(codigos(), QStringList{QStringLiteral("101/0")});
-    ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_EQ(prompter.errors.at(0).procedure, QStringLiteral("ResumenSup"));
-    EXPECT_EQ(prompter.errors.at(0).module, QStringLiteral("ResumenSuperficies"));
+    const QStringList antes = DbSnapshot::everything(t.db());
+    ASSERT_TRUE(validaMatada(t.path(), t.folder()));
+    EXPECT_EQ(cambios(antes, DbSnapshot::everything(t.db())), QStringList());
+    EXPECT_TRUE(valida());
+    EXPECT_TRUE(codigos().contains(QStringLiteral("105/0")));
 }
 
 TEST_F(ResumenSup, EarlierFindingsAreReplacedAndTheRunningNumbersGoOn)
@@ -274,33 +386,6 @@ INSTANTIATE_TEST_SUITE_P(
         DerechosCaso{"B1YB3UnSoloAviso", "FSOLTODUGM = 1, FSOLPARSUP = 1", 0, {1}, "3025/0 3030/0", true}),
     [](const ::testing::TestParamInfo<DerechosCaso>& i) { return std::string(i.param.nombre); });
 
-// Notes whether a write transaction was open whenever the run told or asked the user something.
-class PrompterVigilante : public FakePrompter {
-public:
-    explicit PrompterVigilante(SqliteDatabase& db) : db_(db) {}
-    bool conTransaccion = false;
-    std::function<void()> alPreguntar;
-    void message(const QString& text, Icon icon, const QString& title) override
-    {
-        conTransaccion |= db_.inTransaction();
-        FakePrompter::message(text, icon, title);
-    }
-    Answer ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon, const QString& title) override
-    {
-        conTransaccion |= db_.inTransaction();
-        if (alPreguntar) alPreguntar();
-        return FakePrompter::ask(text, buttons, defaultAnswer, icon, title);
-    }
-    void reportError(const Error& error) override
-    {
-        conTransaccion |= db_.inTransaction();
-        FakePrompter::reportError(error);
-    }
-
-private:
-    SqliteDatabase& db_;
-};
-
 TEST_F(ResumenSup, NoWriteIsPendingWhileTheUserIsTold)
 {
     t.exec(QStringLiteral("UPDATE D00SOL SET FSOLTODUGM = 1"));
@@ -366,6 +451,24 @@ TEST_F(ResumenSup, AFindingWhoseWriteFailsLeavesNoHalfOfItAndTheStepKeepsTheOthe
     EXPECT_TRUE(prompter.errors.at(0).description.contains(QStringLiteral("rechazada")));
 }
 
+// The commits of a connection while it lives.
+class CuentaCommits {
+public:
+    explicit CuentaCommits(SqliteDatabase& db) : db_(db) { sqlite3_commit_hook(db_.handle(), suma, &n); }
+    ~CuentaCommits() { sqlite3_commit_hook(db_.handle(), nullptr, nullptr); }
+    CuentaCommits(const CuentaCommits&) = delete;
+    CuentaCommits& operator=(const CuentaCommits&) = delete;
+    int n = 0;
+
+private:
+    static int suma(void* n)
+    {
+        ++*static_cast<int*>(n);
+        return 0;
+    }
+    SqliteDatabase& db_;
+};
+
 // However many findings a step raises, it writes them with one commit: parcels with wrong aid letters add findings
 // to the first pass and to the parcel and enclosure checks, never commits.
 TEST_F(ResumenSup, AStepWritesItsFindingsWithOneCommit)
@@ -378,24 +481,87 @@ TEST_F(ResumenSup, AStepWritesItsFindingsWithOneCommit)
             parcela(1, n, QStringLiteral("001"), QStringLiteral("hr"));
             lineaSimple(1, n, 1);
         }
-        int cuenta = 0;
-        sqlite3_commit_hook(
-            datos.Conexion().handle(),
-            [](void* c) {
-                ++*static_cast<int*>(c);
-                return 0;
-            },
-            &cuenta);
+        const CuentaCommits cuenta(datos.Conexion());
         EXPECT_TRUE(valida());
-        sqlite3_commit_hook(datos.Conexion().handle(), nullptr, nullptr);
         hallazgos = int(codigos().size());
-        return cuenta;
+        return cuenta.n;
     };
     (void)commits(1);  // the query parameters are written once
     const int conDos = commits(2);
     const int hallazgosDos = hallazgos;
     EXPECT_EQ(commits(12), conDos);
     EXPECT_EQ(hallazgos, 6 * hallazgosDos) << hallazgosDos;
+}
+
+// However much a run writes (the renumbering, the earlier results deleted, the findings of every step, the header
+// rows, the summaries and the entitlement spread), it commits once; a caller's own transaction takes the run's
+// writes in, and only the caller's commit writes them.
+TEST_F(ResumenSup, ARunCommitsOnceOrWithinItsCallersTransaction)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1"));
+    t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, FDERSUPERF, FDERIMPORT, "
+                          "FDERJUSSUP) VALUES (?, 1, ?, 'D1', 1, 1, 300, 0)"),
+           {++id_, kCif});
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECSOLSM3 = 1"));  // a notice in the middle of the run
+    for (int n : {1, 3, 4}) {
+        parcela(1, n, QStringLiteral("001"), n == 4 ? QStringLiteral("hr") : QStringLiteral("U"));
+        lineaSimple(1, n, 1);
+    }
+    PrompterVigilante vigilante(datos.Conexion());
+    CuentaCommits commits(datos.Conexion());
+    const auto cuenta = [&](bool enTransaccion) {
+        commits.n = 0;
+        if (enTransaccion) {
+            EXPECT_FALSE(datos.AbrirTransaccion());
+        }
+        QString tipo;
+        EXPECT_TRUE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+        EXPECT_EQ(datos.nivelTransaccion(), enTransaccion ? 1 : 0);
+        return commits.n;
+    };
+    EXPECT_EQ(cuenta(false), 1);
+    EXPECT_EQ(vigilante.texts().size(), 1);
+    EXPECT_FALSE(vigilante.conTransaccion);
+    EXPECT_EQ(textos(QStringLiteral("SELECT FPAGNUMPA FROM D00PAG ORDER BY 1")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(codigos().contains(QStringLiteral("105/0")));
+    EXPECT_FALSE(textos(QStringLiteral("SELECT * FROM T00RDU")).isEmpty());
+
+    t.exec(QStringLiteral("DELETE FROM D00ERR"));
+    EXPECT_EQ(cuenta(true), 0);
+    EXPECT_TRUE(codigos().isEmpty());  // as another workstation sees the table
+    EXPECT_FALSE(datos.ConfirmarTransaccion());
+    EXPECT_EQ(commits.n, 1);
+    EXPECT_TRUE(codigos().contains(QStringLiteral("105/0")));
+
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI = 1"));
+    EXPECT_EQ(cuenta(false), 1);
+    t.exec(QStringLiteral("DELETE FROM D00PAC"));
+    EXPECT_EQ(cuenta(false), 1);
+    EXPECT_TRUE(vigilante.errors.isEmpty());
+}
+
+// A renumbering that fails is undone alone: the run tells it once its writes are committed and keeps the rest.
+TEST_F(ResumenSup, ARenumberingThatFailsIsToldAndTheRunKeepsItsOtherResults)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    parcela(1, 3, QStringLiteral("001"), QStringLiteral("hr"));
+    lineaSimple(1, 3, 1);
+    t.exec(QStringLiteral("CREATE TRIGGER SinRenumerar BEFORE UPDATE OF FPAGNUMPA ON D00PAG BEGIN SELECT "
+                          "RAISE(ABORT, 'renumeración rechazada'); END"));
+    PrompterVigilante vigilante(datos.Conexion());
+    QString tipo;
+    EXPECT_TRUE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+    EXPECT_EQ(textos(QStringLiteral("SELECT FPAGNUMPA FROM D00PAG ORDER BY 1")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(textos(QStringLiteral("SELECT FPACNUMPA FROM D00PAC ORDER BY 1")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_TRUE(codigos().contains(QStringLiteral("105/0"))) << codigos().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(vigilante.errors.size(), 1);
+    EXPECT_EQ(vigilante.errors.at(0).procedure, QStringLiteral("Renumerando"));
+    EXPECT_TRUE(vigilante.errors.at(0).description.contains(QStringLiteral("renumeración rechazada")));
+    EXPECT_FALSE(vigilante.conTransaccion);
 }
 
 TEST_F(ResumenSup, TheHoldingOfThePGRFormSilencesTheInformation)

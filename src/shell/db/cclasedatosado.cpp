@@ -61,7 +61,7 @@ RowList cClaseDatosADO::runNamed(QString& nombre, Error& e)
     return readList(sql, {}, retry, e);
 }
 
-std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
+std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre, Prompter* avisos)
 {
     Error e;
     RowList list = runNamed(nombre, e);
@@ -72,7 +72,7 @@ std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
         report.module = QStringLiteral("cClaseDatosADO");
         report.procedure = QStringLiteral("EjecutaQuery");
         report.description = QStringLiteral("Consulta: ") + nombre + QStringLiteral(", ") + e.description;
-        if (prompter()) prompter()->reportError(report);
+        if (avisos) avisos->reportError(report);
         return std::nullopt;
     }
     return list;

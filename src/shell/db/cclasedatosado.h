@@ -41,14 +41,17 @@ public:
     }
 
     // Inside an open transaction: runs the writes of escribe() under a savepoint, so that when they fail only they
-    // are undone and the transaction goes on; outside one, as EnTransaccion.
+    // are undone and the transaction goes on (a part of them cancelled inside goes with them); outside one, as
+    // EnTransaccion.
     template <typename F>
     [[nodiscard]] Error EnPuntoDeRetorno(F&& escribe)
     {
         if (nivelTransaccion() == 0) return EnTransaccion(std::forward<F>(escribe));
         if (Error e = savepoint()) return sourced(e, QStringLiteral("CDatos: AbrirTransaccion"));
+        const bool condenada = doomed_;
         if (Error e = escribe()) {
             rollbackToSavepoint();
+            if (db_.inTransaction()) doomed_ = condenada;
             return e;
         }
         if (Error e = releaseSavepoint()) return sourced(e, QStringLiteral("CDatos: ConfirmarTransaccion"));
@@ -56,7 +59,9 @@ public:
     }
 
     // Runs a named query of the catalogue. Errors are reported through the prompter; nothing comes back then.
-    std::optional<RowList> EjecutaQuery(QString nombre);
+    std::optional<RowList> EjecutaQuery(QString nombre) { return EjecutaQuery(std::move(nombre), prompter()); }
+    // The same, reported through `avisos` (a caller's that holds them while its transaction is open).
+    std::optional<RowList> EjecutaQuery(QString nombre, Prompter* avisos);
     // The same, for a caller that reports the error itself.
     RowList EjecutaQuery(QString nombre, Error& error);
 
