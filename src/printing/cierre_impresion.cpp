@@ -155,17 +155,28 @@ ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::B
     if (e) return falla(e);
     const RowList ent = datos.LeerLista(QStringLiteral("SELECT FENTCODIGO FROM M00ENT LIMIT 1"), e);
     if (e) return falla(e);
+    // A closed application whose block cannot be written or checked prints with the code it keeps, storing
+    // nothing: its forms were signed, and maybe sent, with that code, and a copy of them stays printable.
+    const auto conSuCodigo = [&] {
+        Error leido;
+        const RowList de2 = datos.LeerLista(
+            QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, leido);
+        if (leido) return falla(leido);
+        dc = long(Funciones::NuloACeroDoble(de2.value(0, 0)));
+        return ResultadoCierre::Cerrada;
+    };
 
-    // Removed when the closing ends, however it ends, unless the writer failed.
+    // Removed when the closing ends, however it ends, unless the closing's writer failed.
     Remesar::BloqueTemporal temporal;
     if ((e = temporal.crea(carpetaDatos, NombreFicheroImpresion(Funciones::NuloACadena(ent.value(0, 0)),
                                                                 Funciones::NuloACadena(imp.value(0, 0))))))
-        return falla(e);
+        return cierre ? falla(e) : conSuCodigo();
     // The writer takes the caption, entity code and file number from the applicant's buffer.
     if (!datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e))
         return falla(e ? e
                        : Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante %1 no existe").arg(cifNif)));
     if (!pasos.exportar(datos, prompter, cifNif, solicitud, temporal.ruta(), barra, modificacion)) {
+        if (!cierre) return conSuCodigo();
         temporal.conserva();
         prompter.message(laSolicitud(solicitud, nombre, cifNif) + QStringLiteral(" está incompleta"), Icon::Warning);
         return ResultadoCierre::Rehusada;
@@ -175,11 +186,12 @@ ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::B
     const bool pasa = pasos.verifica(datos, prompter, cifNif, solicitud, temporal.ruta(), incidencias,
                                      temporal.carpeta(), temporal.nombre());
     // A failed read of the check was reported by it.
-    if (!pasa && incidencias.isEmpty()) return ResultadoCierre::Fallida;
+    if (!pasa && incidencias.isEmpty()) return cierre ? ResultadoCierre::Fallida : conSuCodigo();
     // A code that could not be computed is a failure whatever the check says: it is never stored.
     if (pasa && codigo < 0)
         incidencias.append({cifNif, QStringLiteral("Error al calcular el dígito de control"), solicitud});
     if (!incidencias.isEmpty()) {
+        if (!cierre) return conSuCodigo();
         QString mensaje = laSolicitud(solicitud, nombre, cifNif) + QStringLiteral(" tiene algún error de coherencia:");
         for (const Remesar::IncidenciaRemesa& i : incidencias) mensaje += QStringLiteral("\r\n") + i.texto;
         prompter.message(mensaje + QStringLiteral("\r\n\r\nLa solicitud no se imprimirá"), Icon::Warning);

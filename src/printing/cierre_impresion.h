@@ -44,7 +44,9 @@ struct PasosCierre {
 };
 
 enum class ResultadoCierre {
-    Cerrada,    // state 2 with its code (a closed one: its state, with the code its block gives): the forms print it
+    // state 2 with its code (a closed one: its state, with the code its block gives, or the code it keeps when its
+    // block cannot be made or checked): the forms print it
+    Cerrada,
     Reabierta,  // no longer ready for printing when read again: the warning shown, nothing stored
     Rehusada,   // incomplete, incoherent, or its history could not be kept: the message shown, nothing stored
     Fallida,    // an unexpected error, reported; nothing stored
@@ -62,10 +64,11 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
                                           const PasosCierre& pasos = PasosCierre::programa());
 
 // A closed application (state 2 to 4) printed again in final mode: its block, code and check as the closing makes
-// them (refused with the closing's messages); then, in one transaction that reads the state again and goes on only
-// while it is closed, nothing when the code is the one it keeps, and otherwise that code with the print date and
-// the printed version and code, its state and history kept: its forms carry the code its data give, which the
-// remittance sends. Cerrada when the forms may print; dc holds their code.
+// them; then, in one transaction that reads the state again and goes on only while it is closed, nothing when the
+// code is the one it keeps, and otherwise that code with the print date and the printed version and code, its state
+// and history kept: its forms carry the code its data give, which the remittance sends. When its block cannot be
+// written or checked (or its code computed), it prints with the code it keeps and nothing is stored. Cerrada when
+// the forms may print; dc holds their code.
 ResultadoCierre ReimprimeDefinitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::BarraProgreso& barra,
                                     const QString& cifNif, int solicitud, const QString& nombre, bool modificacion,
                                     const QString& carpetaDatos, long& dc,

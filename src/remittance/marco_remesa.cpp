@@ -165,6 +165,18 @@ std::optional<CopiaPendiente> copiaDeOficina(const QDir& dir, const QString& nom
     return std::nullopt;
 }
 
+// A copy of the office's remittance of that kind and number under a temporary name (copiaDeOficina) in the
+// folder: its path, or empty.
+QString copiaDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
+{
+    const QDir dir(carpeta);
+    for (const QString& nombre : dir.entryList({QStringLiteral("*") + kTemporal}, QDir::Files))
+        if (const std::optional<CopiaPendiente> c = copiaDeOficina(dir, nombre, entidad);
+            c && c->numero == numero && qstrcmp(c->numeracion->prefijo, numeracion.prefijo) == 0)
+            return c->temporal;
+    return {};
+}
+
 // After the office's code and the number, the rest of a final name as any run wrote it: the province and ".ANE".
 bool restoFinal(QStringView resto)
 {
@@ -353,7 +365,7 @@ QString BaseDatos(cClaseDatosADO& datos) { return QFileInfo(datos.Conexion().pat
 
 QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad, int numero)
 {
-    // A copy under its temporary name is not the remittance's file: the putting right has dealt with it, or tells it.
+    // Final names only: a copy under its temporary name is no file of a remittance sent.
     const QString inicio = NombreFichero(numeracion, entidad, numero, {}).chopped(4);
     const QDir dir(carpeta);
     for (const QString& nombre :
@@ -546,6 +558,9 @@ QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
         if (c.trimmed().isEmpty()) continue;
         if (const QString fichero = FicheroDelNumero(c, clase_.numeracion, entidad_, n); !fichero.isEmpty())
             return fichero;
+        // A copy left under its temporary name (a killed run's, which the putting right tells and leaves) may yet
+        // take its final name, from the database that made it or from the clerk: its number is taken too.
+        if (const QString copia = copiaDelNumero(c, clase_.numeracion, entidad_, n); !copia.isEmpty()) return copia;
     }
     // The working file stays after its run, sent or not: one whose run did not record it, or that holds no block,
     // went nowhere.
@@ -592,7 +607,7 @@ QString MarcoRemesa::rutaOrden() const
     return QDir(datos).filePath(QStringLiteral("Orden") + s_.sesion.sCodigoUsuario + QStringLiteral(".txt"));
 }
 
-bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64)>& escribe, Error& error)
+bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<Escrito(qint64)>& escribe, Error& error)
 {
     BloqueoSolicitante bloqueo(s_.datos, s_.prompter, elemento.cifNif,
                                {QStringLiteral("Solicitante ") + elemento.cifNif +
@@ -604,7 +619,8 @@ bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<bo
     }
     const QString ruta = rutaTrabajo();
     const qint64 inicio = QFileInfo(ruta).size();
-    if (escribe(inicio)) {
+    const Escrito escrito = escribe(inicio);
+    if (escrito == Escrito::Pasa) {
         // Locked until the outcome is recorded: no other workstation may change what was just written.
         bloqueados_.push_back(std::move(bloqueo));
         pasados_ << elemento;
@@ -617,6 +633,8 @@ bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<bo
         return false;
     }
     bloqueo.suelta();  // not kept waiting on the user's answer
+    // Held back for a reason of its own, which the run-error window gives: nothing else of the run is wrong.
+    if (escrito == Escrito::Retenido) return true;
     return s_.prompter.ask(clase_.preguntaContinuar(elemento), Buttons::YesNo, Answer::Yes, Icon::Warning) ==
            Answer::Yes;
 }

@@ -178,6 +178,10 @@ struct ClaseRemesa {
     std::function<QString(const ElementoRemesa&)> preguntaContinuar;
 };
 
+// What became of an item's block: it passed; it failed (the user is asked whether to go on); or it was held back
+// for a reason its incidence tells the clerk, and the run goes on without a question.
+enum class Escrito { Pasa, Falla, Retenido };
+
 // The steps of a run that differ between kinds, for MarcoRemesa::Corre.
 struct PasosRemesa {
     QString confirmacion;                      // the OK/Cancel question
@@ -187,8 +191,8 @@ struct PasosRemesa {
     int pasosSinRemesa = 0;                    // and when nothing is recorded
     // The remittance file's name (error set when what it reads fails).
     std::function<QString(Error& error)> nombreFichero;
-    // Writes item i of elementos into the working file from inicio; true when its block passed.
-    std::function<bool(int i, qint64 inicio)> escribe;
+    // Writes item i of elementos into the working file from inicio; what became of its block.
+    std::function<Escrito(int i, qint64 inicio)> escribe;
     std::function<Error()> registra;  // what the recording transaction writes besides the counter
     std::function<void()> imprime;    // after the recording
     bool finalizadaSiempre = false;   // "Remesa finalizada" when the run reached its end, recorded or not
@@ -229,10 +233,10 @@ public:
     bool PreparaFicheros(const QString& nombreFichero, Error& error);
 
     // One item: its applicant locked (asking while another holds it), the working file's length remembered and
-    // escribe(that length) run, true when the block passed. A passed item keeps its applicant locked until the
-    // recording; a failed one is cut out of the file, unlocked and the user asked whether to go on. False when
+    // escribe(that length) run. A passed item keeps its applicant locked until the recording; a failed or held-back
+    // one is cut out of the file and unlocked, and for a failed one the user is asked whether to go on. False when
     // the run stops there (error set on an unexpected error).
-    bool Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64 inicio)>& escribe, Error& error);
+    bool Procesa(const ElementoRemesa& elemento, const std::function<Escrito(qint64 inicio)>& escribe, Error& error);
 
     // The end: with items passed, the emission moment taken, the copy recorded (AnotaCopia) and the file copied to
     // the target under its temporary name, in one transaction registra() (the items' marks and the remittance row
@@ -270,8 +274,8 @@ private:
     // Where the run's copy goes at the target, under its temporary name or its final one.
     QString rutaCopia(bool temporal) const;
     // A file of the office's remittance n of this kind wherever one can be: carpeta (where this run's target would
-    // receive it), the send folder, the fixed remittance folder and the working folder of that number. Its path, or
-    // empty.
+    // receive it), the send folder and the fixed remittance folder, under its final name or a copy's temporary name,
+    // and the working folder of that number. Its path, or empty.
     QString ficheroEnviado(const QString& carpeta, int n) const;
     QString carpetaTrabajoDe(int n) const;
 

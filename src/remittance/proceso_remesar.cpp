@@ -59,13 +59,14 @@ long codigoGuardado(cClaseDatosADO& datos, const SolicitudRemesa& sol, Error& e)
 }
 
 // The application's block written into the working file at inicio, coded, patched and checked, and sent only with
-// the code it keeps (the code printed is the code sent); the first step that fails gives its incidence.
-bool bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& sol, qint64 inicio, long& codigo)
+// the code it keeps (the code printed is the code sent): held back otherwise. The first step that fails gives its
+// incidence.
+Escrito bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& sol, qint64 inicio, long& codigo)
 {
     const QString ruta = m.rutaTrabajo();
     const auto incidencia = [&](const char* texto) {
         m.incidencias.append({sol.cifNif, QString::fromUtf8(texto), sol.solicitud});
-        return false;
+        return Escrito::Falla;
     };
     // The block as written, then as coded: neither the code nor the check reads the file back.
     QByteArray bloque;
@@ -81,13 +82,13 @@ bool bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& 
     const long guardado = codigoGuardado(s.datos, sol, e);
     if (e) {
         s.prompter.reportError(e.at(kVentanaRemesar, kProcesoRemesar));
-        return false;
+        return Escrito::Falla;
     }
     if (codigo != guardado) {
         m.incidencias.append({sol.cifNif, IncidenciaCodigoImpreso(codigo, guardado), sol.solicitud});
-        return false;
+        return Escrito::Retenido;
     }
-    return true;
+    return Escrito::Pasa;
 }
 
 // The applicant's history of delivered documents: the application's checking list but its allegations, each once.
@@ -227,10 +228,10 @@ ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>&
     p.escribe = [&](int i, qint64 inicio) {
         const SolicitudRemesa& sol = seleccion[i];
         long codigo = 0;
-        if (!bloqueSolicitud(s, m, sol, inicio, codigo)) return false;
+        if (const Escrito e = bloqueSolicitud(s, m, sol, inicio, codigo); e != Escrito::Pasa) return e;
         resultado.remesadas.append({sol.cifNif, sol.solicitud, codigo});
         m.barra().texto(QStringLiteral("Copiando fichero ") + m.rutaTrabajo().right(10) + QStringLiteral("..."));
-        return true;
+        return Escrito::Pasa;
     };
     p.registra = [&] { return registraSolicitudes(s, m, resultado.remesadas, especial, conModificacion); };
     p.imprime = [&] { imprime(s, m, especial, conModificacion); };

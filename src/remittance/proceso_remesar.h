@@ -43,12 +43,13 @@ QString NombreFicheroRemesa(const QString& entidad, int numero, const QString& p
 
 // Sends the selected applications: the exclusive mark, the question, the printer, the number and the target; each
 // application, in the order of its applicant's name, written into the working file, its code computed from where
-// its block begins, patched in and checked, and held back (IncidenciaCodigoImpreso) unless the code is the one it
-// keeps (a failure cut out of the file, its applicant unlocked, the user asked whether to go on); then the file
-// copied to the target and, in one transaction, the marks of the applications that passed (state 3, or 4
-// telematically, the number, the version date and number and the code), the remittance row (special or not), the
-// counter and, in a run without modifications, the applicants' histories of delivered documents; every applicant
-// unlocked; the certificate (not telematically) and the listing printed; the incidences told.
+// its block begins, patched in and checked (a failure cut out of the file, its applicant unlocked, the user asked
+// whether to go on), and held back unless the code is the one it keeps (cut out and unlocked likewise, named with
+// IncidenciaCodigoImpreso, and the run goes on without a question); then the file copied to the target and, in one
+// transaction, the marks of the applications that passed (state 3, or 4 telematically, the number, the version date
+// and number and the code), the remittance row (special or not), the counter and, in a run without modifications,
+// the applicants' histories of delivered documents; every applicant unlocked; the certificate (not telematically)
+// and the listing printed; the incidences told.
 ResultadoRemesa ProcesoRemesar(ServiciosRemesa& servicios, const QList<SolicitudRemesa>& seleccion,
                                const OpcionesDestino& destino, bool especial);
 

@@ -159,10 +159,10 @@ ResultadoRemesaFichas ProcesoRemesarFichas(Remesar::ServiciosRemesa& s, const QL
         const FichaRemesa& ficha = seleccion[i];
         m.barra().texto(ficha.nombre);
         long codigo = 0;
-        if (!bloqueFicha(s, m, ficha, inicio, codigo)) return false;
+        if (!bloqueFicha(s, m, ficha, inicio, codigo)) return Remesar::Escrito::Falla;
         resultado.remesadas.append({ficha.cifNif, ficha.numero, codigo});
         m.barra().texto(QStringLiteral("Copiando fichero ") + m.nombreFichero() + QStringLiteral("..."));
-        return true;
+        return Remesar::Escrito::Pasa;
     };
     p.registra = [&] { return registraFichas(s, m, resultado.remesadas); };
     p.imprime = [&] { imprimeFichas(s, m); };

@@ -95,11 +95,14 @@ TEST_F(RemesaRestaurada, TheNextRemittanceTakesTheNumberAfterTheFileSentSinceThe
 
 // After a backup, remittance 12 went out one way; the backup is restored and the next remittance goes another way.
 // Wherever 12's file went (the send folder, a folder typed at this workstation, the fixed remittance folder of the
-// settings), the next run sees it, takes 13 and says so first: the agency never gets two files of one number.
+// settings), the next run sees it, takes 13 and says so first: the agency never gets two files of one number. So
+// too when 12's run was killed once it had recorded it, its copy left under the temporary name: the restored
+// database records neither, the putting right tells the copy and leaves it (the clerk may give it its final name).
 struct Recorrido {
     const char* caso;
     enum Via { Envio, Carpeta, Fija } antes, despues;
-    bool otroPuesto;  // 12 was sent from another workstation: its working folder is not this one's
+    bool otroPuesto;      // 12 was sent from another workstation: its working folder is not this one's
+    bool matada = false;  // 12's run was killed before its copy took its final name
 };
 
 void PrintTo(const Recorrido& r, std::ostream* os) { *os << r.caso; }
@@ -111,6 +114,11 @@ protected:
     Remesar::ResultadoRemesa remesaPor(Recorrido::Via via, const Remesar::SolicitudRemesa& s, const QString& puesto)
     {
         Remesar::ServiciosRemesa servicios = this->servicios();
+        return remesaCon(servicios, via, s, puesto);
+    }
+    Remesar::ResultadoRemesa remesaCon(Remesar::ServiciosRemesa& servicios, Recorrido::Via via,
+                                       const Remesar::SolicitudRemesa& s, const QString& puesto)
+    {
         servicios.carpetaDatos = puesto;
         const QString carpeta = via == Recorrido::Fija ? fija.path() : destino.path();
         return Remesar::ProcesoRemesar(servicios, {s}, {via == Recorrido::Envio, carpeta, false}, false);
@@ -136,8 +144,20 @@ TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
     ASSERT_GE(cierra(kGanadero), 0);
     copiaSeguridad();
     const QString puesto = r.otroPuesto ? otroPuesto.path() : carpetaDatos.path();
-    ASSERT_EQ(remesaPor(r.antes, persona1(), puesto).numero, 12);
-    ASSERT_EQ(bloques(enviada(r.antes, 12)), QStringList{kPersona});
+    QString doce = r.otroPuesto ? enviada(r.antes, 12) : trabajoRemesa(12);
+    QStringList avisos;
+    if (r.matada) {
+        ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
+            (void)remesaCon(s, r.antes, persona1(), puesto);
+        }));
+        const QString carpeta = QFileInfo(enviada(r.antes, 12)).path();
+        ASSERT_EQ(temporales(carpeta, fichero(12)).size(), 1);
+        doce = QDir(carpeta).filePath(temporales(carpeta, fichero(12)).value(0));
+        avisos << avisoAjenas({lineaAjena(doce, Remesar::kDeOtraBaseOVersionAnterior)});
+    } else {
+        ASSERT_EQ(remesaPor(r.antes, persona1(), puesto).numero, 12);
+    }
+    ASSERT_EQ(bloques(r.matada ? doce : enviada(r.antes, 12)), QStringList{kPersona});
     restaura();
     ASSERT_EQ(contador(), 11);
     prompter.log.clear();
@@ -146,11 +166,10 @@ TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
 
     ASSERT_TRUE(hecha.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(hecha.numero, 13);
-    const QString doce = r.otroPuesto ? enviada(r.antes, 12) : trabajoRemesa(12);
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
-                           Remesar::MensajeNumeroOcupado(doce, 12, 13), QStringLiteral("Remesa finalizada")}));
-    EXPECT_EQ(bloques(enviada(r.antes, 12)), QStringList{kPersona});
+              avisos + QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                    Remesar::MensajeNumeroOcupado(doce, 12, 13), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(bloques(r.matada ? doce : enviada(r.antes, 12)), QStringList{kPersona});
     EXPECT_EQ(bloques(enviada(r.despues, 13)), QStringList{kGanadero});
     EXPECT_FALSE(QFileInfo::exists(enviada(r.despues, 12)));
     EXPECT_EQ(contador(), 13);
@@ -160,7 +179,9 @@ TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
 INSTANTIATE_TEST_SUITE_P(Vias, RemesaRestauradaPorOtraVia, ::testing::Values(
     Recorrido{"SendFolderThenADisk",            Recorrido::Envio,   Recorrido::Carpeta, true},
     Recorrido{"ATypedFolderThenTheSendFolder",  Recorrido::Carpeta, Recorrido::Envio,   false},
-    Recorrido{"TheFixedFolderThenTheSendFolder", Recorrido::Fija,   Recorrido::Envio,   true}),
+    Recorrido{"TheFixedFolderThenTheSendFolder", Recorrido::Fija,   Recorrido::Envio,   true},
+    Recorrido{"AKilledRunsCopyAtTheSendFolderThenADisk",         Recorrido::Envio, Recorrido::Carpeta, false, true},
+    Recorrido{"AKilledRunsCopyAtTheFixedFolderThenTheSendFolder", Recorrido::Fija,  Recorrido::Envio,   false, true}),
     [](const ::testing::TestParamInfo<Recorrido>& i) { return std::string(i.param.caso); });
 // clang-format on
 

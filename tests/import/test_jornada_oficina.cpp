@@ -33,6 +33,7 @@
 #include "schemes/documentos_alegacion.h"
 #include "schemes/icr.h"
 #include "schemes/respuestas_incidencias.h"
+#include "schemes/subrogacion.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/funciones_siguientes.h"
@@ -90,6 +91,15 @@ public:
         const bool ok = guardaSolicitante(d);
         Funciones::DesbloquearSolicitante(datos, cif);
         return ok;
+    }
+
+    // A livestock holding of the applicant, as the applicant window saves it, the window then closed; its order
+    // number (-1 when the save refused).
+    qint64 nuevaExplotacion(const QString& cif, const QString& codigo)
+    {
+        const qint64 orden = guardaExplotacion(cif, codigo);
+        Funciones::DesbloquearSolicitante(datos, cif);
+        return orden;
     }
 
     // A parcel of form 1 as the area declaration window saves it: new (original 0), or the parcel read as number
@@ -537,22 +547,15 @@ TEST_F(JornadaOficina, ALivestockApplicationIsPreparedClosedByItsFinalPrintAndRe
 {
     const QString luis = QStringLiteral("55555555K");
     ASSERT_TRUE(nuevoSolicitante(luis, QStringLiteral("MORA"), QStringLiteral("VIDAL"), QStringLiteral("LUIS")));
-    Solicitantes::Explotacion vacas;
-    vacas.codigo = QStringLiteral("ES030010000077");
-    vacas.paraje = QStringLiteral("LOS LLANOS");
-    vacas.provincia = QStringLiteral("03");
-    vacas.municipio = QStringLiteral("001");
-    vacas.superficie = 25;
-    vacas.tipo = 1;
-    const Solicitantes::ResultadoFicha explotacion = Solicitantes::GuardarExplotacion(datos, prompter, luis, vacas);
-    ASSERT_TRUE(explotacion.guardado) << textos().toStdString();
-    Funciones::DesbloquearSolicitante(datos, luis);
+    const QString vacas = QStringLiteral("ES030010000077");
+    const qint64 explotacion = nuevaExplotacion(luis, vacas);
+    ASSERT_GE(explotacion, 0);
     ASSERT_TRUE(guardaSolicitud(cabecera(luis, 1, {"FDECPRIVNO"})));
     const Ganaderia::Formulario pgr{{QStringLiteral("FPGRCODCAU"), QStringLiteral("01")},
                                     {QStringLiteral("FPGRLISSOC"), false},
                                     {QStringLiteral("FPGRCEBCIF"), QString()}};
     ASSERT_TRUE(Ganaderia::GuardaPGR(datos, prompter, {luis, 1, kHoy}, pgr, true, true, 1,
-                                     Ganaderia::LineaPGR{vacas.codigo, int(explotacion.orden), 0}, true)
+                                     Ganaderia::LineaPGR{vacas, int(explotacion), 0}, true)
                     .ok)
         << textos().toStdString();
     ASSERT_TRUE(prepara(luis, 1, false)) << textos().toStdString();
@@ -579,74 +582,135 @@ TEST_F(JornadaOficina, ALivestockApplicationIsPreparedClosedByItsFinalPrintAndRe
     EXPECT_EQ(valor(luis, "D00DE2", "FDE2DC", 1), codigo);
 }
 
-// The code printed is the code sent. Ana's address changed by the applicant window after her application's final
-// print (the window warns that its code will no longer match): the remittance holds her application back, named with
-// both codes and what to do, its state and code as they were, and sends Eva's of the same run. Printed again in
-// final mode, as the clerk is told, her forms carry the code her data give, and the next remittance sends it.
+// The code printed is the code sent. After the final prints, Ana's address is changed by the applicant window (which
+// warns that her code will no longer match), and Luis's subrogated breed line is stored as the release before stored
+// an imported one, under the first species of the breed's code: his block now names another breed. The remittance
+// holds both back without a question, each named with both codes and what to do, their state and code as they were,
+// and sends Eva's of the same run. Printed again in final mode, as the clerk is told, their forms carry the code
+// their data give, and the next remittance sends them with it.
 TEST_F(JornadaOficina, AnApplicationChangedAfterItsFinalPrintIsHeldBackUntilPrintedAgainAndThenSent)
 {
+    const QString luis = QStringLiteral("55555555K");
+    const QString nombreLuis = QStringLiteral("MORA VIDAL LUIS");
     const QString eva = QStringLiteral("23456789D");
     const QString nombreEva = QStringLiteral("SOTO REY EVA");
-    for (const auto& [cif, nombre] : {std::pair{kAna, kNombreAna}, std::pair{eva, nombreEva}}) {
-        ASSERT_TRUE(nuevaOrdinaria(cif, nombre, {"FDECPUNICO"}));
+    ASSERT_TRUE(nuevaOrdinaria(kAna, kNombreAna, {"FDECPUNICO"}));
+    ASSERT_TRUE(nuevaOrdinaria(luis, nombreLuis, {"FDECPUNICO", "FDECSOLAMB", "FDECSOLSM2", "FDECSUBROG"}));
+    ASSERT_TRUE(nuevaOrdinaria(eva, nombreEva, {"FDECPUNICO"}));
+    // Luis keeps a local breed on his holding and takes over a holder's commitments and a breed line of his, as the
+    // applicant, livestock and subrogation windows save them.
+    const QString ovejas = QStringLiteral("ES030010000088");
+    ASSERT_GE(nuevaExplotacion(luis, ovejas), 0);
+    const auto oveja = [](const char* raza) {
+        return QVariantMap{{QStringLiteral("Especie"), QStringLiteral("OVINO")},
+                           {QStringLiteral("CodEsp"), QStringLiteral("02")},
+                           {QStringLiteral("Raza"), QString::fromUtf8(raza)},
+                           {QStringLiteral("CodRaz"), QStringLiteral("001")},
+                           {QStringLiteral("CodRaza"), QStringLiteral("001")}};
+    };
+    QVariantMap propia = oveja("CHURRA DE LOS LLANOS");
+    propia.insert(QStringLiteral("CodExp"), ovejas);
+    ASSERT_TRUE(Ganaderia::GuardaLinea(datos, prompter, {luis, 1, kHoy}, Ganaderia::kRazas, propia, true, true).ok)
+        << textos().toStdString();
+    const QString titular = QStringLiteral("51000001B");
+    Complementarias::DatosSubrogacion subrogacion;
+    subrogacion.titular = {titular, QStringLiteral("TITULAR"), QStringLiteral("ANTERIOR"), QStringLiteral("JUAN")};
+    subrogacion.marcas = {{QStringLiteral("FTSUCESSUB"), true}, {QStringLiteral("FTSUSUBTOT"), true}};
+    QString campo;
+    ASSERT_TRUE(Complementarias::GuardaSubrogacion(datos, prompter, luis, 1, {}, subrogacion, campo).guardado)
+        << textos().toStdString();
+    QVariantMap subrogada = oveja("CHURRA DE LOS LLANOS");
+    subrogada.insert(QStringLiteral("UGMSUB"), QStringLiteral("2"));
+    subrogada.insert(QStringLiteral("NifSub"), titular);
+    ASSERT_TRUE(
+        Ganaderia::GuardaLinea(datos, prompter, {luis, 1, kHoy}, Ganaderia::kSubrogSM2, subrogada, true, true).ok)
+        << textos().toStdString();
+    QMap<QString, long> impreso;
+    for (const QString& cif : {kAna, luis, eva}) {
         ASSERT_TRUE(prepara(cif, 1, false)) << textos().toStdString();
         ASSERT_EQ(imprimeSolicitud(cif, 1, false).cerradas, 1) << textos().toStdString();
+        impreso[cif] = long(valor(cif, "D00DE2", "FDE2DC", 1));
     }
-    const long impreso = valor(kAna, "D00DE2", "FDE2DC", 1);
-    const long impresoEva = valor(eva, "D00DE2", "FDE2DC", 1);
 
-    const QStringList aviso = cambiaSolicitante(
-        kAna, [](Solicitantes::DatosSolicitante& d) { d.direccion = QStringLiteral("C/ DEL RIO, 9"); });
-    EXPECT_TRUE(aviso.join(QLatin1Char(' ')).contains(QStringLiteral("no le coincidirá con el de la remesa")))
-        << aviso.join(QLatin1Char(' ')).toStdString();
-    Funciones::DesbloquearSolicitante(datos, kAna);
+    const struct {
+        QString cif;
+        QString nombre;
+        std::function<void()> cambia;
+    } retenidas[] = {
+        {kAna, kNombreAna,
+         [&] {
+             const QStringList aviso = cambiaSolicitante(
+                 kAna, [](Solicitantes::DatosSolicitante& d) { d.direccion = QStringLiteral("C/ DEL RIO, 9"); });
+             EXPECT_TRUE(aviso.join(QLatin1Char(' ')).contains(QStringLiteral("no le coincidirá con el de la remesa")))
+                 << aviso.join(QLatin1Char(' ')).toStdString();
+             Funciones::DesbloquearSolicitante(datos, kAna);
+         }},
+        {luis, nombreLuis,
+         [&] { t.exec(QStringLiteral("UPDATE D00SM2 SET FSM2ESPECI = '01' WHERE FSM2CIFNIF = ?"), {luis}); }},
+    };
+    for (const auto& r : retenidas) r.cambia();
 
     prompter.log.clear();
-    const Remesar::ResultadoRemesa r = remesa({sel(kAna, kNombreAna), sel(eva, nombreEva)});
+    const Remesar::ResultadoRemesa r = remesa({sel(kAna, kNombreAna), sel(luis, nombreLuis), sel(eva, nombreEva)});
     ASSERT_TRUE(r.registrada) << textos().toStdString();
     EXPECT_TRUE(prompter.errors.isEmpty());
-    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 2);
-    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DC", 1), impreso);
-    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2REMPAC", 1), 0);
+    for (const auto& h : retenidas) {
+        SCOPED_TRACE(h.nombre.toStdString());
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2ESTPAC", 1), 2);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2DC", 1), impreso[h.cif]);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2REMPAC", 1), 0);
+    }
     EXPECT_EQ(valor(eva, "D00DE2", "FDE2ESTPAC", 1), 3);
-    EXPECT_EQ(valor(eva, "D00DE2", "FDE2DC", 1), impresoEva);
+    EXPECT_EQ(valor(eva, "D00DE2", "FDE2DC", 1), impreso[eva]);
     EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero())), QStringList{eva});
-    EXPECT_EQ(
-        prompter.texts(),
-        (QStringList{Remesar::ConfirmacionRemesa(2),
-                     QStringLiteral("Existe algún error en la solicititud 1 de %1.\n¿Desea continuar con la "
-                                    "remesa?")
-                         .arg(kNombreAna),
-                     QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
-    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{Remesar::ConfirmacionRemesa(3), QStringLiteral("Se han producido errores en la remesa"),
+                           QStringLiteral("Remesa finalizada")}));
+    ASSERT_EQ(mostradas.size(), 2);
 
     // Printed again in final mode: the forms carry the code of the data as they stand now, and keep it.
-    const Impresion::ResultadoImprimir reimpresa = imprimeSolicitud(kAna, 1, false);
-    EXPECT_EQ(reimpresa.cerradas, 0);
-    EXPECT_EQ(reimpresa.impresas, 1);
-    EXPECT_TRUE(prompter.errors.isEmpty());
-    const long nuevo = valor(kAna, "D00DE2", "FDE2DC", 1);
-    EXPECT_NE(nuevo, impreso);
-    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DCIMP", 1), nuevo);
-    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 2);
-    const QString caja =
-        Impresion::TextoCajaControl(false, QString::number(nuevo), int(valor(kAna, "D00IMP", "FIMPTOTIMP", 1)));
-    EXPECT_EQ(impresos(kNombreAna, caja, kSinCajaOrdinaria), kFormasOrdinaria);
+    QList<Remesar::IncidenciaRemesa> esperadas;
     const auto cinco = [](long c) { return QStringLiteral("%1").arg(c, 5, 10, QLatin1Char('0')); };
-    EXPECT_EQ(mostradas, (QList<Remesar::IncidenciaRemesa>{
-                             {kAna,
-                              QStringLiteral("Solicitud no remesada porque el dígito de control de sus datos (%1) no "
-                                             "es el de sus impresos (%2): imprímala de nuevo en definitiva")
-                                  .arg(cinco(nuevo), cinco(impreso)),
-                              1}}));
+    for (const auto& h : retenidas) {
+        SCOPED_TRACE(h.nombre.toStdString());
+        const Impresion::ResultadoImprimir reimpresa = imprimeSolicitud(h.cif, 1, false);
+        EXPECT_EQ(reimpresa.cerradas, 0);
+        EXPECT_EQ(reimpresa.impresas, 1);
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        const long nuevo = long(valor(h.cif, "D00DE2", "FDE2DC", 1));
+        EXPECT_NE(nuevo, impreso[h.cif]);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2DCIMP", 1), nuevo);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2ESTPAC", 1), 2);
+        const QString caja =
+            Impresion::TextoCajaControl(false, QString::number(nuevo), int(valor(h.cif, "D00IMP", "FIMPTOTIMP", 1)));
+        const QStringList formas = impresos(h.nombre, caja, kSinCajaOrdinaria);
+        for (const QString& f : kFormasOrdinaria) EXPECT_TRUE(formas.contains(f)) << f.toStdString();
+        esperadas.append({h.cif,
+                          QStringLiteral("Solicitud no remesada porque el dígito de control de sus datos (%1) no es el "
+                                         "de sus impresos (%2): imprímala de nuevo en definitiva")
+                              .arg(cinco(nuevo), cinco(impreso[h.cif])),
+                          1});
+        impreso[h.cif] = nuevo;
+    }
+    EXPECT_EQ(mostradas, esperadas);
 
     prompter.log.clear();
-    const Remesar::ResultadoRemesa otra = remesa({sel(kAna, kNombreAna)});
+    const Remesar::ResultadoRemesa otra = remesa({sel(kAna, kNombreAna), sel(luis, nombreLuis)});
     ASSERT_TRUE(otra.registrada) << textos().toStdString();
     EXPECT_EQ(otra.numero, 13);
-    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
-    EXPECT_EQ(valor(kAna, "D00DE2", "FDE2DC", 1), nuevo);
-    EXPECT_EQ(Funciones::CalculaDC(kAna, carpetaRemesa(13), fichero(13)), nuevo);
+    EXPECT_EQ(prompter.texts(), (QStringList{Remesar::ConfirmacionRemesa(2), QStringLiteral("Remesa finalizada")}));
+    for (const auto& h : retenidas) {
+        SCOPED_TRACE(h.nombre.toStdString());
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2ESTPAC", 1), 3);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2DC", 1), impreso[h.cif]);
+        EXPECT_EQ(Funciones::CalculaDC(h.cif, carpetaRemesa(13), fichero(13)), impreso[h.cif]);
+    }
+    // Luis's line names the breed his data and his new forms give.
+    QStringList dsu;
+    for (const QString& l : BloqueDe(lineas(QDir(carpetaRemesa(13)).filePath(fichero(13))), luis))
+        if (l.startsWith(QLatin1String("DSU"))) dsu << l;
+    ASSERT_EQ(dsu.size(), 1);
+    EXPECT_TRUE(dsu[0].contains(QLatin1String("MERIDANA"))) << dsu[0].toStdString();
 }
 
 // An application another office remitted, imported from its remittance file, is printed and remitted by the office

@@ -177,17 +177,9 @@ protected:
     // A livestock holding of the applicant in his municipality, as the applicant window saves it; its order number.
     qint64 explotacion(const QString& cif, const QString& codigo, int tipo)
     {
-        Solicitantes::Explotacion x;
-        x.codigo = codigo;
-        x.paraje = QStringLiteral("LOS LLANOS");
-        x.provincia = QStringLiteral("03");
-        x.municipio = QStringLiteral("001");
-        x.superficie = 10;
-        x.tipo = tipo;
-        const Solicitantes::ResultadoFicha r = Solicitantes::GuardarExplotacion(datos, prompter, cif, x);
-        EXPECT_TRUE(r.guardado) << textos();
+        const qint64 orden = o.guardaExplotacion(cif, codigo, tipo);
         prompter.log.clear();
-        return r.orden;
+        return orden;
     }
     static QString codigoExplotacion(int n) { return QStringLiteral("ES03001%1").arg(n, 7, 10, QLatin1Char('0')); }
     // A line of the livestock premium form on the holding, as the livestock window saves it.

@@ -133,6 +133,58 @@ TEST_F(ImprimirPac, AFinalRunPrintsAClosedApplicationWithTheCodeItsBlockGivesKee
     }
 }
 
+// A closed or remitted application whose block can no longer be written, coded or checked prints in final mode as
+// it was signed and sent: with the code it keeps, storing nothing and refusing nothing, so that a copy of its forms
+// can always be had.
+TEST_F(ImprimirPac, AFinalRunPrintsAClosedApplicationWhoseBlockFailsWithTheCodeItKeeps)
+{
+    const auto rehusa = [](cClaseDatosADO&, Prompter&, const QString&, int, const QString&, Remesar::BarraProgreso&,
+                           bool) { return false; };
+    const auto sinCodigo = [](const QString&, const QString&, const QString&) { return Funciones::kDCErrorLectura; };
+    const auto incoherente = [](cClaseDatosADO&, Prompter&, const QString& cif, int sol, const QString&,
+                                QList<Remesar::IncidenciaRemesa>& l, const QString&, const QString&) {
+        l.append({cif, QStringLiteral("Tipo de registro desconocido"), sol});
+        return false;
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> falla;
+    } casos[] = {
+        {"writer", [&] { pasos.exportar = rehusa; }},
+        {"code", [&] { pasos.calculaDC = sinCodigo; }},
+        {"check", [&] { pasos.verifica = incoherente; }},
+        {"no file of its name",
+         [&] { t.exec(QStringLiteral("UPDATE D00IMP SET FIMPPRODEC = '../x' WHERE FIMPCIFNIF = ?"), {kPersona}); }},
+    };
+    const long codigo = cierra(kPersona);
+    ASSERT_GE(codigo, 0);
+    for (const bool remitida : {false, true}) {
+        if (remitida) {
+            ASSERT_TRUE(remesa({persona1()}).registrada) << textos().toStdString();
+        }
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (remitida ? ", remitted" : ", closed"));
+            pasos = Impresion::PasosCierre::programa();
+            c.falla();
+            const QStringList antes = datosSolicitud();
+            impresora.received.clear();
+            prompter.log.clear();
+            const Impresion::ResultadoImprimir r = imprime({{kPersona, 1}});
+            EXPECT_EQ(r.impresas, 1);
+            EXPECT_EQ(r.cerradas, 0);
+            EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+            EXPECT_EQ(textos().toStdString(), "Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA");
+            EXPECT_EQ(datosSolicitud(), antes);
+            EXPECT_EQ(de2(kPersona, "FDE2DC").toLongLong(), codigo);
+            const QString caja = Impresion::TextoCajaControl(false, QString::number(codigo), 2);
+            EXPECT_TRUE(!impresora.received.empty() && impresora.received[0].dump.contains(caja));
+            EXPECT_TRUE(temporales().isEmpty());
+            EXPECT_EQ(bloqueo(kPersona), QString());
+            t.exec(QStringLiteral("UPDATE D00IMP SET FIMPPRODEC = '03' WHERE FIMPCIFNIF = ?"), {kPersona});
+        }
+    }
+}
+
 TEST_F(ImprimirPac, TheCodeStoredIsTheOneTheBlockWrittenAgainGives)
 {
     lista(kOtra);

@@ -202,6 +202,20 @@ bool OficinaImpresion::guardaOpciones(const QString& cifNif, const Solicitantes:
     return ok;
 }
 
+qint64 OficinaImpresion::guardaExplotacion(const QString& cifNif, const QString& codigo, int tipo)
+{
+    Solicitantes::Explotacion x;
+    x.codigo = codigo;
+    x.paraje = QStringLiteral("LOS LLANOS");
+    x.provincia = QStringLiteral("03");
+    x.municipio = QStringLiteral("001");
+    x.superficie = 10;
+    x.tipo = tipo;
+    const Solicitantes::ResultadoFicha r = Solicitantes::GuardarExplotacion(datos, prompter, cifNif, x);
+    EXPECT_TRUE(r.guardado) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    return r.guardado ? r.orden : -1;
+}
+
 bool OficinaImpresion::guardaRecinto(const QString& cifNif, Solicitantes::Recinto r)
 {
     const bool ok = Solicitantes::GuardarRecinto(datos, prompter, cifNif, r, nullptr).guardado;

@@ -49,6 +49,9 @@ public:
     // declaration when given).
     void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos,
                  const QString& provincia = {});
+    // A livestock holding of the applicant in his municipality, as the applicant window saves it; its order number
+    // (-1 when the save refused).
+    qint64 guardaExplotacion(const QString& cifNif, const QString& codigo, int tipo = 1);
     // An enclosure of the applicant's SIGPAC tab, as that tab saves it.
     bool guardaRecinto(const QString& cifNif, Solicitantes::Recinto r);
     static Solicitantes::Recinto recinto(int poligono, int parcela, int recinto, double superficie);
