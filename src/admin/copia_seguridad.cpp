@@ -120,22 +120,6 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
     sesion.rsMarcaExclusiva = std::move(marca);
 }
 
-// The rows of a statement, each a list of its columns.
-QList<QVariantList> filas(SqliteDatabase& db, const QString& sql, const QVariantList& params, Error& e)
-{
-    QList<QVariantList> out;
-    SqliteStatement st = db.prepare(sql, &e);
-    if (e || (e = st.bindAll(params))) return out;
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        QVariantList fila;
-        for (int i = 0; i < st.columnCount(); ++i) fila << st.column(i);
-        out << fila;
-    }
-    if (rc != SQLITE_DONE) e = db.errorFor(rc);
-    return out;
-}
-
 // What decides the rows an index holds, which of them it lets be equal and in what order it keeps them. Names in
 // lower case, as SQLite compares them.
 struct DefinicionIndice {
@@ -177,14 +161,14 @@ std::optional<DefinicionIndice> leeIndice(SqliteDatabase& db, const QString& ind
 {
     DefinicionIndice d{tabla.toLower(), false, false, condicionIndice(sql), {}};
     const QList<QVariantList> lista =
-        filas(db, QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ? COLLATE NOCASE"),
-              {tabla, indice}, e);
+        db.rows(QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ? COLLATE NOCASE"),
+                {tabla, indice}, &e);
     if (e || lista.size() != 1) return std::nullopt;
     d.unico = lista[0].value(0).toInt() != 0;
     d.parcial = lista[0].value(1).toInt() != 0;
     const QList<QVariantList> claves =
-        filas(db, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-              {indice}, e);
+        db.rows(QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                {indice}, &e);
     if (e) return std::nullopt;
     for (const QVariantList& c : claves)
         d.claves.append({c.value(0).toString().toLower(), c.value(1).toInt() != 0, c.value(2).toString().toLower()});
@@ -194,10 +178,9 @@ std::optional<DefinicionIndice> leeIndice(SqliteDatabase& db, const QString& ind
 // Every object of the database but SQLite's statistics: type, name, table and creating statement.
 QList<QVariantList> objetos(SqliteDatabase& db, Error& e)
 {
-    return filas(db,
-                 QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE "
-                                "'sqlite\\_stat%' ESCAPE '\\'"),
-                 {}, e);
+    return db.rows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE "
+                                  "'sqlite\\_stat%' ESCAPE '\\'"),
+                   {}, &e);
 }
 
 // The indexes the program makes in a database, by their names in lower case: the template's. The older levels'

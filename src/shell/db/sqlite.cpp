@@ -453,6 +453,25 @@ QVariant SqliteDatabase::scalar(const QString& sql, const QVariantList& params, 
     return result;
 }
 
+QList<QVariantList> SqliteDatabase::rows(const QString& sql, const QVariantList& params, Error* error)
+{
+    Error e;
+    SqliteStatement st = prepare(sql, &e);
+    if (!e && st.isValid()) e = st.bindAll(params);
+    QList<QVariantList> result;
+    if (!e && st.isValid()) {
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            QVariantList fila;
+            for (int i = 0; i < st.columnCount(); ++i) fila << st.column(i);
+            result << fila;
+        }
+        if (rc != SQLITE_DONE) e = errorFor(rc);
+    }
+    if (error) *error = e;
+    return result;
+}
+
 qint64 SqliteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
 int SqliteDatabase::changes() const { return sqlite3_changes(db_); }

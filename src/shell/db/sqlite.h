@@ -91,6 +91,8 @@ public:
     int schemaVersion(Error* error = nullptr);
     // First column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, Error* error = nullptr);
+    // Every row, each as its columns' values; the statement is done with when it returns.
+    QList<QVariantList> rows(const QString& sql, const QVariantList& params = {}, Error* error = nullptr);
 
     qint64 lastInsertRowId() const;
     int changes() const;

@@ -357,22 +357,6 @@ Error indiceExplotaciones(Contexto& c)
                         QStringLiteral("CREATE INDEX D00EXP_Codigo ON D00EXP (FEXPCIFNIF, FEXPCODEXP)"));
 }
 
-// The rows a query gives, each as its columns' values; the statement is done with before the caller writes.
-Error filasDe(Contexto& c, const QString& sql, QList<QVariantList>& filas, const QVariantList& params = {})
-{
-    Error e;
-    SqliteStatement st = c.db().prepare(sql, &e);
-    if (!e) e = st.bindAll(params);
-    if (e) return e;
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        QVariantList f;
-        for (int i = 0; i < st.columnCount(); ++i) f << st.column(i);
-        filas << f;
-    }
-    return rc == SQLITE_DONE ? Error() : c.db().errorFor(rc);
-}
-
 // Incidence sheets as a save and a new sheet store them now, so that a sheet stored before is sent as the same sheet
 // stored today. A proposal of a crop whose variety table holds one row takes that row's code where it holds "..."
 // (the grid offered no choice, and the agency's file got "000", no variety of the crop). A sheet's province that is not
@@ -380,49 +364,46 @@ Error filasDe(Contexto& c, const QString& sql, QList<QVariantList>& filas, const
 // new sheet takes; a sheet that gives none is left as it is and named in the error log.
 Error fichasComoHoy(Contexto& c)
 {
-    // The reference tables read once: the crops of one variety row, and the province codes.
-    QList<QVariantList> filas;
-    if (Error e = filasDe(c,
-                          QStringLiteral("SELECT FVARCODPRD, max(FVARCODIGO) FROM M00VAR GROUP BY FVARCODPRD "
-                                         "HAVING count(*) = 1 AND max(FVARCODIGO) <> '...'"),
-                          filas))
-        return e;
+    // The reference tables read once: the crops of one variety row, and the province codes. Each list is read
+    // whole before the rows it names are written.
+    SqliteDatabase& db = c.db();
+    Error e;
     QHash<QString, QString> unica;
-    for (const QVariantList& f : filas) unica.insert(f[0].toString(), f[1].toString());
-    filas.clear();
-    if (Error e = filasDe(c, QStringLiteral("SELECT rowid, FFIPCODPRD FROM D00FIP WHERE FFIPCODVAR = '...'"), filas))
-        return e;
-    for (const QVariantList& f : filas) {
+    for (const QVariantList& f : db.rows(QStringLiteral("SELECT FVARCODPRD, max(FVARCODIGO) FROM M00VAR GROUP BY "
+                                                        "FVARCODPRD HAVING count(*) = 1 AND max(FVARCODIGO) <> '...'"),
+                                         {}, &e))
+        unica.insert(f[0].toString(), f[1].toString());
+    if (e) return e;
+    const QList<QVariantList> propuestas =
+        db.rows(QStringLiteral("SELECT rowid, FFIPCODPRD FROM D00FIP WHERE FFIPCODVAR = '...'"), {}, &e);
+    if (e) return e;
+    for (const QVariantList& f : propuestas) {
         const QString codigo = unica.value(f[1].toString());
         if (codigo.isEmpty()) continue;
-        if (Error e = c.ejecuta(QStringLiteral("UPDATE D00FIP SET FFIPCODVAR = ? WHERE rowid = ?"), {codigo, f[0]}))
+        if ((e = c.ejecuta(QStringLiteral("UPDATE D00FIP SET FFIPCODVAR = ? WHERE rowid = ?"), {codigo, f[0]})))
             return e;
     }
 
-    filas.clear();
-    if (Error e = filasDe(c, QStringLiteral("SELECT FPRVCODPRV FROM M00PRV"), filas)) return e;
     QSet<QString> provincias;
-    for (const QVariantList& f : filas) provincias.insert(f[0].toString());
+    for (const QVariantList& f : db.rows(QStringLiteral("SELECT FPRVCODPRV FROM M00PRV"), {}, &e))
+        provincias.insert(f[0].toString());
+    if (e) return e;
     const QStringList region = Settings::provinciasRegion();
-    filas.clear();
-    if (Error e = filasDe(c,
-                          QStringLiteral("SELECT rowid, FFICCIFNIF, FFICNUMERO, FFICPROFIC FROM D00FIC WHERE "
-                                         "NOT (ifnull(FFICPROFIC, '') GLOB '[0-9][0-9]') ORDER BY rowid"),
-                          filas))
-        return e;
-    for (const QVariantList& ficha : filas) {
+    const QList<QVariantList> fichas =
+        db.rows(QStringLiteral("SELECT rowid, FFICCIFNIF, FFICNUMERO, FFICPROFIC FROM D00FIC WHERE "
+                               "NOT (ifnull(FFICPROFIC, '') GLOB '[0-9][0-9]') ORDER BY rowid"),
+                {}, &e);
+    if (e) return e;
+    for (const QVariantList& ficha : fichas) {
         const QVariant cif = ficha[1];
-        QList<QVariantList> expediente, solicitante;
-        if (Error e =
-                filasDe(c, QStringLiteral("SELECT NU_EXPTE FROM D00INC WHERE fIncCifNif = ? ORDER BY rowid LIMIT 1"),
-                        expediente, {cif}))
-            return e;
-        if (Error e =
-                filasDe(c, QStringLiteral("SELECT FSOLCODPRV FROM D00SOL WHERE FSOLCIFNIF = ?"), solicitante, {cif}))
-            return e;
-        const QString provincia =
-            Funciones::ProvinciaFicha(expediente.value(0).value(0), solicitante.value(0).value(0), region,
-                                      [&](const QString& codigo) { return provincias.contains(codigo); });
+        const QVariant expediente = db.scalar(
+            QStringLiteral("SELECT NU_EXPTE FROM D00INC WHERE fIncCifNif = ? ORDER BY rowid LIMIT 1"), {cif}, &e);
+        if (e) return e;
+        const QVariant solicitante =
+            db.scalar(QStringLiteral("SELECT FSOLCODPRV FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}, &e);
+        if (e) return e;
+        const QString provincia = Funciones::ProvinciaFicha(
+            expediente, solicitante, region, [&](const QString& codigo) { return provincias.contains(codigo); });
         if (provincia.isEmpty()) {
             tRegistroError r;
             r.sModulo = QStringLiteral("Funciones.bas");
@@ -431,8 +412,7 @@ Error fichasComoHoy(Contexto& c)
             ErrorReport::record(r, QString());
             continue;
         }
-        if (Error e =
-                c.ejecuta(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = ? WHERE rowid = ?"), {provincia, ficha[0]}))
+        if ((e = c.ejecuta(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = ? WHERE rowid = ?"), {provincia, ficha[0]})))
             return e;
     }
     return {};
