@@ -159,11 +159,8 @@ ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::B
     // nothing: its forms were signed, and maybe sent, with that code, and a copy of them stays printable.
     const auto conSuCodigo = [&] {
         Error leido;
-        const RowList de2 = datos.LeerLista(
-            QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, leido);
-        if (leido) return falla(leido);
-        dc = long(Funciones::NuloACeroDoble(de2.value(0, 0)));
-        return ResultadoCierre::Cerrada;
+        dc = Funciones::CodigoGuardado(datos, cifNif, solicitud, leido);
+        return leido ? falla(leido) : ResultadoCierre::Cerrada;
     };
 
     // Removed when the closing ends, however it ends, unless the closing's writer failed.

@@ -11,6 +11,7 @@
 #include "remittance/rptlistadoremesa.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
@@ -49,15 +50,6 @@ ClaseRemesa claseSolicitudes()
     return c;
 }
 
-// The code a closed application keeps: its final print's, or its last sending's. Read under its applicant's lock.
-long codigoGuardado(cClaseDatosADO& datos, const SolicitudRemesa& sol, Error& e)
-{
-    const RowList dc =
-        datos.LeerLista(QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
-                        {sol.cifNif, sol.solicitud}, e);
-    return long(Funciones::NuloACeroDoble(dc.value(0, 0)));
-}
-
 // The application's block written into the working file at inicio, coded, patched and checked, and sent only with
 // the code it keeps (the code printed is the code sent): held back otherwise. The first step that fails gives its
 // incidence.
@@ -78,8 +70,9 @@ Escrito bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemes
         return incidencia("Error al guardar el dígito de control");
     if (!VerificacionPOSTERIOR(s.datos, s.prompter, sol.cifNif, sol.solicitud, bloque, m.incidencias))
         return incidencia("Error de coherencia");
+    // Read under the applicant's lock, which the run holds.
     Error e;
-    const long guardado = codigoGuardado(s.datos, sol, e);
+    const long guardado = Funciones::CodigoGuardado(s.datos, sol.cifNif, sol.solicitud, e);
     if (e) {
         s.prompter.reportError(e.at(kVentanaRemesar, kProcesoRemesar));
         return Escrito::Falla;

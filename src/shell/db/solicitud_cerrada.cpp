@@ -1,6 +1,7 @@
 #include "shell/db/solicitud_cerrada.h"
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 
 namespace Funciones {
@@ -31,6 +32,14 @@ ToolStates HerramientasSegunCierre(ToolStates pasos, bool cerrada)
     if (cerrada)
         for (const QString& id : HerramientasEscritura()) pasos.append({id, false});
     return pasos;
+}
+
+long CodigoGuardado(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    const RowList dc =
+        datos.LeerLista(QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
+                        {cifNif, solicitud}, error);
+    return long(NuloACeroDoble(dc.value(0, 0)));
 }
 
 Cierre EstaCerrada(cClaseDatosADO& datos, const QString& cifNif, int solicitud)

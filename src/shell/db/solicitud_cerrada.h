@@ -39,6 +39,9 @@ ToolStates HerramientasSegunCierre(ToolStates pasos, bool cerrada);
 // The silent test: reads the application's D00DE2 row (left in the data object's buffer) and tells nobody.
 Cierre EstaCerrada(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
+// The control code a closed application keeps (FDE2DC): its final print's, or its last sending's; 0 when none.
+long CodigoGuardado(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+
 // The refusal shown to the user: "La declaración está cerrada" (information).
 void AvisaCerrada(Prompter& prompter);
 
