@@ -568,15 +568,16 @@ QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
     return QFileInfo(trabajo).size() > 0 && !QFileInfo::exists(rutaPendiente(trabajo)) ? trabajo : QString();
 }
 
+QString MarcoRemesa::carpetaDatos() const { return s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos; }
+
 QString MarcoRemesa::carpetaTrabajoDe(int n) const
 {
-    const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
-    return QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(n));
+    return QDir(carpetaDatos()).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(n));
 }
 
 bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
 {
-    const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
+    const QString datos = carpetaDatos();
     // Built from the province and the entity's code; copied under it to the destination too.
     if ((error = Funciones::CompruebaNombreFichero(datos, nombreFichero))) return false;
     // Never replaced: a name the choice of the number does not read as its own, or one another database of the
@@ -603,8 +604,7 @@ QString MarcoRemesa::rutaTrabajo() const { return QDir(carpetaTrabajo_).filePath
 
 QString MarcoRemesa::rutaOrden() const
 {
-    const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
-    return QDir(datos).filePath(QStringLiteral("Orden") + s_.sesion.sCodigoUsuario + QStringLiteral(".txt"));
+    return QDir(carpetaDatos()).filePath(QStringLiteral("Orden") + s_.sesion.sCodigoUsuario + QStringLiteral(".txt"));
 }
 
 bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<Escrito(qint64)>& escribe, Error& error)

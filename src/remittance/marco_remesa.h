@@ -278,6 +278,8 @@ private:
     // and the working folder of that number. Its path, or empty.
     QString ficheroEnviado(const QString& carpeta, int n) const;
     QString carpetaTrabajoDe(int n) const;
+    // The workstation's data folder: the run's own, else the user's.
+    QString carpetaDatos() const;
 
     ServiciosRemesa& s_;
     ClaseRemesa clase_;
