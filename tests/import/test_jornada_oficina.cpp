@@ -1178,8 +1178,9 @@ TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARem
 
 // A sheet as the release of level 14 stored it (tests/shell/fixtures/fichas_nivel14.sql): a
 // closed sheet of kAna whose proposal of crop 105, a crop of one variety row, holds "..." and whose province is the
-// "9" of her file number. The next start upgrades it and the sheet run sends it as a sheet stored now sends: the
-// crop's variety, and her own province in the record and in the file's name.
+// "9" of her file number. The next start upgrades it; the sheet run holds it back, as its block no longer gives
+// the code its forms carry, until its final print is made again; then it sends it as a sheet stored now sends: the
+// crop's variety, her own province in the record and in the file's name, and the code of its new forms.
 TEST(FichasAnteriores, ASheetOfTheReleaseBeforeIsUpgradedAndSentAsASheetStoredNow)
 {
     OficinaFichas o;
@@ -1215,6 +1216,23 @@ TEST(FichasAnteriores, ASheetOfTheReleaseBeforeIsUpgradedAndSentAsASheetStoredNo
     o.datos.Conexion(std::move(db));
     o.presencia = Presence::take(o.t.folder(), QStringLiteral("0001"), nullptr);
 
+    // Its forms carry the code of the block as that release wrote it: the block written now gives another, and the
+    // run holds it back until it is printed again.
+    const QString impreso = QStringLiteral("70634");
+    ASSERT_EQ(o.fic(kAna, "FFICDC").toString(), impreso);
+    const RemesarIncidencias::ResultadoRemesaFichas retenida = o.remesaFichas({o.sel(kAna, kNombreAna)});
+    EXPECT_FALSE(retenida.registrada);
+    EXPECT_EQ(o.fic(kAna, "FFICESTADO || '|' || FFICDC").toString(), QStringLiteral("2|") + impreso);
+    QString dc;
+    ASSERT_EQ(Incidencias::CierraFicha(o.datos, o.prompter, kAna, 1, kNombreAna, o.carpetaImpresion.path(), dc),
+              Incidencias::ResultadoCierreFicha::Cerrada)
+        << o.prompter.texts().join(" | ").toStdString();
+    EXPECT_NE(dc, impreso);
+    EXPECT_EQ(retenida.incidencias,
+              QList<Remesar::IncidenciaRemesa>(
+                  {{kAna, RemesarIncidencias::IncidenciaCodigoImpresoFicha(1, dc.toLong(), impreso.toLong()), 1}}));
+    o.prompter.log.clear();
+
     const RemesarIncidencias::ResultadoRemesaFichas r = o.remesaFichas({o.sel(kAna, kNombreAna)});
     ASSERT_TRUE(r.registrada) << o.prompter.texts().join(" | ").toStdString();
     EXPECT_TRUE(r.incidencias.isEmpty());
@@ -1237,6 +1255,7 @@ TEST(FichasAnteriores, ASheetOfTheReleaseBeforeIsUpgradedAndSentAsASheetStoredNo
               o.t.scalar(QStringLiteral("SELECT substr(FVARNOMBRE || '               ', 1, 15) FROM M00VAR WHERE "
                                         "FVARCODPRD = '105' AND FVARCODIGO = '100'"))
                   .toString());
-    EXPECT_EQ(o.fic(kAna, "FFICPROFIC || '|' || FFICESTADO || '|' || FFICDC").toString(),
-              QStringLiteral("03|3|%1").arg(r.remesadas.value(0).codigo, 5, 10, QLatin1Char('0')));
+    // Sent with the code its new forms carry, which it keeps.
+    EXPECT_EQ(fic[0].mid(591, 5), dc);
+    EXPECT_EQ(o.fic(kAna, "FFICPROFIC || '|' || FFICESTADO || '|' || FFICDC").toString(), QStringLiteral("03|3|") + dc);
 }
