@@ -293,6 +293,7 @@ ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter,
         }
     }
 
+    // Closed or remitted: its forms, and the agency's file of a remitted one, carry the code its data gave.
     if (!estado.nuevo) {
         datos.ParamQuery(QStringLiteral("[CIFNIF]"), d.cifNif);
         const auto filas = datos.EjecutaQuery(QStringLiteral("[Solicitudes cerradas PAC]"));

@@ -7,6 +7,7 @@
 #include "incidences/rptincidencias.h"
 #include "incidences/rptincidenciascomplementarias.h"
 #include "remittance/bloque_temporal.h"
+#include "remittance/proceso_remesar.h"
 #include "remittance/remesar_incidencias.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
@@ -33,27 +34,36 @@ Error leeFicha(cClaseDatosADO& datos, const QString& cifNif, int numero)
     return {};
 }
 
-// The stamps of a closed sheet, in one update of its row.
-Error sella(cClaseDatosADO& datos, const QString& cifNif, int numero, long codigo, QString& dc)
+// The stamps of a closed sheet, in one update of its row. A remitted one keeps its state and version and takes only
+// the code its block gives, when another: remesadoCon is then the code of its last sending.
+Error sella(cClaseDatosADO& datos, const QString& cifNif, int numero, long codigo, QString& dc, long& remesadoCon)
 {
     if (Error e = leeFicha(datos, cifNif, numero)) return e;
     Error e;
     const auto estado = Funciones::EstadoSolicitud(
         int(Funciones::NuloACeroDoble(datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), e))));
     if (e) return e;
+    const long guardado = long(Funciones::NuloACeroDoble(datos.Campo(kTablaFichas, QStringLiteral("FFICDC"), e)));
+    if (e) return e;
+    const bool remesada =
+        estado == Funciones::EstadoSolicitud::RemesadaDisco || estado == Funciones::EstadoSolicitud::RemesadaTelematica;
     datos.Campo(kTablaFichas, QStringLiteral("FFICFECIMP"), datos.hoy().toString(Qt::ISODate));
-    if (estado != Funciones::EstadoSolicitud::RemesadaDisco &&
-        estado != Funciones::EstadoSolicitud::RemesadaTelematica) {
-        datos.Campo(kTablaFichas, QStringLiteral("FFICDC"),
-                    QString::number(codigo).rightJustified(5, QLatin1Char('0')));
+    // Its forms carry the code its data give, which the remittance sends.
+    datos.Campo(kTablaFichas, QStringLiteral("FFICDC"), QString::number(codigo).rightJustified(5, QLatin1Char('0')));
+    if (!remesada) {
         datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), int(Funciones::EstadoSolicitud::Cerrada));
         datos.Campo(kTablaFichas, QStringLiteral("FFICFECVER"), Funciones::sFechaVersion);
         datos.Campo(kTablaFichas, QStringLiteral("FFICNUMVER"), QString::number(Funciones::iVersionPrograma()));
     }
     if ((e = datos.Actualizar(kTablaFichas, false))) return e;
-    // A remitted sheet keeps its stored code, which the forms print.
+    if (remesada && guardado != codigo) remesadoCon = guardado;
     dc = Funciones::NuloACadena(datos.Campo(kTablaFichas, QStringLiteral("FFICDC"), e));
     return e;
+}
+
+QString laFicha(int numero, const QString& nombre, const QString& cifNif)
+{
+    return QStringLiteral("La ficha %1 de %2 (%3)").arg(numero).arg(nombre, cifNif);
 }
 
 }  // namespace
@@ -90,8 +100,7 @@ ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, cons
     const QString& carpeta = temporal.carpeta();
     const QString& nombreFichero = temporal.nombre();
     if (!RemesarIncidencias::ExportarIncidencias(datos, prompter, cifNif, numero, temporal.ruta())) {
-        prompter.message(QStringLiteral("La ficha %1 de %2 (%3) está incompleta").arg(numero).arg(nombre, cifNif),
-                         Icon::Warning);
+        prompter.message(laFicha(numero, nombre, cifNif) + QStringLiteral(" está incompleta"), Icon::Warning);
         return ResultadoCierreFicha::Rehusada;
     }
     const long codigo = RemesarIncidencias::CalculaDCIncidencias(cifNif, carpeta, nombreFichero);
@@ -103,7 +112,11 @@ ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, cons
         prompter.message(mensaje + QStringLiteral("\r\n\r\nLa ficha no se imprimirá"), Icon::Warning);
         return ResultadoCierreFicha::Rehusada;
     }
-    if ((e = sella(datos, cifNif, numero, codigo, dc))) return falla(e);
+    long remesadoCon = -1;
+    if ((e = sella(datos, cifNif, numero, codigo, dc, remesadoCon))) return falla(e);
+    if (remesadoCon >= 0)
+        prompter.message(Remesar::AvisoRemesadaConOtroCodigo(laFicha(numero, nombre, cifNif), codigo, remesadoCon),
+                         Icon::Warning);
     return ResultadoCierreFicha::Cerrada;
 }
 

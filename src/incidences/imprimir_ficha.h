@@ -24,9 +24,11 @@ enum class ResultadoCierreFicha {
 
 // Writes the sheet's block into the temporary file in carpetaDatos' print folder (the applicant's D00SOL row is
 // read again, as the writer takes the entity code from it), computes the code and checks the block without
-// comparing it. When the check passes the sheet's row gets, in one update, today's print date and, unless it was
-// remitted (state 3 or 4), the code, state 2 and the program's version and version date. The temporary file is
-// removed whatever happens. nombre is the applicant's name as the messages show it.
+// comparing it. When the check passes the sheet's row gets, in one update, today's print date, the code and, unless
+// it was remitted (state 3 or 4), state 2 and the program's version and version date: its forms carry the code its
+// data give, which the remittance sends. A remitted sheet that takes another code than it was sent with tells the
+// clerk (AvisoRemesadaConOtroCodigo) that it must be remitted again. The temporary file is removed whatever
+// happens. nombre is the applicant's name as the messages show it.
 ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int numero,
                                  const QString& nombre, const QString& carpetaDatos, QString& dc);
 

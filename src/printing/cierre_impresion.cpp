@@ -2,6 +2,7 @@
 
 #include "remittance/bloque_temporal.h"
 #include "remittance/calcula_dc.h"
+#include "remittance/proceso_remesar.h"
 #include "remittance/remesar.h"
 #include "remittance/verificacion.h"
 #include "shell/db/cclasedatosado.h"
@@ -197,6 +198,7 @@ ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::B
 
     bool reabierta = false;
     bool historico = false;
+    long remesadoCon = -1;  // the code of its last sending, when a remitted one takes another
     e = datos.EnTransaccion([&]() -> Error {
         Error leido;
         const Funciones::EstadoSolicitud estado = leeEstado(datos, cifNif, solicitud, leido);
@@ -211,7 +213,9 @@ ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::B
         if (!cierre) {
             // Its forms carry the code it keeps: a new one only when its block gives another.
             const long guardado = long(Funciones::NuloACeroDoble(datos.Campo(kTablaDe2, QStringLiteral("FDE2DC"))));
-            return guardado == codigo ? Error{} : sella(datos, cifNif, solicitud, codigo, false);
+            if (guardado == codigo) return {};
+            if (estado != Funciones::EstadoSolicitud::Cerrada) remesadoCon = guardado;
+            return sella(datos, cifNif, solicitud, codigo, false);
         }
         if (Error h = GuardaHistorico(datos, barra.barra, cifNif, solicitud, nombre, modificacion)) {
             historico = true;
@@ -235,6 +239,10 @@ ResultadoCierre definitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::B
         return ResultadoCierre::Rehusada;
     }
     if (e) return falla(e);
+    if (remesadoCon >= 0)
+        prompter.message(
+            Remesar::AvisoRemesadaConOtroCodigo(laSolicitud(solicitud, nombre, cifNif), codigo, remesadoCon),
+            Icon::Warning);
     barra.texto(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo..."));
     dc = codigo;
     return ResultadoCierre::Cerrada;

@@ -66,9 +66,10 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
 // A closed application (state 2 to 4) printed again in final mode: its block, code and check as the closing makes
 // them; then, in one transaction that reads the state again and goes on only while it is closed, nothing when the
 // code is the one it keeps, and otherwise that code with the print date and the printed version and code, its state
-// and history kept: its forms carry the code its data give, which the remittance sends. When its block cannot be
-// written or checked (or its code computed), it prints with the code it keeps and nothing is stored. Cerrada when
-// the forms may print; dc holds their code.
+// and history kept: its forms carry the code its data give, which the remittance sends; a remitted one's clerk is
+// then told (AvisoRemesadaConOtroCodigo) that it must be remitted again. When its block cannot be written or checked
+// (or its code computed), it prints with the code it keeps and nothing is stored. Cerrada when the forms may print;
+// dc holds their code.
 ResultadoCierre ReimprimeDefinitiva(cClaseDatosADO& datos, Prompter& prompter, Remesar::BarraProgreso& barra,
                                     const QString& cifNif, int solicitud, const QString& nombre, bool modificacion,
                                     const QString& carpetaDatos, long& dc,

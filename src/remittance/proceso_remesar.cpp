@@ -194,6 +194,14 @@ QString IncidenciaCodigoImpreso(long calculado, long guardado)
         .arg(Funciones::RellenaCeros(qlonglong(calculado), 5), Funciones::RellenaCeros(qlonglong(guardado), 5));
 }
 
+QString AvisoRemesadaConOtroCodigo(const QString& cual, long nuevo, long remesado)
+{
+    return cual +
+           QStringLiteral(" ya está remesada con el dígito de control %1, que es el que tiene el organismo pagador.\r\n"
+                          "Sus impresos llevan ahora el %2: debe remesarla de nuevo.")
+               .arg(Funciones::RellenaCeros(qlonglong(remesado), 5), Funciones::RellenaCeros(qlonglong(nuevo), 5));
+}
+
 QString NombreFicheroRemesa(const QString& entidad, int numero, const QString& provincia)
 {
     return NombreFichero(kNumeracionSolicitudes, entidad, numero, provincia);

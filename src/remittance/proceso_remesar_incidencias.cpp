@@ -8,6 +8,7 @@
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
+#include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
@@ -36,15 +37,16 @@ Remesar::ClaseRemesa claseFichas()
     return c;
 }
 
-// The sheet's block written into the working file at inicio, coded, patched and checked against its code; the
-// first step that fails gives its incidence.
-bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const FichaRemesa& ficha, qint64 inicio,
-                 long& codigo)
+// The sheet's block written into the working file at inicio, coded, patched and checked against its code, and sent
+// only with the code it keeps (the code printed is the code sent): held back otherwise. The first step that fails
+// gives its incidence.
+Remesar::Escrito bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const FichaRemesa& ficha,
+                             qint64 inicio, long& codigo)
 {
     const QString ruta = m.rutaTrabajo();
     const auto incidencia = [&](const QString& texto) {
         m.incidencias.append({ficha.cifNif, texto, ficha.numero});
-        return false;
+        return Remesar::Escrito::Falla;
     };
     // The writer takes the entity code from the applicant's row.
     Error e;
@@ -52,10 +54,11 @@ bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const Fic
         if (e) s.prompter.reportError(e.at(kModuloFichas, QStringLiteral("ExportarIncidencias")));
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
     }
-    // Saved again since the list was read (another workstation's save opens it again): not what was printed.
-    const RowList estado =
-        s.datos.LeerLista(QStringLiteral("SELECT FFICESTADO FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
-                          {ficha.cifNif, ficha.numero}, e);
+    // Saved again since the list was read (another workstation's save opens it again): not what was printed. Read
+    // under the applicant's lock, which the run holds.
+    const RowList estado = s.datos.LeerLista(
+        QStringLiteral("SELECT FFICESTADO, FFICDC FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
+        {ficha.cifNif, ficha.numero}, e);
     if (e) {
         s.prompter.reportError(e.at(kModuloFichas, QStringLiteral("ExportarIncidencias")));
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
@@ -75,7 +78,13 @@ bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const Fic
                                     m.nombreFichero(), inicio))
         // An unexpected error was reported already; its incidence still names the failure.
         return incidencia(mensaje.isEmpty() ? QStringLiteral("Error de coherencia") : mensaje);
-    return true;
+    const long guardado = long(Funciones::NuloACeroDoble(estado.value(0, 1)));
+    if (codigo != guardado) {
+        m.incidencias.append(
+            {ficha.cifNif, IncidenciaCodigoImpresoFicha(ficha.numero, codigo, guardado), ficha.numero});
+        return Remesar::Escrito::Retenido;
+    }
+    return Remesar::Escrito::Pasa;
 }
 
 // What the recording transaction writes besides the counter: the marks of every sheet that passed and the
@@ -132,6 +141,14 @@ QString ConfirmacionRemesaFichas(int fichas)
            (fichas != 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" para remesar");
 }
 
+QString IncidenciaCodigoImpresoFicha(int numero, long calculado, long guardado)
+{
+    return QStringLiteral("Ficha %1 no remesada porque el dígito de control de sus datos (%2) no es el de sus impresos "
+                          "(%3): imprímala de nuevo en definitiva")
+        .arg(QString::number(numero), Funciones::RellenaCeros(qlonglong(calculado), 5),
+             Funciones::RellenaCeros(qlonglong(guardado), 5));
+}
+
 QString NombreFicheroRemesaFichas(const QString& entidad, int numero, const QString& provincia)
 {
     return Remesar::NombreFichero(Remesar::kNumeracionFichas, entidad, numero, provincia);
@@ -159,7 +176,7 @@ ResultadoRemesaFichas ProcesoRemesarFichas(Remesar::ServiciosRemesa& s, const QL
         const FichaRemesa& ficha = seleccion[i];
         m.barra().texto(ficha.nombre);
         long codigo = 0;
-        if (!bloqueFicha(s, m, ficha, inicio, codigo)) return Remesar::Escrito::Falla;
+        if (const Remesar::Escrito e = bloqueFicha(s, m, ficha, inicio, codigo); e != Remesar::Escrito::Pasa) return e;
         resultado.remesadas.append({ficha.cifNif, ficha.numero, codigo});
         m.barra().texto(QStringLiteral("Copiando fichero ") + m.nombreFichero() + QStringLiteral("..."));
         return Remesar::Escrito::Pasa;

@@ -33,16 +33,21 @@ inline const QString kVentanaRemesarFichas = QStringLiteral("frmRemesarIncidenci
 
 // "Se han seleccionado N ficha(s) para remesar"
 QString ConfirmacionRemesaFichas(int fichas);
+// The incidence of a sheet whose block gives another code than the one it keeps, the code its final forms carry
+// (and its last sending): what to do, and both codes as the forms print them.
+QString IncidenciaCodigoImpresoFicha(int numero, long calculado, long guardado);
 // The remittance file's name: "FIC" + entity code + the number in four digits + province + ".ANE".
 QString NombreFicheroRemesaFichas(const QString& entidad, int numero, const QString& provincia);
 
 // Sends the selected sheets: the exclusive mark, the question, the printer, the number (the office's last
 // remittance of sheets + 1) and the target; each sheet, in the order of its applicant's name, written into the
 // working file, its code computed from where its block begins, patched in and the block checked against it (a
-// failure cut out of the file, its applicant unlocked, the user asked whether to go on); then the file copied to
-// the target and, in one transaction, the marks of the sheets that passed (state 3, or 4 telematically, the
-// remittance date and number, the version date and number and the code), the remittance row and the counter;
-// every applicant unlocked; the certificate and the listing printed; the incidences told.
+// failure cut out of the file, its applicant unlocked, the user asked whether to go on), and held back unless the
+// code is the one it keeps (cut out and unlocked likewise, named with IncidenciaCodigoImpresoFicha, and the run goes
+// on without a question); then the file copied to the target and, in one transaction, the marks of the sheets that
+// passed (state 3, or 4 telematically, the remittance date and number, the version date and number and the code),
+// the remittance row and the counter; every applicant unlocked; the certificate and the listing printed; the
+// incidences told.
 ResultadoRemesaFichas ProcesoRemesarFichas(Remesar::ServiciosRemesa& servicios, const QList<FichaRemesa>& seleccion,
                                            const Remesar::OpcionesDestino& destino);
 

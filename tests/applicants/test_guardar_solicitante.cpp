@@ -402,6 +402,41 @@ TEST_F(GuardarSolicitante_, EmptyBankDataAreConfirmedAndThenDeleteTheStoredBankR
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00BSO")), 0);
 }
 
+// The applicant's data go into the code of his applications' blocks: a change is confirmed first when one of them
+// is closed or remitted (the agency then holds its code), and the first such one is named.
+TEST_F(GuardarSolicitante_, TheControlCodeWarningNamesAClosedOrRemittedApplication)
+{
+    insertaSolicitante(10, QStringLiteral("11111111H"));
+    // Stored without bank data: the question always warns of that first.
+    const QString banco = QStringLiteral("Ha dejado los datos bancarios en blanco.\r\n\r\n");
+    const QString aviso = QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la "
+                                         "solicitud nº 2\r\nno le coincidirá con el de la remesa\r\ny su solicitud "
+                                         "PAC puede perder el carácter de COLABORADORA.\r\n\r\n");
+    const QString pregunta = QStringLiteral("¿Desea guardar los datos?");
+    const struct {
+        int estado;
+        QString dicho;
+    } casos[] = {{1, banco + pregunta},
+                 {2, banco + aviso + pregunta},
+                 {3, banco + aviso + pregunta},
+                 {4, banco + aviso + pregunta}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estado);
+        t.exec(QStringLiteral("DELETE FROM D00DE2"));
+        t.exec(QStringLiteral("INSERT INTO D00DE2 (FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES ('11111111H', 3, ?), "
+                              "('11111111H', 1, 0), ('11111111H', 2, ?)"),
+               {c.estado, c.estado});
+        DatosSolicitante d;
+        EstadoSolicitante s;
+        carga(QStringLiteral("11111111H"), d, s);
+        d.direccion = QStringLiteral("C/ NUEVA, 1");
+        p.log.clear();
+        p.answers = {Answer::Yes};
+        EXPECT_TRUE(GuardarSolicitante(datos, p, d, s, contexto).guardado);
+        EXPECT_EQ(p.texts(), QStringList{c.dicho});
+    }
+}
+
 TEST_F(GuardarSolicitante_, InternalNumbersAreOwnedByOneApplicant)
 {
     insertaSolicitante(10, QStringLiteral("11111111H"), QStringLiteral("N1"));

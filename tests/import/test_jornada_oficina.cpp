@@ -713,6 +713,93 @@ TEST_F(JornadaOficina, AnApplicationChangedAfterItsFinalPrintIsHeldBackUntilPrin
     EXPECT_TRUE(dsu[0].contains(QLatin1String("MERIDANA"))) << dsu[0].toStdString();
 }
 
+// An application remitted before and sent again is judged against the code of its last sending. Ana's application
+// is remitted on a disk and Eva's telematically; then their addresses change through the applicant window, which
+// warns that the code will no longer match the remittance's. Sent again, both are held back without a question, each
+// named with both codes, their state, code and remittance as they were. Printed again in final mode, their forms
+// carry the code their data give and the clerk is told that the agency holds the other and that each must be
+// remitted again; the next run sends them with it.
+TEST_F(JornadaOficina, ARemittedApplicationChangedIsHeldBackWhenSentAgainUntilPrintedAgain)
+{
+    const QString eva = QStringLiteral("23456789D");
+    const QString nombreEva = QStringLiteral("SOTO REY EVA");
+    QMap<QString, long> enviado;
+    enviado[kAna] = remiteOrdinaria(kAna, kNombreAna);
+    ASSERT_TRUE(nuevaOrdinaria(eva, nombreEva, {"FDECPUNICO"}));
+    ASSERT_TRUE(prepara(eva, 1, false)) << textos().toStdString();
+    ASSERT_EQ(imprimeSolicitud(eva, 1, false).cerradas, 1) << textos().toStdString();
+    enviado[eva] = long(valor(eva, "D00DE2", "FDE2DC", 1));
+    ASSERT_TRUE(remesa({sel(eva, nombreEva)}, true).registrada) << textos().toStdString();
+    const struct {
+        QString cif;
+        QString nombre;
+        int estado;
+        int remesa;
+    } remitidas[] = {{kAna, kNombreAna, 3, 12}, {eva, nombreEva, 4, 13}};
+    for (const auto& h : remitidas) {
+        SCOPED_TRACE(h.nombre.toStdString());
+        ASSERT_GT(enviado[h.cif], 0);
+        ASSERT_EQ(valor(h.cif, "D00DE2", "FDE2ESTPAC", 1), h.estado);
+        const QStringList aviso = cambiaSolicitante(
+            h.cif, [](Solicitantes::DatosSolicitante& d) { d.direccion = QStringLiteral("C/ DEL RIO, 9"); });
+        EXPECT_EQ(aviso, QStringList{QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la "
+                                                    "solicitud nº 1\r\nno le coincidirá con el de la remesa\r\ny su "
+                                                    "solicitud PAC puede perder el carácter de COLABORADORA.\r\n\r\n"
+                                                    "¿Desea guardar los datos?")});
+        Funciones::DesbloquearSolicitante(datos, h.cif);
+    }
+
+    prompter.log.clear();
+    const Remesar::ResultadoRemesa r = remesa({sel(kAna, kNombreAna), sel(eva, nombreEva)});
+    EXPECT_FALSE(r.registrada);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{Remesar::ConfirmacionRemesa(2), QStringLiteral("Se han producido errores en la remesa")}));
+    for (const auto& h : remitidas) {
+        SCOPED_TRACE(h.nombre.toStdString());
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2ESTPAC", 1), h.estado);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2DC", 1), enviado[h.cif]);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2REMPAC", 1), h.remesa);
+    }
+
+    // Printed again in final mode: the forms carry the code of the data as they stand now.
+    QList<Remesar::IncidenciaRemesa> esperadas;
+    const auto cinco = [](long c) { return QStringLiteral("%1").arg(c, 5, 10, QLatin1Char('0')); };
+    for (const auto& h : remitidas) {
+        SCOPED_TRACE(h.nombre.toStdString());
+        const Impresion::ResultadoImprimir reimpresa = imprimeSolicitud(h.cif, 1, false);
+        EXPECT_EQ(reimpresa.impresas, 1);
+        const long nuevo = long(valor(h.cif, "D00DE2", "FDE2DC", 1));
+        EXPECT_NE(nuevo, enviado[h.cif]);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2ESTPAC", 1), h.estado);
+        EXPECT_EQ(prompter.texts(),
+                  (QStringList{Impresion::ConfirmacionImprimir(1, false),
+                               QStringLiteral("La solicitud 1 de %1 (%2) ya está remesada con el dígito de control %3, "
+                                              "que es el que tiene el organismo pagador.\r\nSus impresos llevan "
+                                              "ahora el %4: debe remesarla de nuevo.")
+                                   .arg(h.nombre, h.cif, cinco(enviado[h.cif]), cinco(nuevo))}));
+        esperadas.append({h.cif,
+                          QStringLiteral("Solicitud no remesada porque el dígito de control de sus datos (%1) no es el "
+                                         "de sus impresos (%2): imprímala de nuevo en definitiva")
+                              .arg(cinco(nuevo), cinco(enviado[h.cif])),
+                          1});
+        enviado[h.cif] = nuevo;
+    }
+    EXPECT_EQ(mostradas, esperadas);
+
+    prompter.log.clear();
+    const Remesar::ResultadoRemesa otra = remesa({sel(kAna, kNombreAna), sel(eva, nombreEva)});
+    ASSERT_TRUE(otra.registrada) << textos().toStdString();
+    EXPECT_EQ(otra.numero, 14);
+    EXPECT_TRUE(otra.incidencias.isEmpty());
+    for (const auto& h : remitidas) {
+        SCOPED_TRACE(h.nombre.toStdString());
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2ESTPAC", 1), 3);
+        EXPECT_EQ(valor(h.cif, "D00DE2", "FDE2DC", 1), enviado[h.cif]);
+        EXPECT_EQ(Funciones::CalculaDC(h.cif, carpetaRemesa(14), fichero(14)), enviado[h.cif]);
+    }
+}
+
 // An application another office remitted, imported from its remittance file, is printed and remitted by the office
 // that imports it under the code it came with: imported closed, its final run reprints it; imported open, it is
 // prepared and its final print closes it again with that same code.
@@ -1178,8 +1265,9 @@ TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARem
 
 // A sheet as the release of level 14 stored it (tests/shell/fixtures/fichas_nivel14.sql): a
 // closed sheet of kAna whose proposal of crop 105, a crop of one variety row, holds "..." and whose province is the
-// "9" of her file number. The next start upgrades it and the sheet run sends it as a sheet stored now sends: the
-// crop's variety, and her own province in the record and in the file's name.
+// "9" of her file number. The next start upgrades it; the sheet run holds it back, as its block no longer gives
+// the code its forms carry, until its final print is made again; then it sends it as a sheet stored now sends: the
+// crop's variety, her own province in the record and in the file's name, and the code of its new forms.
 TEST(FichasAnteriores, ASheetOfTheReleaseBeforeIsUpgradedAndSentAsASheetStoredNow)
 {
     OficinaFichas o;
@@ -1215,6 +1303,23 @@ TEST(FichasAnteriores, ASheetOfTheReleaseBeforeIsUpgradedAndSentAsASheetStoredNo
     o.datos.Conexion(std::move(db));
     o.presencia = Presence::take(o.t.folder(), QStringLiteral("0001"), nullptr);
 
+    // Its forms carry the code of the block as that release wrote it: the block written now gives another, and the
+    // run holds it back until it is printed again.
+    const QString impreso = QStringLiteral("70634");
+    ASSERT_EQ(o.fic(kAna, "FFICDC").toString(), impreso);
+    const RemesarIncidencias::ResultadoRemesaFichas retenida = o.remesaFichas({o.sel(kAna, kNombreAna)});
+    EXPECT_FALSE(retenida.registrada);
+    EXPECT_EQ(o.fic(kAna, "FFICESTADO || '|' || FFICDC").toString(), QStringLiteral("2|") + impreso);
+    QString dc;
+    ASSERT_EQ(Incidencias::CierraFicha(o.datos, o.prompter, kAna, 1, kNombreAna, o.carpetaImpresion.path(), dc),
+              Incidencias::ResultadoCierreFicha::Cerrada)
+        << o.prompter.texts().join(" | ").toStdString();
+    EXPECT_NE(dc, impreso);
+    EXPECT_EQ(retenida.incidencias,
+              QList<Remesar::IncidenciaRemesa>(
+                  {{kAna, RemesarIncidencias::IncidenciaCodigoImpresoFicha(1, dc.toLong(), impreso.toLong()), 1}}));
+    o.prompter.log.clear();
+
     const RemesarIncidencias::ResultadoRemesaFichas r = o.remesaFichas({o.sel(kAna, kNombreAna)});
     ASSERT_TRUE(r.registrada) << o.prompter.texts().join(" | ").toStdString();
     EXPECT_TRUE(r.incidencias.isEmpty());
@@ -1237,6 +1342,7 @@ TEST(FichasAnteriores, ASheetOfTheReleaseBeforeIsUpgradedAndSentAsASheetStoredNo
               o.t.scalar(QStringLiteral("SELECT substr(FVARNOMBRE || '               ', 1, 15) FROM M00VAR WHERE "
                                         "FVARCODPRD = '105' AND FVARCODIGO = '100'"))
                   .toString());
-    EXPECT_EQ(o.fic(kAna, "FFICPROFIC || '|' || FFICESTADO || '|' || FFICDC").toString(),
-              QStringLiteral("03|3|%1").arg(r.remesadas.value(0).codigo, 5, 10, QLatin1Char('0')));
+    // Sent with the code its new forms carry, which it keeps.
+    EXPECT_EQ(fic[0].mid(591, 5), dc);
+    EXPECT_EQ(o.fic(kAna, "FFICPROFIC || '|' || FFICESTADO || '|' || FFICDC").toString(), QStringLiteral("03|3|") + dc);
 }

@@ -10,6 +10,7 @@
 #include "incidences/rptotros.h"
 #include "incidences/rptsuperficie.h"
 #include "incidences/rptsuperficiecas.h"
+#include "remittance/proceso_remesar.h"
 #include "shell/report/report_barcode.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/text/presence.h"
@@ -333,14 +334,18 @@ TEST_F(ImprimirFichaTest, AFinalPrintClosesTheSheetAndPrintsItsCodeOnBothForms)
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_TRUE(prompter.errors.isEmpty());
 
-    // Printed again once remitted: only the print date changes, the forms carry the stored code.
+    // Printed again once remitted with another code: it stays remitted, the forms carry the code its block gives,
+    // and the clerk is told before they print.
     t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 3, FFICDC = '00042', FFICFECIMP = '2013-01-01'"));
     impresora.received.clear();
     EXPECT_EQ(imprime(false), ResultadoImpresionFicha::Impresa);
     EXPECT_EQ(fic("FFICESTADO || '|' || FFICDC || '|' || FFICFECIMP"),
-              QStringLiteral("3|00042|%1").arg(datos.hoy().toString(Qt::ISODate)));
+              QStringLiteral("3|%1|%2").arg(dc, datos.hoy().toString(Qt::ISODate)));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::AvisoRemesadaConOtroCodigo(
+                  QStringLiteral("La ficha %1 de ANA PEREZ GIL (12345678Z)").arg(numero), dc.toLong(), 42)});
     ASSERT_EQ(impresora.received.size(), 2u);
-    EXPECT_TRUE(impresora.received[0].dump.contains(QStringLiteral("barNIFyDC: 12345678Z00042")));
+    EXPECT_TRUE(impresora.received[0].dump.contains(QStringLiteral("barNIFyDC: 12345678Z") + dc));
 }
 
 TEST_F(ImprimirFichaTest, CancelOrRefusalStoresNothingAndReleasesTheLock)

@@ -528,16 +528,41 @@ TEST_F(CierreFichaTest, AClosedSheetIsStampedWithTheCodeOfItsBlock)
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
-TEST_F(CierreFichaTest, ARemittedSheetGetsOnlyItsPrintDate)
+// A remitted sheet keeps its state and version. Sent with the code its block gives, it takes only the print date;
+// sent with another, it takes the code its block gives, and the clerk is told that the agency holds the other.
+TEST_F(CierreFichaTest, ARemittedSheetTakesTheCodeOfItsBlockAndKeepsItsStateAndVersion)
 {
-    t.exec(QStringLiteral(
-        "UPDATE D00FIC SET FFICESTADO = 3, FFICDC = '00042', FFICNUMVER = '1000', FFICFECVER = '010113'"));
-    QString dc;
-    ASSERT_EQ(cierra(dc), ResultadoCierreFicha::Cerrada);
-    EXPECT_EQ(dc, QStringLiteral("00042"));
-    EXPECT_EQ(ficha("FFICESTADO || '|' || FFICDC || '|' || FFICFECVER || '|' || FFICNUMVER || '|' || FFICFECIMP"),
-              QStringLiteral("3|00042|010113|1000|%1").arg(datos.hoy().toString(Qt::ISODate)));
-    EXPECT_TRUE(sinTemporales());
+    ASSERT_TRUE(escribe());
+    const QString suyo = QString::number(codigo()).rightJustified(5, QLatin1Char('0'));
+    const struct {
+        int estado;
+        QString enviado;
+        QStringList dicho;
+    } casos[] = {
+        {3, suyo, {}},
+        {4,
+         QStringLiteral("00042"),
+         {QStringLiteral("La ficha %1 de PEREZ GIL ANA (12345678Z) ya está remesada con el dígito de control 00042, "
+                         "que es el que tiene el organismo pagador.\r\nSus impresos llevan ahora el %2: debe "
+                         "remesarla de nuevo.")
+              .arg(numero)
+              .arg(suyo)}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estado);
+        t.exec(
+            QStringLiteral("UPDATE D00FIC SET FFICESTADO = ?, FFICDC = ?, FFICNUMVER = '1000', FFICFECVER = '010113', "
+                           "FFICFECIMP = NULL"),
+            {c.estado, c.enviado});
+        prompter.log.clear();
+        QString dc;
+        ASSERT_EQ(cierra(dc), ResultadoCierreFicha::Cerrada);
+        EXPECT_EQ(dc, suyo);
+        EXPECT_EQ(ficha("FFICESTADO || '|' || FFICDC || '|' || FFICFECVER || '|' || FFICNUMVER || '|' || FFICFECIMP"),
+                  QStringLiteral("%1|%2|010113|1000|%3").arg(c.estado).arg(suyo, datos.hoy().toString(Qt::ISODate)));
+        EXPECT_EQ(prompter.texts(), c.dicho);
+        EXPECT_TRUE(sinTemporales());
+    }
 }
 
 TEST_F(CierreFichaTest, ARefusedSheetStoresNothing)

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -384,6 +385,89 @@ TEST_F(RemesarFichas, ASheetSavedAgainSinceTheListWasReadIsNotSent)
               QList<IncidenciaRemesa>(
                   {{kOtra, QStringLiteral("Ficha 1 no remesada porque no está impresa definitivamente"), 1}}));
     EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+// The code printed is the code sent. Luis's sheet is remitted; then Eva's and Luis's applicants take another entity
+// code, which their blocks carry. The run holds both back without a question, each named with both codes and what
+// to do, their rows as they were, and sends Ana's. Printed again in final mode, each keeps its state and carries
+// the code its data give (the remitted one's clerk told that the agency holds the other), and the next run sends
+// them with it.
+TEST_F(RemesarFichas, ASheetWhoseBlockGivesAnotherCodeIsHeldBackUntilPrintedAgain)
+{
+    ASSERT_TRUE(remesaFichas({luis()}).registrada);
+    const QStringList deEva = {kOtra, kEva, QStringLiteral("2")};
+    const QStringList deLuis = {kGanadero, kLuis, QStringLiteral("3")};
+    QMap<QString, QString> impreso;
+    QMap<QString, QStringList> antes;
+    for (const QStringList& f : {deEva, deLuis}) {
+        impreso[f[0]] = fic(f[0], "FFICDC").toString();
+        cambiaSolicitante(f[0], [](Solicitantes::DatosSolicitante& d) {
+            d.entidadFija = QStringLiteral("103100001");
+            d.entidad.clear();
+        });
+        Funciones::DesbloquearSolicitante(datos, f[0]);
+        antes[f[0]] = filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {f[0]});
+    }
+    prompter.log.clear();
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), eva(), luis()});
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 8);
+    EXPECT_EQ(bloques(QDir(carpetaRemesaFichas(8)).filePath(ficheroFichas(8))), QStringList{kPersona});
+    EXPECT_EQ(prompter.texts(), QStringList({RemesarIncidencias::ConfirmacionRemesaFichas(3),
+                                             QStringLiteral("Se han producido errores en la remesa"),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_TRUE(bloqueos().isEmpty());
+    for (const QStringList& f : {deEva, deLuis})
+        EXPECT_EQ(filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {f[0]}), antes[f[0]])
+            << f[1].toStdString();
+
+    // Printed again in final mode: the forms carry the code of the data as they stand now. Named in the order the
+    // run wrote them: Luis's name comes first.
+    QList<IncidenciaRemesa> esperadas;
+    for (const QStringList& f : {deLuis, deEva}) {
+        SCOPED_TRACE(f[1].toStdString());
+        prompter.log.clear();
+        QString dc;
+        ASSERT_EQ(Incidencias::CierraFicha(datos, prompter, f[0], 1, f[1], carpetaImpresion.path(), dc),
+                  Incidencias::ResultadoCierreFicha::Cerrada);
+        EXPECT_NE(dc, impreso[f[0]]);
+        EXPECT_EQ(fic(f[0], "FFICESTADO || '|' || FFICDC").toString(), f[2] + QLatin1Char('|') + dc);
+        const QStringList dicho =
+            f[2] == QLatin1String("3")
+                ? QStringList{QStringLiteral("La ficha 1 de %1 (%2) ya está remesada con el dígito de control %3, que "
+                                             "es el que tiene el organismo pagador.\r\nSus impresos llevan ahora el "
+                                             "%4: debe remesarla de nuevo.")
+                                  .arg(f[1], f[0], impreso[f[0]], dc)}
+                : QStringList{};
+        EXPECT_EQ(prompter.texts(), dicho);
+        esperadas.append(
+            {f[0],
+             QStringLiteral("Ficha 1 no remesada porque el dígito de control de sus datos (%1) no es el de "
+                            "sus impresos (%2): imprímala de nuevo en definitiva")
+                 .arg(dc, impreso[f[0]]),
+             1});
+        impreso[f[0]] = dc;
+    }
+    EXPECT_EQ(r.incidencias, esperadas);
+    EXPECT_EQ(mostradas, esperadas);
+
+    prompter.log.clear();
+    const RemesarIncidencias::ResultadoRemesaFichas otra = remesaFichas({eva(), luis()});
+    ASSERT_TRUE(otra.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(otra.numero, 9);
+    EXPECT_TRUE(otra.incidencias.isEmpty());
+    const QStringList cabeceras = lineas(QDir(carpetaRemesaFichas(9)).filePath(ficheroFichas(9)))
+                                      .filter(QRegularExpression(QStringLiteral("^FIC")));
+    ASSERT_EQ(cabeceras.size(), 2);
+    EXPECT_EQ(cabeceras[0].mid(591, 5), impreso[kGanadero]);
+    EXPECT_EQ(cabeceras[1].mid(591, 5), impreso[kOtra]);
+    for (const QStringList& f : {deEva, deLuis}) {
+        SCOPED_TRACE(f[1].toStdString());
+        EXPECT_EQ(fic(f[0], "FFICESTADO || '|' || FFICDC || '|' || FFICNUMREM").toString(),
+                  QStringLiteral("3|%1|9").arg(impreso[f[0]]));
+    }
 }
 
 TEST_F(RemesarFichas, TheSheetsThatPassedKeepTheirApplicantsLockedUntilTheRecording)
