@@ -184,16 +184,22 @@ bool restoFinal(QStringView resto)
     return final.match(resto).hasMatch();
 }
 
+// The number of a final name of the office's remittances of that kind, whatever its province; -1 for another name.
+int numeroFinal(const QString& nombre, const NumeracionRemesa& n, const QString& entidad)
+{
+    const QString inicio = QLatin1String(n.prefijo) + entidad;
+    const QString numero = nombre.mid(inicio.size(), 4);
+    if (!nombre.startsWith(inicio) || !sonCifras(numero, 4) || !restoFinal(QStringView(nombre).mid(inicio.size() + 4)))
+        return -1;
+    return numero.toInt();
+}
+
 // A name of a file of the office's remittances of either kind: a final name, whatever its number and province, or
 // a copy's temporary name.
 bool nombreDeOficina(const QString& nombre, const QString& entidad)
 {
-    for (const NumeracionRemesa& n : kClases) {
-        const QString inicio = QLatin1String(n.prefijo) + entidad;
-        if (nombre.startsWith(inicio) && sonCifras(nombre.mid(inicio.size(), 4), 4) &&
-            restoFinal(QStringView(nombre).mid(inicio.size() + 4)))
-            return true;
-    }
+    for (const NumeracionRemesa& n : kClases)
+        if (numeroFinal(nombre, n, entidad) >= 0) return true;
     return copiaDeOficina(QDir(), nombre, entidad).has_value();
 }
 
@@ -384,6 +390,17 @@ QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado)
            QLatin1Char('.');
 }
 
+QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado)
+{
+    const QString n = QString::number(numero);
+    return QStringLiteral("En la carpeta de trabajo de este equipo queda el fichero ") +
+           QDir::toNativeSeparators(fichero) + QStringLiteral(": es la copia de trabajo de la remesa ") + n +
+           QStringLiteral(", que dejó un proceso de remesa anterior o la versión anterior del programa y que pudo "
+                          "enviarse. No se sustituirá, y el número ") +
+           n + QStringLiteral(" se salta una vez para no enviar dos remesas con él.\nEsta remesa tomará el número ") +
+           QString::number(tomado) + QLatin1Char('.');
+}
+
 Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QStringList& destinos,
                      const CopiasDestino& copias)
 {
@@ -525,14 +542,17 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
     const int siguiente = ++numero_;
     // A counter set back (a restored database) gives again a number that was sent after the backup, through this
     // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
-    QString ocupado;
+    FicheroOcupado ocupado;
     const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const QString fichero = ficheroEnviado(carpeta, n);
-        if (ocupado.isEmpty()) ocupado = fichero;
-        return !fichero.isEmpty();
+        const FicheroOcupado fichero = ficheroEnviado(carpeta, n);
+        if (ocupado.ruta.isEmpty()) ocupado = fichero;
+        return !fichero.ruta.isEmpty();
     };
     const auto tomado = [&](int n) {
-        if (n != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, n), Icon::Warning);
+        if (n == siguiente) return;
+        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente, n)
+                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente, n),
+                            Icon::Warning);
     };
     telematica_ = opciones.telematica;
     if (telematica_) {
@@ -549,7 +569,7 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
                                          s_.progreso, destino_, {tieneFichero, tomado, guarda});
 }
 
-QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
+MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
 {
     QStringList carpetas{carpeta, QDir::fromNativeSeparators(s_.sesion.sDirEnvio)};
     if (const QString fija = QDir::fromNativeSeparators(Settings::pathRemesaPAC()); !fija.trimmed().isEmpty())
@@ -557,15 +577,21 @@ QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
     for (const QString& c : carpetas) {
         if (c.trimmed().isEmpty()) continue;
         if (const QString fichero = FicheroDelNumero(c, clase_.numeracion, entidad_, n); !fichero.isEmpty())
-            return fichero;
+            return {fichero};
         // A copy left under its temporary name (a killed run's, which the putting right tells and leaves) may yet
         // take its final name, from the database that made it or from the clerk: its number is taken too.
-        if (const QString copia = copiaDelNumero(c, clase_.numeracion, entidad_, n); !copia.isEmpty()) return copia;
+        if (const QString copia = copiaDelNumero(c, clase_.numeracion, entidad_, n); !copia.isEmpty()) return {copia};
     }
-    // The working file stays after its run, sent or not: one whose run did not record it, or that holds no block,
-    // went nowhere.
-    const QString trabajo = FicheroDelNumero(carpetaTrabajoDe(n), clase_.numeracion, entidad_, n);
-    return QFileInfo(trabajo).size() > 0 && !QFileInfo::exists(rutaPendiente(trabajo)) ? trabajo : QString();
+    // The working file stays after its run, sent or not: one whose run recorded it (or that an earlier version,
+    // which kept no marker, left) may have gone out; one whose run did not record it, or that holds no block, went
+    // nowhere. Every province's of the number.
+    const QDir trabajo(carpetaTrabajoDe(n));
+    for (const QString& nombre : trabajo.entryList(QDir::Files))
+        if (const QFileInfo f(trabajo.filePath(nombre)); numeroFinal(nombre, clase_.numeracion, entidad_) == n &&
+                                                         f.size() > 0 &&
+                                                         !QFileInfo::exists(rutaPendiente(f.filePath())))
+            return {f.filePath(), true};
+    return {};
 }
 
 QString MarcoRemesa::carpetaDatos() const { return s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos; }

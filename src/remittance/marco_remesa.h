@@ -116,6 +116,10 @@ QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numerac
                          int numero);
 // What a run says when the file its number would take is at its target already: that file, and the number taken.
 QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
+// The same when it is the working file of that number on this workstation that may have gone out: whether it did
+// nobody can tell (the database may have been set back since, or an earlier version of the program, which kept no
+// marker, left it), and the number is passed over this once.
+QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
@@ -223,9 +227,9 @@ public:
     // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
     // nowhere a file of it can be (ficheroEnviado), whatever this run's target, so that a counter set back by a
     // restored database never gives again a number that was sent. A number passed over is told once
-    // (MensajeNumeroOcupado), before a removable medium's erase is asked, and the erase leaves every file named as
-    // one of the office's remittances. False when the target is refused (told to the user) or on an error (error
-    // set).
+    // (MensajeNumeroOcupado, or MensajeCopiaTrabajo for a working file), before a removable medium's erase is asked,
+    // and the erase leaves every file named as one of the office's remittances. False when the target is refused
+    // (told to the user) or on an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name, and the list file. False when a file of that
     // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
@@ -275,8 +279,12 @@ private:
     QString rutaCopia(bool temporal) const;
     // A file of the office's remittance n of this kind wherever one can be: carpeta (where this run's target would
     // receive it), the send folder and the fixed remittance folder, under its final name or a copy's temporary name,
-    // and the working folder of that number. Its path, or empty.
-    QString ficheroEnviado(const QString& carpeta, int n) const;
+    // and the working folder of that number. Its path (empty when none), and whether it is the working file.
+    struct FicheroOcupado {
+        QString ruta;
+        bool trabajo = false;
+    };
+    FicheroOcupado ficheroEnviado(const QString& carpeta, int n) const;
     QString carpetaTrabajoDe(int n) const;
     // The workstation's data folder: the run's own, else the user's.
     QString carpetaDatos() const;
