@@ -24,6 +24,7 @@
 #include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/text/settings.h"
+#include "shell/text/extraccion_copia.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/nombres_fichero.h"
@@ -37,9 +38,22 @@ const QString kEntidad = QStringLiteral("M00ENT");
 // The extension of a copy not recorded yet: the sending picks up only the final name.
 const QString kTemporal = QStringLiteral(".tmp");
 
-// Beside a working file from its making until its remittance is recorded: a run that failed or was stopped before
-// its recording leaves it, and its working file is then no remittance that went out.
+// Beside a working file from its making until its remittance is about to be recorded: a run that failed or was
+// stopped before its recording leaves it, and its working file is then no remittance that went out. It goes before
+// the recording commits and comes back when the recording fails, so that a run stopped in between leaves at worst a
+// number passed over, never one given twice.
 QString rutaPendiente(const QString& trabajo) { return trabajo + QStringLiteral(".pendiente"); }
+
+// A working file's marker removed, and its removal made to survive a crash of the machine.
+Error quitaMarca(const QString& pendiente)
+{
+    if (QFileInfo::exists(pendiente) && !QFile::remove(pendiente))
+        return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(pendiente));
+    const QString carpeta = QFileInfo(pendiente).path();
+    if (!CopiaSeguridad::Sincroniza(carpeta, true))
+        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(carpeta));
+    return {};
+}
 
 // A copy that leaves nothing behind when it fails.
 Error copia(const QString& origen, const QString& destino)
@@ -582,9 +596,9 @@ MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QString& carpeta, 
         // take its final name, from the database that made it or from the clerk: its number is taken too.
         if (const QString copia = copiaDelNumero(c, clase_.numeracion, entidad_, n); !copia.isEmpty()) return {copia};
     }
-    // The working file stays after its run, sent or not: one whose run recorded it (or that an earlier version,
-    // which kept no marker, left) may have gone out; one whose run did not record it, or that holds no block, went
-    // nowhere. Every province's of the number.
+    // The working file stays after its run, sent or not: one whose run got as far as its recording (or that an
+    // earlier version, which kept no marker, left) may have gone out; one whose run stopped before, or that holds no
+    // block, went nowhere. Every province's of the number.
     const QDir trabajo(carpetaTrabajoDe(n));
     for (const QString& nombre : trabajo.entryList(QDir::Files))
         if (const QFileInfo f(trabajo.filePath(nombre)); numeroFinal(nombre, clase_.numeracion, entidad_) == n &&
@@ -618,10 +632,24 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
     }
     nombreFichero_ = nombreFichero;
     carpetaTrabajo_ = carpetaTrabajoDe(numero_);
-    if (!QDir().mkpath(carpetaTrabajo_))
+    if (!QDir().mkpath(carpetaTrabajo_)) {
         error = SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
-    else if (!(error = TextFile::writeLines(rutaTrabajo(), {})) &&
-             !(error = TextFile::writeLines(rutaPendiente(rutaTrabajo()), {})))
+        return false;
+    }
+    // A working file that holds a block is never emptied: the number is taken again only when its run stopped
+    // before its recording (its marker beside it), and what that run wrote is kept under a name no run reads.
+    const QFileInfo anterior(rutaTrabajo());
+    if (anterior.size() > 0) {
+        const QString aparte = anterior.filePath() + QLatin1Char('.') +
+                               anterior.lastModified().toString(QStringLiteral("yyyyMMddhhmmsszzz")) +
+                               QStringLiteral(".noregistrada");
+        if (QFileInfo::exists(aparte) || !QFile::rename(anterior.filePath(), aparte)) {
+            error = SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(anterior.filePath()));
+            return false;
+        }
+    }
+    if (!(error = TextFile::writeLines(rutaPendiente(rutaTrabajo()), {})) &&
+        !(error = TextFile::writeLines(rutaTrabajo(), {})))
         error = orden_.open(rutaOrden(), TextFile::Writer::Mode::Replace);
     return !error;
 }
@@ -691,7 +719,11 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         bloqueados_.clear();
         return false;
     }
+    // From here the working file is that of a remittance that may go out: its marker is gone for good before the
+    // recording can commit, and comes back only when it does not.
+    const QString pendiente = rutaPendiente(rutaTrabajo());
     error = s_.datos.EnTransaccion([&]() -> Error {
+        if (Error e = quitaMarca(pendiente)) return e;
         if (!clase_.textoRegistro.isEmpty()) barra_.texto(clase_.textoRegistro);
         if (Error e = registra()) return e;
         Error e;
@@ -704,12 +736,11 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     // The caption lasts as long as the recording.
     if (!clase_.textoRegistro.isEmpty()) barra_.texto({});
     if (error) {
+        (void)TextFile::writeLines(pendiente, {});
         limpia(true);
         bloqueados_.clear();
         return false;
     }
-    // The working file is now that of a remittance sent.
-    QFile::remove(rutaPendiente(rutaTrabajo()));
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
     // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
     sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));

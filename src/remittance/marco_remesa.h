@@ -231,9 +231,10 @@ public:
     // and the erase leaves every file named as one of the office's remittances. False when the target is refused
     // (told to the user) or on an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
-    // The working folder with the empty working file of that name, and the list file. False when a file of that
-    // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
-    // (error set).
+    // The working folder with the empty working file of that name and its marker, and the list file. A working file
+    // of that name that holds a block (a run that stopped before its recording) is kept under another name. False
+    // when a file of that name is at the target already (told to the user: it is never replaced, and nothing is
+    // written) or on an error (error set).
     bool PreparaFicheros(const QString& nombreFichero, Error& error);
 
     // One item: its applicant locked (asking while another holds it), the working file's length remembered and
@@ -244,7 +245,8 @@ public:
 
     // The end: with items passed, the emission moment taken, the copy recorded (AnotaCopia) and the file copied to
     // the target under its temporary name, in one transaction registra() (the items' marks and the remittance row
-    // with that moment) and the counter, the copy given its final name (never over a file that has it), the locks
+    // with that moment) and the counter, the working file's marker removed before it commits (the removal made to
+    // last) and written back when it fails, the copy given its final name (never over a file that has it), the locks
     // released and the copy's record deleted once it has its final name (given by this run, or found under it when
     // another program's tidy-up gave it meanwhile) or is gone. True when the remittance was recorded, even when its
     // copy could not take its final name (Corre then says so). Otherwise nothing is recorded and nothing left at the

@@ -518,7 +518,8 @@ TEST_F(RemesarFichas, ThePapersNameTheFirstAndLastSheetAndTickTheFirstSheetsType
     EXPECT_FALSE(textoListado.contains(QStringLiteral("2.013")));
 }
 
-// A telematic run killed as its recording commits, or once it has committed (the parameter), then the next run.
+// A telematic run killed as its recording commits, or once it has committed (the parameter), then the next run: the
+// killed run's number is never given again, and passed over when it was not recorded.
 class RemesaFichasMatada : public RemesarFichas, public ::testing::WithParamInterface<OficinaRemesa::Muerte> {};
 
 TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecordedRemittances)
@@ -529,12 +530,20 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
     }));
     EXPECT_EQ(temporales(envio, ficheroFichas(7)).size(), 1);
     EXPECT_EQ(contador(), trasCommit ? 7 : 6);
+    EXPECT_EQ(ficheros(QFileInfo(trabajoFichas(7)).path()), QStringList{ficheroFichas(7)});
+    prompter.log.clear();
 
-    ASSERT_TRUE(remesaFichas({luis()}, true).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({luis()}, true);
 
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 8);
+    QStringList dicho{QStringLiteral("Se han seleccionado 1 ficha para remesar")};
+    if (!trasCommit) dicho << Remesar::MensajeCopiaTrabajo(trabajoFichas(7), 7, 8);
+    EXPECT_EQ(prompter.texts(), dicho << QStringLiteral("Remesa finalizada"));
     EXPECT_EQ(ficheros(envio),
-              trasCommit ? QStringList({ficheroFichas(7), ficheroFichas(8)}) : QStringList{ficheroFichas(7)});
-    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{trasCommit ? kPersona : kGanadero});
+              trasCommit ? QStringList({ficheroFichas(7), ficheroFichas(8)}) : QStringList{ficheroFichas(8)});
+    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(8))), QStringList{kGanadero});
+    EXPECT_EQ(bloques(trabajoFichas(7)), QStringList{kPersona});
     EXPECT_EQ(remesasFichas(), trasCommit ? 2 : 1);
 }
 
