@@ -42,7 +42,8 @@ const QString kTemporal = QStringLiteral(".tmp");
 // stopped before its recording leaves it, and its working file is then no remittance that went out. It goes before
 // the recording commits and comes back when the recording fails, so that a run stopped in between leaves at worst a
 // number passed over, never one given twice.
-QString rutaPendiente(const QString& trabajo) { return trabajo + QStringLiteral(".pendiente"); }
+const QString kPendiente = QStringLiteral(".pendiente");
+QString rutaPendiente(const QString& trabajo) { return trabajo + kPendiente; }
 
 // A working file's marker removed, and its removal made to survive a crash of the machine.
 Error quitaMarca(const QString& pendiente)
@@ -238,6 +239,17 @@ bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& e
                 .isEmpty();
 }
 
+// Whether a remittance of that kind and number of this office is recorded, whatever its emission moment.
+bool numeroRegistrado(cClaseDatosADO& datos, const NumeracionRemesa& n, int numero, const QString& entidad, Error& e)
+{
+    const QString col = QLatin1String(n.columnas);
+    return !datos
+                .LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ? LIMIT 1")
+                               .arg(QLatin1String(n.tabla), col),
+                           {numero, entidad}, e)
+                .isEmpty();
+}
+
 const QString kCopias = QStringLiteral("M00CTM");
 
 // Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
@@ -415,6 +427,30 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado)
            QString::number(tomado) + QLatin1Char('.');
 }
 
+Error QuitaMarcasRegistradas(cClaseDatosADO& datos, const QString& carpetaDatos)
+{
+    const QDir raiz(QDir(carpetaDatos).filePath(QStringLiteral("RemesasPac")));
+    if (carpetaDatos.isEmpty() || !raiz.exists()) return {};
+    int ultimo = 0;
+    QString entidad;
+    if (Error e = leeContador(datos, kNumeracionSolicitudes, ultimo, entidad)) return e;
+    if (entidad.isEmpty()) return {};
+    for (const QString& carpeta : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir dir(raiz.filePath(carpeta));
+        for (const QString& marca : dir.entryList({QLatin1Char('*') + kPendiente}, QDir::Files)) {
+            for (const NumeracionRemesa& n : kClases) {
+                const int numero = numeroFinal(marca.chopped(kPendiente.size()), n, entidad);
+                if (numero < 0) continue;
+                Error e;
+                // Its remittance is recorded: the working file is that of a remittance that may have gone out.
+                if (numeroRegistrado(datos, n, numero, entidad, e)) QFile::remove(dir.filePath(marca));
+                if (e) return e;
+            }
+        }
+    }
+    return {};
+}
+
 Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QStringList& destinos,
                      const CopiasDestino& copias)
 {
@@ -544,6 +580,7 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     if (!Funciones::InicioProcesoExclusivo(s_.datos, s_.sesion, s_.prompter)) return false;
     marca_ = true;
     if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias))) return false;
+    if ((error = QuitaMarcasRegistradas(s_.datos, carpetaDatos()))) return false;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
     if (!s_.impresora.choose(1, QStringLiteral("Remesa"))) return false;
     impresora_ = true;
@@ -782,7 +819,8 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
     Error error;
     if (pasos.elementos.isEmpty()) {
         // Nothing to send: what an earlier run left is put right all the same.
-        if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias)))
+        if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias)) ||
+            (error = QuitaMarcasRegistradas(s_.datos, carpetaDatos())))
             s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
         return false;
     }

@@ -120,6 +120,10 @@ QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
 // nobody can tell (the database may have been set back since, or an earlier version of the program, which kept no
 // marker, left it), and the number is passed over this once.
 QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
+// Removes, in the working folders under the data folder, the markers beside working files of the office's
+// remittances of either kind whose numbers are recorded: their runs got as far as the recording, so their working
+// files may have gone out. An error only when the database cannot be read.
+[[nodiscard]] Error QuitaMarcasRegistradas(cClaseDatosADO& datos, const QString& carpetaDatos);
 
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
@@ -220,9 +224,9 @@ public:
     // recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
-    // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
-    // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right cannot
-    // read the database (error set).
+    // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias) and in
+    // the working folders (QuitaMarcasRegistradas), the question (OK/Cancel) and the printer, in this order. False
+    // when one is refused or the putting right cannot read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
     // nowhere a file of it can be (ficheroEnviado), whatever this run's target, so that a counter set back by a

@@ -891,6 +891,46 @@ TEST_F(ProcesoRemesar, ASentRemittancesNumberIsNotGivenAgainWhenTheDatabaseIsSet
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 13);
 }
 
+// A marker beside the working file of a recorded remittance, of either kind (as runs that removed it after their
+// recording left it when they were stopped in between), is removed by the next run's tidy-up, whether the run has
+// anything to send or not, and by the log-on's; a marker whose number is not recorded stays.
+TEST_F(ProcesoRemesar, TheTidyUpsRemoveTheMarkersOfRecordedRemittancesOnly)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    ASSERT_TRUE(remesa({persona1()}).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString fichas = Remesar::NombreFichero(Remesar::kNumeracionFichas, kEntidad, 7, QStringLiteral("03"));
+    fila(QStringLiteral("D00RFI"), {{"FRFICODIGO", 7},
+                                    {"FRFICODENT", kEntidad},
+                                    {"FRFIFECEMI", Remesar::TextoEmision(datos.ahora())},
+                                    {"FRFICODUSU", sesion.sCodigoUsuario}});
+    const QString solicitudes = trabajoRemesa(12);
+    const QString inc = QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac/RemesaInc7/") + fichas);
+    const QString sinRegistrar =
+        QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac/Remesa20/") + fichero(20));
+    for (const QString& f : {inc, sinRegistrar}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()));
+        ASSERT_TRUE(QFile::copy(solicitudes, f));
+    }
+    const auto marca = [](const QString& f) { return f + QStringLiteral(".pendiente"); };
+    enum class Por { RunWithNothingSelected, RunThatSends, LogOn };
+    for (const Por por : {Por::RunWithNothingSelected, Por::LogOn, Por::RunThatSends}) {
+        SCOPED_TRACE(int(por));
+        for (const QString& f : {solicitudes, inc, sinRegistrar}) ASSERT_FALSE(TextFile::writeLines(marca(f), {}));
+
+        switch (por) {
+        case Por::RunWithNothingSelected: EXPECT_FALSE(remesa({}).registrada); break;
+        case Por::RunThatSends: EXPECT_TRUE(remesa({ganadero1()}).registrada); break;
+        case Por::LogOn: EXPECT_FALSE(Remesar::QuitaMarcasRegistradas(datos, carpetaDatos.path())); break;
+        }
+
+        EXPECT_FALSE(QFileInfo::exists(marca(solicitudes)));
+        EXPECT_FALSE(QFileInfo::exists(marca(inc)));
+        EXPECT_TRUE(QFileInfo::exists(marca(sinRegistrar)));
+        EXPECT_EQ(bloques(solicitudes), QStringList{kPersona});
+        EXPECT_TRUE(prompter.errors.isEmpty());
+    }
+}
+
 TEST_F(ProcesoRemesar, ARunKilledAsItGivesBackItsFirstLockHasGivenItsCopyItsFinalName)
 {
     ASSERT_GE(cierra(kPersona), 0);
