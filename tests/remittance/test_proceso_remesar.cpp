@@ -1045,6 +1045,14 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
     EXPECT_EQ(bloques(recogida), QStringList{kPersona});
     EXPECT_EQ(prompter.texts(), QStringList{avisoAjenas({lineaAjena(recogida, Remesar::kDeVersionAnterior),
                                                          lineaAjena(otra, Remesar::kDeVersionAnterior)})});
+    // What the clerk reads under the copies.
+    EXPECT_TRUE(prompter.texts().value(0).endsWith(
+        QStringLiteral("\n\nCada copia que se deja como está se avisa una sola vez. La pone en orden la base de datos "
+                       "que la hizo, al entrar con ella en el programa. Si esa base de datos es esta misma en otra "
+                       "carpeta o ya no se usa, o si la copia la dejó la versión anterior del programa: si su remesa "
+                       "se registró, quite de su nombre lo que sigue a «.ANE» para que el envío la recoja; si no, "
+                       "bórrela.")))
+        << prompter.texts().value(0).toStdString();
     EXPECT_TRUE(marcaLibre());
 }
 
