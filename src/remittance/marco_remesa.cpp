@@ -24,6 +24,7 @@
 #include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/text/settings.h"
+#include "shell/text/extraccion_copia.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/nombres_fichero.h"
@@ -37,9 +38,23 @@ const QString kEntidad = QStringLiteral("M00ENT");
 // The extension of a copy not recorded yet: the sending picks up only the final name.
 const QString kTemporal = QStringLiteral(".tmp");
 
-// Beside a working file from its making until its remittance is recorded: a run that failed or was stopped before
-// its recording leaves it, and its working file is then no remittance that went out.
-QString rutaPendiente(const QString& trabajo) { return trabajo + QStringLiteral(".pendiente"); }
+// Beside a working file from its making until its remittance is about to be recorded: a run that failed or was
+// stopped before its recording leaves it, and its working file is then no remittance that went out. It goes before
+// the recording commits and comes back when the recording fails, so that a run stopped in between leaves at worst a
+// number passed over, never one given twice.
+const QString kPendiente = QStringLiteral(".pendiente");
+QString rutaPendiente(const QString& trabajo) { return trabajo + kPendiente; }
+
+// A working file's marker removed, and its removal made to survive a crash of the machine.
+Error quitaMarca(const QString& pendiente)
+{
+    if (QFileInfo::exists(pendiente) && !QFile::remove(pendiente))
+        return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(pendiente));
+    const QString carpeta = QFileInfo(pendiente).path();
+    if (!CopiaSeguridad::Sincroniza(carpeta, true))
+        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(carpeta));
+    return {};
+}
 
 // A copy that leaves nothing behind when it fails.
 Error copia(const QString& origen, const QString& destino)
@@ -184,16 +199,22 @@ bool restoFinal(QStringView resto)
     return final.match(resto).hasMatch();
 }
 
+// The number of a final name of the office's remittances of that kind, whatever its province; -1 for another name.
+int numeroFinal(const QString& nombre, const NumeracionRemesa& n, const QString& entidad)
+{
+    const QString inicio = QLatin1String(n.prefijo) + entidad;
+    const QString numero = nombre.mid(inicio.size(), 4);
+    if (!nombre.startsWith(inicio) || !sonCifras(numero, 4) || !restoFinal(QStringView(nombre).mid(inicio.size() + 4)))
+        return -1;
+    return numero.toInt();
+}
+
 // A name of a file of the office's remittances of either kind: a final name, whatever its number and province, or
 // a copy's temporary name.
 bool nombreDeOficina(const QString& nombre, const QString& entidad)
 {
-    for (const NumeracionRemesa& n : kClases) {
-        const QString inicio = QLatin1String(n.prefijo) + entidad;
-        if (nombre.startsWith(inicio) && sonCifras(nombre.mid(inicio.size(), 4), 4) &&
-            restoFinal(QStringView(nombre).mid(inicio.size() + 4)))
-            return true;
-    }
+    for (const NumeracionRemesa& n : kClases)
+        if (numeroFinal(nombre, n, entidad) >= 0) return true;
     return copiaDeOficina(QDir(), nombre, entidad).has_value();
 }
 
@@ -215,6 +236,17 @@ bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& e
                                           "LIMIT 1")
                                .arg(QLatin1String(c.numeracion->tabla), col),
                            {c.numero, entidad, c.emision}, e)
+                .isEmpty();
+}
+
+// Whether a remittance of that kind and number of this office is recorded, whatever its emission moment.
+bool numeroRegistrado(cClaseDatosADO& datos, const NumeracionRemesa& n, int numero, const QString& entidad, Error& e)
+{
+    const QString col = QLatin1String(n.columnas);
+    return !datos
+                .LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ? LIMIT 1")
+                               .arg(QLatin1String(n.tabla), col),
+                           {numero, entidad}, e)
                 .isEmpty();
 }
 
@@ -384,6 +416,41 @@ QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado)
            QLatin1Char('.');
 }
 
+QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado)
+{
+    const QString n = QString::number(numero);
+    return QStringLiteral("En la carpeta de trabajo de este equipo queda el fichero ") +
+           QDir::toNativeSeparators(fichero) + QStringLiteral(": es la copia de trabajo de la remesa ") + n +
+           QStringLiteral(", que dejó un proceso de remesa anterior o la versión anterior del programa y que pudo "
+                          "enviarse. No se sustituirá, y el número ") +
+           n + QStringLiteral(" se salta una vez para no enviar dos remesas con él.\nEsta remesa tomará el número ") +
+           QString::number(tomado) + QLatin1Char('.');
+}
+
+Error QuitaMarcasRegistradas(cClaseDatosADO& datos, const QString& carpetaDatos)
+{
+    const QDir raiz(QDir(carpetaDatos).filePath(QStringLiteral("RemesasPac")));
+    if (carpetaDatos.isEmpty() || !raiz.exists()) return {};
+    int ultimo = 0;
+    QString entidad;
+    if (Error e = leeContador(datos, kNumeracionSolicitudes, ultimo, entidad)) return e;
+    if (entidad.isEmpty()) return {};
+    for (const QString& carpeta : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir dir(raiz.filePath(carpeta));
+        for (const QString& marca : dir.entryList({QLatin1Char('*') + kPendiente}, QDir::Files)) {
+            for (const NumeracionRemesa& n : kClases) {
+                const int numero = numeroFinal(marca.chopped(kPendiente.size()), n, entidad);
+                if (numero < 0) continue;
+                Error e;
+                // Its remittance is recorded: the working file is that of a remittance that may have gone out.
+                if (numeroRegistrado(datos, n, numero, entidad, e)) QFile::remove(dir.filePath(marca));
+                if (e) return e;
+            }
+        }
+    }
+    return {};
+}
+
 Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QStringList& destinos,
                      const CopiasDestino& copias)
 {
@@ -513,6 +580,7 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     if (!Funciones::InicioProcesoExclusivo(s_.datos, s_.sesion, s_.prompter)) return false;
     marca_ = true;
     if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias))) return false;
+    if ((error = QuitaMarcasRegistradas(s_.datos, carpetaDatos()))) return false;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
     if (!s_.impresora.choose(1, QStringLiteral("Remesa"))) return false;
     impresora_ = true;
@@ -525,14 +593,17 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
     const int siguiente = ++numero_;
     // A counter set back (a restored database) gives again a number that was sent after the backup, through this
     // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
-    QString ocupado;
+    FicheroOcupado ocupado;
     const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const QString fichero = ficheroEnviado(carpeta, n);
-        if (ocupado.isEmpty()) ocupado = fichero;
-        return !fichero.isEmpty();
+        const FicheroOcupado fichero = ficheroEnviado(carpeta, n);
+        if (ocupado.ruta.isEmpty()) ocupado = fichero;
+        return !fichero.ruta.isEmpty();
     };
     const auto tomado = [&](int n) {
-        if (n != siguiente) s_.prompter.message(MensajeNumeroOcupado(ocupado, siguiente, n), Icon::Warning);
+        if (n == siguiente) return;
+        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente, n)
+                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente, n),
+                            Icon::Warning);
     };
     telematica_ = opciones.telematica;
     if (telematica_) {
@@ -549,7 +620,7 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
                                          s_.progreso, destino_, {tieneFichero, tomado, guarda});
 }
 
-QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
+MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
 {
     QStringList carpetas{carpeta, QDir::fromNativeSeparators(s_.sesion.sDirEnvio)};
     if (const QString fija = QDir::fromNativeSeparators(Settings::pathRemesaPAC()); !fija.trimmed().isEmpty())
@@ -557,15 +628,21 @@ QString MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
     for (const QString& c : carpetas) {
         if (c.trimmed().isEmpty()) continue;
         if (const QString fichero = FicheroDelNumero(c, clase_.numeracion, entidad_, n); !fichero.isEmpty())
-            return fichero;
+            return {fichero};
         // A copy left under its temporary name (a killed run's, which the putting right tells and leaves) may yet
         // take its final name, from the database that made it or from the clerk: its number is taken too.
-        if (const QString copia = copiaDelNumero(c, clase_.numeracion, entidad_, n); !copia.isEmpty()) return copia;
+        if (const QString copia = copiaDelNumero(c, clase_.numeracion, entidad_, n); !copia.isEmpty()) return {copia};
     }
-    // The working file stays after its run, sent or not: one whose run did not record it, or that holds no block,
-    // went nowhere.
-    const QString trabajo = FicheroDelNumero(carpetaTrabajoDe(n), clase_.numeracion, entidad_, n);
-    return QFileInfo(trabajo).size() > 0 && !QFileInfo::exists(rutaPendiente(trabajo)) ? trabajo : QString();
+    // The working file stays after its run, sent or not: one whose run got as far as its recording (or that an
+    // earlier version, which kept no marker, left) may have gone out; one whose run stopped before, or that holds no
+    // block, went nowhere. Every province's of the number.
+    const QDir trabajo(carpetaTrabajoDe(n));
+    for (const QString& nombre : trabajo.entryList(QDir::Files))
+        if (const QFileInfo f(trabajo.filePath(nombre)); numeroFinal(nombre, clase_.numeracion, entidad_) == n &&
+                                                         f.size() > 0 &&
+                                                         !QFileInfo::exists(rutaPendiente(f.filePath())))
+            return {f.filePath(), true};
+    return {};
 }
 
 QString MarcoRemesa::carpetaDatos() const { return s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos; }
@@ -592,10 +669,24 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
     }
     nombreFichero_ = nombreFichero;
     carpetaTrabajo_ = carpetaTrabajoDe(numero_);
-    if (!QDir().mkpath(carpetaTrabajo_))
+    if (!QDir().mkpath(carpetaTrabajo_)) {
         error = SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
-    else if (!(error = TextFile::writeLines(rutaTrabajo(), {})) &&
-             !(error = TextFile::writeLines(rutaPendiente(rutaTrabajo()), {})))
+        return false;
+    }
+    // A working file that holds a block is never emptied: the number is taken again only when its run stopped
+    // before its recording (its marker beside it), and what that run wrote is kept under a name no run reads.
+    const QFileInfo anterior(rutaTrabajo());
+    if (anterior.size() > 0) {
+        const QString aparte = anterior.filePath() + QLatin1Char('.') +
+                               anterior.lastModified().toString(QStringLiteral("yyyyMMddhhmmsszzz")) +
+                               QStringLiteral(".noregistrada");
+        if (QFileInfo::exists(aparte) || !QFile::rename(anterior.filePath(), aparte)) {
+            error = SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(anterior.filePath()));
+            return false;
+        }
+    }
+    if (!(error = TextFile::writeLines(rutaPendiente(rutaTrabajo()), {})) &&
+        !(error = TextFile::writeLines(rutaTrabajo(), {})))
         error = orden_.open(rutaOrden(), TextFile::Writer::Mode::Replace);
     return !error;
 }
@@ -665,7 +756,11 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         bloqueados_.clear();
         return false;
     }
+    // From here the working file is that of a remittance that may go out: its marker is gone for good before the
+    // recording can commit, and comes back only when it does not.
+    const QString pendiente = rutaPendiente(rutaTrabajo());
     error = s_.datos.EnTransaccion([&]() -> Error {
+        if (Error e = quitaMarca(pendiente)) return e;
         if (!clase_.textoRegistro.isEmpty()) barra_.texto(clase_.textoRegistro);
         if (Error e = registra()) return e;
         Error e;
@@ -678,12 +773,11 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     // The caption lasts as long as the recording.
     if (!clase_.textoRegistro.isEmpty()) barra_.texto({});
     if (error) {
+        (void)TextFile::writeLines(pendiente, {});
         limpia(true);
         bloqueados_.clear();
         return false;
     }
-    // The working file is now that of a remittance sent.
-    QFile::remove(rutaPendiente(rutaTrabajo()));
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
     // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
     sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));
@@ -725,7 +819,8 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
     Error error;
     if (pasos.elementos.isEmpty()) {
         // Nothing to send: what an earlier run left is put right all the same.
-        if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias)))
+        if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias)) ||
+            (error = QuitaMarcasRegistradas(s_.datos, carpetaDatos())))
             s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
         return false;
     }

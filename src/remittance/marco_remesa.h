@@ -116,6 +116,14 @@ QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numerac
                          int numero);
 // What a run says when the file its number would take is at its target already: that file, and the number taken.
 QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
+// The same when it is the working file of that number on this workstation that may have gone out: whether it did
+// nobody can tell (the database may have been set back since, or an earlier version of the program, which kept no
+// marker, left it), and the number is passed over this once.
+QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
+// Removes, in the working folders under the data folder, the markers beside working files of the office's
+// remittances of either kind whose numbers are recorded: their runs got as far as the recording, so their working
+// files may have gone out. An error only when the database cannot be read.
+[[nodiscard]] Error QuitaMarcasRegistradas(cClaseDatosADO& datos, const QString& carpetaDatos);
 
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
@@ -216,20 +224,21 @@ public:
     // recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
-    // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
-    // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right cannot
-    // read the database (error set).
+    // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias) and in
+    // the working folders (QuitaMarcasRegistradas), the question (OK/Cancel) and the printer, in this order. False
+    // when one is refused or the putting right cannot read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
     // nowhere a file of it can be (ficheroEnviado), whatever this run's target, so that a counter set back by a
     // restored database never gives again a number that was sent. A number passed over is told once
-    // (MensajeNumeroOcupado), before a removable medium's erase is asked, and the erase leaves every file named as
-    // one of the office's remittances. False when the target is refused (told to the user) or on an error (error
-    // set).
+    // (MensajeNumeroOcupado, or MensajeCopiaTrabajo for a working file), before a removable medium's erase is asked,
+    // and the erase leaves every file named as one of the office's remittances. False when the target is refused
+    // (told to the user) or on an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
-    // The working folder with the empty working file of that name, and the list file. False when a file of that
-    // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
-    // (error set).
+    // The working folder with the empty working file of that name and its marker, and the list file. A working file
+    // of that name that holds a block (a run that stopped before its recording) is kept under another name. False
+    // when a file of that name is at the target already (told to the user: it is never replaced, and nothing is
+    // written) or on an error (error set).
     bool PreparaFicheros(const QString& nombreFichero, Error& error);
 
     // One item: its applicant locked (asking while another holds it), the working file's length remembered and
@@ -240,7 +249,8 @@ public:
 
     // The end: with items passed, the emission moment taken, the copy recorded (AnotaCopia) and the file copied to
     // the target under its temporary name, in one transaction registra() (the items' marks and the remittance row
-    // with that moment) and the counter, the copy given its final name (never over a file that has it), the locks
+    // with that moment) and the counter, the working file's marker removed before it commits (the removal made to
+    // last) and written back when it fails, the copy given its final name (never over a file that has it), the locks
     // released and the copy's record deleted once it has its final name (given by this run, or found under it when
     // another program's tidy-up gave it meanwhile) or is gone. True when the remittance was recorded, even when its
     // copy could not take its final name (Corre then says so). Otherwise nothing is recorded and nothing left at the
@@ -275,8 +285,12 @@ private:
     QString rutaCopia(bool temporal) const;
     // A file of the office's remittance n of this kind wherever one can be: carpeta (where this run's target would
     // receive it), the send folder and the fixed remittance folder, under its final name or a copy's temporary name,
-    // and the working folder of that number. Its path, or empty.
-    QString ficheroEnviado(const QString& carpeta, int n) const;
+    // and the working folder of that number. Its path (empty when none), and whether it is the working file.
+    struct FicheroOcupado {
+        QString ruta;
+        bool trabajo = false;
+    };
+    FicheroOcupado ficheroEnviado(const QString& carpeta, int n) const;
     QString carpetaTrabajoDe(int n) const;
     // The workstation's data folder: the run's own, else the user's.
     QString carpetaDatos() const;

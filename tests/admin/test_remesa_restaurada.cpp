@@ -146,6 +146,8 @@ TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
     const QString puesto = r.otroPuesto ? otroPuesto.path() : carpetaDatos.path();
     QString doce = r.otroPuesto ? enviada(r.antes, 12) : trabajoRemesa(12);
     QStringList avisos;
+    // 12 is passed over for this workstation's working file, unless a file of it is at a target.
+    const bool trabajo = !r.otroPuesto && !r.matada;
     if (r.matada) {
         ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
             (void)remesaCon(s, r.antes, persona1(), puesto);
@@ -166,9 +168,10 @@ TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
 
     ASSERT_TRUE(hecha.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(hecha.numero, 13);
-    EXPECT_EQ(prompter.texts(),
-              avisos + QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
-                                    Remesar::MensajeNumeroOcupado(doce, 12, 13), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(prompter.texts(), avisos + QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                                      trabajo ? Remesar::MensajeCopiaTrabajo(doce, 12, 13)
+                                                              : Remesar::MensajeNumeroOcupado(doce, 12, 13),
+                                                      QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(bloques(r.matada ? doce : enviada(r.antes, 12)), QStringList{kPersona});
     EXPECT_EQ(bloques(enviada(r.despues, 13)), QStringList{kGanadero});
     EXPECT_FALSE(QFileInfo::exists(enviada(r.despues, 12)));

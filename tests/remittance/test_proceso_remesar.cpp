@@ -562,7 +562,13 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         QDir(carpetaRemesa()).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero())));
         EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
-        // What the earlier case's working file holds went nowhere: the number is taken again, without a word.
+        // What the earlier cases' working files hold went nowhere: the number is taken again, without a word, and
+        // those files are kept beside the new one.
+        const QDir trabajo = QFileInfo(trabajoRemesa()).dir();
+        const QStringList apartados = trabajo.entryList({fichero() + QStringLiteral(".*.noregistrada")}, QDir::Files);
+        EXPECT_EQ(apartados.size(), caso);
+        for (const QString& a : apartados)
+            EXPECT_EQ(bloques(trabajo.filePath(a)), QStringList({kGanadero, kPersona})) << a.toStdString();
         EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para remesar")});
         ASSERT_EQ(prompter.errors.size(), 1);
         EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
@@ -790,6 +796,8 @@ TEST_F(ProcesoRemesar, TheHistoryCaptionShowsFromTheRecordingsStartUntilItCommit
 }
 
 // A run killed as its recording commits or once it has committed (telematic target or not), then the next run.
+// Either way its working file counts as one that may have gone out: the number is never given again, and at worst
+// passed over.
 class RemesaMatada : public ProcesoRemesar,
                      public ::testing::WithParamInterface<std::tuple<bool, OficinaRemesa::Muerte>> {};
 
@@ -809,32 +817,119 @@ TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittanc
     ASSERT_TRUE(remesaMatada("D00REM", cuando, [&](Remesar::ServiciosRemesa& s) {
         (void)Remesar::ProcesoRemesar(s, {persona1()}, {telematica, destino.path(), false}, false);
     }));
-    // Killed with its copy under the temporary name, recorded or not.
+    // Killed with its copy under the temporary name, recorded or not, and its working file without its marker.
     EXPECT_EQ(temporales(QFileInfo(copia(12)).path(), fichero(12)).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(copia(12)));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), trasCommit ? 12 : 11);
+    EXPECT_EQ(ficheros(QFileInfo(trabajoRemesa(12)).path()), QStringList{fichero(12)});
+    prompter.log.clear();
 
     const Remesar::ResultadoRemesa r = remesa({ganadero1()}, telematica);
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(r.numero, trasCommit ? 13 : 12);
-    QStringList esperados{fichero(11), fichero(20), QDir(raiz).relativeFilePath(copia(12))};
-    if (trasCommit) esperados << QDir(raiz).relativeFilePath(copia(13));
+    EXPECT_EQ(r.numero, 13);
+    QStringList dicho{QStringLiteral("Se han seleccionado 1 solicitud para remesar")};
+    // Not recorded: its copy is removed, and its number passed over.
+    if (!trasCommit) dicho << Remesar::MensajeCopiaTrabajo(trabajoRemesa(12), 12, 13);
+    EXPECT_EQ(prompter.texts(), dicho << QStringLiteral("Remesa finalizada"));
+    QStringList esperados{fichero(11), fichero(20), QDir(raiz).relativeFilePath(copia(13))};
+    if (trasCommit) esperados << QDir(raiz).relativeFilePath(copia(12));
     esperados.sort();
     EXPECT_EQ(ficheros(raiz), esperados);
-    EXPECT_EQ(bloques(copia(12)), QStringList{trasCommit ? kPersona : kGanadero});
     if (trasCommit) {
-        EXPECT_EQ(bloques(copia(13)), QStringList{kGanadero});
+        EXPECT_EQ(bloques(copia(12)), QStringList{kPersona});
     }
+    EXPECT_EQ(bloques(copia(13)), QStringList{kGanadero});
+    EXPECT_EQ(bloques(trabajoRemesa(12)), QStringList{kPersona});
     for (const int n : {11, 20}) EXPECT_EQ(lineas(QDir(raiz).filePath(fichero(n))), QStringList{QString::number(n)});
     EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM ORDER BY 1")),
               trasCommit ? QStringList({QStringLiteral("i:12"), QStringLiteral("i:13")})
-                         : QStringList{QStringLiteral("i:12")});
+                         : QStringList{QStringLiteral("i:13")});
 }
 
 INSTANTIATE_TEST_SUITE_P(TelematicaYMuerte, RemesaMatada,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(OficinaRemesa::Muerte::AlConfirmar,
                                                                                  OficinaRemesa::Muerte::Confirmada)));
+
+// A telematic run killed once its recording committed, before its copy took its final name. The database is then
+// set back (copied back from before the run), the clerk gives the copy its final name by hand and the sending picks
+// it up. The working file of 12 is all the office keeps of what went out: the next run takes 13, says why, and
+// leaves that file as it was.
+TEST_F(ProcesoRemesar, ASentRemittancesNumberIsNotGivenAgainWhenTheDatabaseIsSetBack)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    QTemporaryDir copia, agencia;
+    const QString antes = QDir(copia.path()).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), antes));
+    ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
+        (void)Remesar::ProcesoRemesar(s, {persona1()}, {true, destino.path(), false}, false);
+    }));
+    datos.Conexion(SqliteDatabase());
+    t.db().close();
+    ASSERT_TRUE(QFile::remove(t.path()));
+    ASSERT_TRUE(QFile::copy(antes, t.path()));
+    ASSERT_TRUE(ConectaComoVentanas(datos, t.path(), t.folder(), prompter));
+    ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
+    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(temporales(envio, fichero(12)).value(0)),
+                              QDir(agencia.path()).filePath(fichero(12))));
+    const QString trabajo = QFileInfo(trabajoRemesa(12)).path();
+    const QStringList doce = lineas(trabajoRemesa(12));
+    prompter.log.clear();
+
+    const Remesar::ResultadoRemesa r = remesa({ganadero1()}, true);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 13);
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             Remesar::MensajeCopiaTrabajo(trabajoRemesa(12), 12, 13),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(ficheros(trabajo), QStringList{fichero(12)});
+    EXPECT_EQ(lineas(trabajoRemesa(12)), doce);
+    EXPECT_EQ(bloques(trabajoRemesa(12)), QStringList{kPersona});
+    EXPECT_EQ(ficheros(envio), QStringList{fichero(13)});
+    EXPECT_EQ(bloques(QDir(envio).filePath(fichero(13))), QStringList{kGanadero});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 13);
+}
+
+// A marker beside the working file of a recorded remittance, of either kind (as runs that removed it after their
+// recording left it when they were stopped in between), is removed by the next run's tidy-up, whether the run has
+// anything to send or not, and by the log-on's; a marker whose number is not recorded stays.
+TEST_F(ProcesoRemesar, TheTidyUpsRemoveTheMarkersOfRecordedRemittancesOnly)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    ASSERT_TRUE(remesa({persona1()}).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString fichas = Remesar::NombreFichero(Remesar::kNumeracionFichas, kEntidad, 7, QStringLiteral("03"));
+    fila(QStringLiteral("D00RFI"), {{"FRFICODIGO", 7},
+                                    {"FRFICODENT", kEntidad},
+                                    {"FRFIFECEMI", Remesar::TextoEmision(datos.ahora())},
+                                    {"FRFICODUSU", sesion.sCodigoUsuario}});
+    const QString solicitudes = trabajoRemesa(12);
+    const QString inc = QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac/RemesaInc7/") + fichas);
+    const QString sinRegistrar =
+        QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac/Remesa20/") + fichero(20));
+    for (const QString& f : {inc, sinRegistrar}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()));
+        ASSERT_TRUE(QFile::copy(solicitudes, f));
+    }
+    const auto marca = [](const QString& f) { return f + QStringLiteral(".pendiente"); };
+    enum class Por { RunWithNothingSelected, RunThatSends, LogOn };
+    for (const Por por : {Por::RunWithNothingSelected, Por::LogOn, Por::RunThatSends}) {
+        SCOPED_TRACE(int(por));
+        for (const QString& f : {solicitudes, inc, sinRegistrar}) ASSERT_FALSE(TextFile::writeLines(marca(f), {}));
+
+        switch (por) {
+        case Por::RunWithNothingSelected: EXPECT_FALSE(remesa({}).registrada); break;
+        case Por::RunThatSends: EXPECT_TRUE(remesa({ganadero1()}).registrada); break;
+        case Por::LogOn: EXPECT_FALSE(Remesar::QuitaMarcasRegistradas(datos, carpetaDatos.path())); break;
+        }
+
+        EXPECT_FALSE(QFileInfo::exists(marca(solicitudes)));
+        EXPECT_FALSE(QFileInfo::exists(marca(inc)));
+        EXPECT_TRUE(QFileInfo::exists(marca(sinRegistrar)));
+        EXPECT_EQ(bloques(solicitudes), QStringList{kPersona});
+        EXPECT_TRUE(prompter.errors.isEmpty());
+    }
+}
 
 TEST_F(ProcesoRemesar, ARunKilledAsItGivesBackItsFirstLockHasGivenItsCopyItsFinalName)
 {
@@ -914,7 +1009,11 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
 
     const QString propio = sesion.sDirEnvio;
     sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    ASSERT_TRUE(remesa({ganadero1()}).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    QTemporaryDir otroPuesto;  // its data folder
+    Remesar::ServiciosRemesa otro = servicios();
+    otro.carpetaDatos = otroPuesto.path();
+    ASSERT_TRUE(Remesar::ProcesoRemesar(otro, {ganadero1()}, {false, destino.path(), false}, false).registrada)
+        << prompter.texts().join(QLatin1Char('|')).toStdString();
     sesion.sDirEnvio = propio;
     ASSERT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
     ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
@@ -946,6 +1045,14 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
     EXPECT_EQ(bloques(recogida), QStringList{kPersona});
     EXPECT_EQ(prompter.texts(), QStringList{avisoAjenas({lineaAjena(recogida, Remesar::kDeVersionAnterior),
                                                          lineaAjena(otra, Remesar::kDeVersionAnterior)})});
+    // What the clerk reads under the copies.
+    EXPECT_TRUE(prompter.texts().value(0).endsWith(
+        QStringLiteral("\n\nCada copia que se deja como está se avisa una sola vez. La pone en orden la base de datos "
+                       "que la hizo, al entrar con ella en el programa. Si esa base de datos es esta misma en otra "
+                       "carpeta o ya no se usa, o si la copia la dejó la versión anterior del programa: si su remesa "
+                       "se registró, quite de su nombre lo que sigue a «.ANE» para que el envío la recoja; si no, "
+                       "bórrela.")))
+        << prompter.texts().value(0).toStdString();
     EXPECT_TRUE(marcaLibre());
 }
 

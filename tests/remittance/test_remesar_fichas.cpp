@@ -297,7 +297,8 @@ TEST_F(RemesarFichas, ANumberWhoseFileIsAtTheTargetIsPassedOver)
 
 // Sheet remittance 7 went to a disk folder typed at this workstation; the counter is then set back, as the restore of
 // an earlier backup sets it. A telematic run finds 7's file in the sheets' working folder of that number, takes 8 and
-// says so: the frame looks wherever a file of the number can be, for either kind.
+// says so, naming it as the working copy it is: the frame looks wherever a file of the number can be, for either
+// kind.
 TEST_F(RemesarFichas, ANumberSentThroughAnotherTargetIsPassedOverToo)
 {
     ASSERT_EQ(remesaFichas({ana()}).numero, 7);
@@ -308,9 +309,18 @@ TEST_F(RemesarFichas, ANumberSentThroughAnotherTargetIsPassedOverToo)
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 8);
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
-                                             Remesar::MensajeNumeroOcupado(trabajoFichas(7), 7, 8),
-                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
+                           Remesar::MensajeCopiaTrabajo(trabajoFichas(7), 7, 8), QStringLiteral("Remesa finalizada")}));
+    // The workstation's working copy, which may have gone out, is no file at the target.
+    EXPECT_EQ(prompter.texts().value(1),
+              QStringLiteral("En la carpeta de trabajo de este equipo queda el fichero ") +
+                  QDir::toNativeSeparators(trabajoFichas(7)) +
+                  QStringLiteral(": es la copia de trabajo de la remesa 7, que dejó un proceso de remesa anterior o "
+                                 "la versión anterior del programa y que pudo enviarse. No se sustituirá, y el número "
+                                 "7 se salta una vez para no enviar dos remesas con él.\nEsta remesa tomará el número "
+                                 "8."));
+    EXPECT_EQ(prompter.log.value(1).icon, Icon::Warning);
     EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(ficheroFichas(7))));
     EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(8))), QStringList{kGanadero});
     EXPECT_EQ(bloques(QDir(carpetaRemesaFichas(7)).filePath(ficheroFichas(7))), QStringList{kPersona});
@@ -592,7 +602,8 @@ TEST_F(RemesarFichas, ThePapersNameTheFirstAndLastSheetAndTickTheFirstSheetsType
     EXPECT_FALSE(textoListado.contains(QStringLiteral("2.013")));
 }
 
-// A telematic run killed as its recording commits, or once it has committed (the parameter), then the next run.
+// A telematic run killed as its recording commits, or once it has committed (the parameter), then the next run: the
+// killed run's number is never given again, and passed over when it was not recorded.
 class RemesaFichasMatada : public RemesarFichas, public ::testing::WithParamInterface<OficinaRemesa::Muerte> {};
 
 TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecordedRemittances)
@@ -603,12 +614,20 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
     }));
     EXPECT_EQ(temporales(envio, ficheroFichas(7)).size(), 1);
     EXPECT_EQ(contador(), trasCommit ? 7 : 6);
+    EXPECT_EQ(ficheros(QFileInfo(trabajoFichas(7)).path()), QStringList{ficheroFichas(7)});
+    prompter.log.clear();
 
-    ASSERT_TRUE(remesaFichas({luis()}, true).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({luis()}, true);
 
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 8);
+    QStringList dicho{QStringLiteral("Se han seleccionado 1 ficha para remesar")};
+    if (!trasCommit) dicho << Remesar::MensajeCopiaTrabajo(trabajoFichas(7), 7, 8);
+    EXPECT_EQ(prompter.texts(), dicho << QStringLiteral("Remesa finalizada"));
     EXPECT_EQ(ficheros(envio),
-              trasCommit ? QStringList({ficheroFichas(7), ficheroFichas(8)}) : QStringList{ficheroFichas(7)});
-    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{trasCommit ? kPersona : kGanadero});
+              trasCommit ? QStringList({ficheroFichas(7), ficheroFichas(8)}) : QStringList{ficheroFichas(8)});
+    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(8))), QStringList{kGanadero});
+    EXPECT_EQ(bloques(trabajoFichas(7)), QStringList{kPersona});
     EXPECT_EQ(remesasFichas(), trasCommit ? 2 : 1);
 }
 

@@ -29,6 +29,8 @@ void NuevaSesion(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompte
     if (frmSolicitantes* solicitantes = frmSolicitantes::Cargada()) solicitantes->RefrescaGrid = true;
     if (Error e = Remesar::RecuperaCopias(datos, sesion, prompter, {}))
         prompter.reportError(e.at(QStringLiteral("Remesar"), QStringLiteral("RecuperaCopias")));
+    if (Error e = Remesar::QuitaMarcasRegistradas(datos, Paths::userDataDir()))
+        prompter.reportError(e.at(QStringLiteral("Remesar"), QStringLiteral("QuitaMarcasRegistradas")));
 }
 
 bool Restaura(Funciones::UiSesion& ui)

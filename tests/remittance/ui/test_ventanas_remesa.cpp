@@ -33,6 +33,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/frmLogon.h"
+#include "shell/text/paths.h"
 #include "support/fake_report_sink.h"
 #include "support/passwords_test.h"
 #include "support/report_pdf.h"
@@ -307,6 +308,49 @@ TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFi
         if (c.telematica) recibidas << fichero(numero);
         ++numero;
     }
+}
+
+// A marker beside the working file of a recorded remittance (as runs that removed it after their recording left it
+// when they were stopped in between): the next log-on removes it, in the program's own data folder, and leaves one
+// whose number is not recorded.
+TEST_F(VentanaRemesar, ALogOnRemovesTheMarkerOfARecordedRemittancesWorkingFile)
+{
+    // The program's data folder, a fresh one under a home of the test's own.
+    QTemporaryDir casa;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    struct Vuelve {
+        QByteArray home;
+        ~Vuelve() { qputenv("HOME", home); }
+    } vuelve{home};
+    t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU) "
+                          "VALUES (200, '0002', 'ANA', ?, 'N')"),
+           {Passwords::hashAtLowCost(QStringLiteral("clave"))});
+    Remesar::ServiciosRemesa s = servicios();
+    s.carpetaDatos.clear();
+    ASSERT_TRUE(Remesar::ProcesoRemesar(s, {persona1()}, {true, destino.path(), false}, false).registrada)
+        << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QDir remesas(QDir(Paths::userDataDir()).filePath(QStringLiteral("RemesasPac")));
+    const QString doce = remesas.filePath(QStringLiteral("Remesa12/") + fichero(12));
+    const QString veinte = remesas.filePath(QStringLiteral("Remesa20/") + fichero(20));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(veinte).path()));
+    ASSERT_TRUE(QFile::copy(doce, veinte));
+    for (const QString& f : {doce, veinte}) ASSERT_FALSE(TextFile::writeLines(f + QStringLiteral(".pendiente"), {}));
+
+    tSesion suya;
+    frmLogon logon(datos, suya, &prompter);
+    QTimer::singleShot(0, &logon, [&] {
+        logon.txtUsuario->setText(QStringLiteral("ANA"));
+        logon.txtPassword->setText(QStringLiteral("clave"));
+        QTest::mouseClick(logon.cmdAceptar, Qt::LeftButton);
+        if (logon.isVisible()) logon.reject();
+    });
+    ASSERT_EQ(logon.exec(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(ficheros(remesas.path()),
+              QStringList({QStringLiteral("Remesa12/") + fichero(12), QStringLiteral("Remesa20/") + fichero(20),
+                           QStringLiteral("Remesa20/") + fichero(20) + QStringLiteral(".pendiente")}));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
 }
 
 TEST_F(VentanaRemesar, TheWebButtonWithoutAnAddressSaysItIsNotConfigured)
