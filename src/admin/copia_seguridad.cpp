@@ -25,6 +25,7 @@
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
 #include "shell/upgrade/copia_bd.h"
+#include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 
@@ -120,61 +121,6 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
     sesion.rsMarcaExclusiva = std::move(marca);
 }
 
-// What decides the rows an index holds, which of them it lets be equal and in what order it keeps them. Names in
-// lower case, as SQLite compares them.
-struct DefinicionIndice {
-    struct Clave {
-        QString columna;  // empty for an expression, which the program never indexes
-        bool descendente = false;
-        QString coleccion;
-        bool operator==(const Clave&) const = default;
-    };
-    QString tabla;
-    bool unico = false, parcial = false;
-    QString condicion;  // what follows the key list: a partial index's WHERE
-    QList<Clave> claves;
-    bool operator==(const DefinicionIndice&) const = default;
-};
-
-// The text after the parenthesis that closes an index's key list, blanks collapsed; quoted names and texts may hold
-// parentheses of their own.
-QString condicionIndice(const QString& sql)
-{
-    int nivel = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
-            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            i = sql.indexOf(cierre, i + 1);
-            if (i < 0) return sql;
-        } else if (c == QLatin1Char('(')) {
-            ++nivel;
-        } else if (c == QLatin1Char(')') && --nivel == 0) {
-            return sql.mid(i + 1).simplified();
-        }
-    }
-    return sql;
-}
-
-std::optional<DefinicionIndice> leeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla,
-                                          const QString& sql, Error& e)
-{
-    DefinicionIndice d{tabla.toLower(), false, false, condicionIndice(sql), {}};
-    const QList<QVariantList> lista =
-        db.rows(QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ? COLLATE NOCASE"),
-                {tabla, indice}, &e);
-    if (e || lista.size() != 1) return std::nullopt;
-    d.unico = lista[0].value(0).toInt() != 0;
-    d.parcial = lista[0].value(1).toInt() != 0;
-    const QList<QVariantList> claves =
-        db.rows(QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-                {indice}, &e);
-    if (e) return std::nullopt;
-    for (const QVariantList& c : claves)
-        d.claves.append({c.value(0).toString().toLower(), c.value(1).toInt() != 0, c.value(2).toString().toLower()});
-    return d;
-}
-
 // Every object of the database but SQLite's statistics: type, name, table and creating statement.
 QList<QVariantList> objetos(SqliteDatabase& db, Error& e)
 {
@@ -183,41 +129,14 @@ QList<QVariantList> objetos(SqliteDatabase& db, Error& e)
                    {}, &e);
 }
 
-// The indexes the program makes in a database, by their names in lower case: the template's. The older levels'
-// are among them as they are: the upgrade keeps an index it finds by name, and rebuilds none.
-struct EsquemaPrograma {
-    QHash<QString, DefinicionIndice> indices;
-    bool hecho = false;
-};
-
-const EsquemaPrograma& esquemaPrograma()
-{
-    static const EsquemaPrograma esquema = [] {
-        EsquemaPrograma r;
-        SqliteDatabase db;
-        if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || Schema::create(db)) return r;
-        Error e;
-        for (const QVariantList& o : objetos(db, e)) {
-            if (o.value(0).toString() != QLatin1String("index")) continue;
-            const std::optional<DefinicionIndice> d =
-                leeIndice(db, o.value(1).toString(), o.value(2).toString(), o.value(3).toString(), e);
-            if (!d) return r;
-            r.indices.insert(o.value(1).toString().toLower(), *d);
-        }
-        r.hecho = !e && !r.indices.isEmpty() && !Schema::programTables().isEmpty() && !Schema::programViews().isEmpty();
-        return r;
-    }();
-    return esquema;
-}
-
 // A backup holds what the program made and nothing that would run or be read in its place: no trigger, an index
 // only of a name the program gives one and as the program defines it (a key made unique or partial would refuse or
 // hide the office's rows), a view only of a name the program gives one (each is written again before the copy is
 // used, whatever its text), and every template table a table.
 bool soloObjetosDelPrograma(SqliteDatabase& db)
 {
-    const EsquemaPrograma& programa = esquemaPrograma();
-    if (!programa.hecho) return false;
+    const QHash<QString, Funciones::DefinicionIndice>& indices = Funciones::IndicesPrograma();
+    if (indices.isEmpty() || Schema::programTables().isEmpty() || Schema::programViews().isEmpty()) return false;
     Error e;
     const QList<QVariantList> todos = objetos(db, e);
     if (e) return false;
@@ -226,10 +145,10 @@ bool soloObjetosDelPrograma(SqliteDatabase& db)
         if (tipo == QLatin1String("trigger")) return false;
         if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre.toLower())) return false;
         if (tipo == QLatin1String("index")) {
-            const auto suyo = programa.indices.constFind(nombre.toLower());
-            if (suyo == programa.indices.constEnd()) return false;
-            const std::optional<DefinicionIndice> d =
-                leeIndice(db, nombre, o.value(2).toString(), o.value(3).toString(), e);
+            const auto suyo = indices.constFind(nombre.toLower());
+            if (suyo == indices.constEnd()) return false;
+            const std::optional<Funciones::DefinicionIndice> d =
+                Funciones::LeeIndice(db, nombre, o.value(2).toString(), o.value(3).toString());
             if (!d || *d != *suyo) return false;
         } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre.toLower()) &&
                    !TabParams::isUserViewName(nombre)) {
@@ -256,6 +175,7 @@ Restauracion rehusa(Prompter& prompter, const QString& extraido, const QString& 
     prompter.message(mensaje, Icon::Warning);
     return Restauracion::Rechazada;
 }
+
 }  // namespace
 
 QString TextoZip(int codigo)
@@ -271,6 +191,12 @@ QString MensajeErrorZip(int codigo)
 }
 
 QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char('\n') + kNadaRestaurado; }
+
+QString MensajeTablasDistintas(const QString& diferencia)
+{
+    return QStringLiteral("Las tablas de la copia de seguridad no son las del programa: ") + diferencia +
+           QLatin1Char('.');
+}
 
 QString MensajeVistasNoEscritas(const QString& detalle)
 {
@@ -310,7 +236,7 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
     return 0;
 }
 
-bool EsBaseDatosPrograma(const QString& fichero)
+bool EsBaseDatosPrograma(const QString& fichero, QString* diferencia)
 {
     SqliteDatabase db;
     if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
@@ -323,7 +249,10 @@ bool EsBaseDatosPrograma(const QString& fichero)
     const std::optional<int> version = Funciones::VersionBD(db, &e);
     if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
     if (Funciones::NivelPropioBD(db, &e) > Funciones::NivelPropioPrograma() || e) return false;
-    return soloObjetosDelPrograma(db);
+    if (!soloObjetosDelPrograma(db)) return false;
+    const QString otra = Funciones::DiferenciaTablas(db, &e);
+    if (diferencia) *diferencia = otra;
+    return !e && otra.isEmpty();
 }
 
 Permisos PermisosSistema()
@@ -395,7 +324,10 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     const int codigo = Descomprime(archivo, extraido, progreso);
     if (codigo != 0) return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeErrorUnzip(codigo)));
-    if (!EsBaseDatosPrograma(extraido)) return rehusa(prompter, extraido, kCopiaNoValida);
+    QString diferencia;
+    if (!EsBaseDatosPrograma(extraido, &diferencia))
+        return rehusa(prompter, extraido,
+                      diferencia.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(MensajeTablasDistintas(diferencia)));
     // Written while the copy is still apart, in one transaction: the live database never holds the backup's own.
     if (Error e = rehaceVistas(extraido))
         return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeVistasNoEscritas(e.description)));

@@ -40,8 +40,10 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
 // was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,
 // no index but one of the template's names (letter case aside) defined as the template defines it (table, key
 // columns with their order and collation, uniqueness, condition), no view but of a name the program gives one (its
-// text is never read: the restore writes every view again), and each table of the template as a table.
-bool EsBaseDatosPrograma(const QString& fichero);
+// text is never read: the restore writes every view again), each table of the template as a table, and each
+// defined as the program defines it at the file's level (Funciones::DiferenciaTablas), whose first difference
+// otherwise goes to diferencia.
+bool EsBaseDatosPrograma(const QString& fichero, QString* diferencia = nullptr);
 
 // The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
 // error number.
@@ -96,6 +98,10 @@ inline const QString kCopiaNoValida =
                    "restaurado nada.");
 // A refusal of the restore: its reason, and on a line of its own kNadaRestaurado.
 QString MensajeNoRestaurada(const QString& motivo);
+// Why a backup whose tables are not the program's is refused: "Las tablas de la copia de seguridad no son las del
+// programa: " and their first difference.
+QString MensajeTablasDistintas(const QString& diferencia);
+
 // Why a backup whose views cannot be written again is refused: "Las vistas de la copia de seguridad no se pueden
 // escribir de nuevo: " and the database's own words.
 QString MensajeVistasNoEscritas(const QString& detalle);

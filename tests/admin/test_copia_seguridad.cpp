@@ -57,6 +57,15 @@ QStringList vistas(const QString& ruta)
                             QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"));
 }
 
+// The file's tables, "name|statement" by name.
+QStringList tablas(const QString& ruta)
+{
+    SqliteDatabase db;
+    if (db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return {QStringLiteral("<no abre>")};
+    return DbSnapshot::rows(db,
+                            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+}
+
 QByteArray huella(const QString& ruta)
 {
     QFile f(ruta);
@@ -374,6 +383,10 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"índice ajeno que nombra otro tras una barra",
          {QStringLiteral("CREATE UNIQUE INDEX \"M00MUN_Id|M00MUN\" ON D00REM (FREMCODENT)")},
          false},
+        {"índice del programa con sus campos en otro orden",
+         {QStringLiteral("DROP INDEX D00DE2_Remesa"),
+          QStringLiteral("CREATE INDEX D00DE2_Remesa ON D00DE2 (FDE2REMPAC, FDE2CIFNIF)")},
+         false},
         {"índice del programa en otras letras",
          {QStringLiteral("DROP INDEX D00NOT_CifNif"),
           QStringLiteral("CREATE INDEX d00not_cifnif ON d00not (fnotcifnif)")},
@@ -420,6 +433,142 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
             EXPECT_EQ(vistas(t.path()), vistas(plantilla.path()));
         }
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+    }
+}
+
+// A database of the program's whose tables were changed by hand (or by another tool), packed as a backup: each column
+// must be as the program makes it at the backup's level, whatever the text that declares it. Both paths of the restore
+// refuse it alike, naming the first difference, and leave the live database as it was.
+TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPaths)
+{
+    const QString original = QDir(t.folder()).filePath(QStringLiteral("original.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), original));
+    const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
+    // The statement that makes the table, changed as the text says.
+    const auto redefine = [](SqliteDatabase& db, const QString& tabla, const QString& antes, const QString& despues) {
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA writable_schema = ON")));
+        ASSERT_FALSE(db.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ? AND "
+                                            "instr(sql, ?) > 0"),
+                             {antes, despues, tabla, antes}));
+        ASSERT_EQ(db.changes(), 1) << tabla.toStdString() << ": " << antes.toStdString();
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA writable_schema = OFF")));
+    };
+    const auto ejecuta = [](SqliteDatabase& db, const QStringList& sentencias) {
+        for (const QString& s : sentencias) ASSERT_FALSE(db.exec(s)) << s.toStdString();
+    };
+    const struct {
+        const char* caso;
+        std::function<void(SqliteDatabase&)> cambia;
+        QString diferencia;  // empty: restored
+    } casos[] = {
+        {"sin Bloqueo",
+         [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("ALTER TABLE D00SOL DROP COLUMN Bloqueo")}); },
+         QStringLiteral("falta el campo Bloqueo de D00SOL")},
+        {"CHECK de la tabla que rehúsa el estado 2",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00DE2"), QStringLiteral("Bloqueo TEXT DEFAULT ''"),
+                      QStringLiteral("Bloqueo TEXT DEFAULT '', CHECK (FDE2ESTPAC <> 2)"));
+         },
+         QStringLiteral("la tabla D00DE2 tiene la restricción \"CHECK (FDE2ESTPAC <> 2)\", que el programa no le da")},
+        {"CHECK de un campo",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLDIRECC TEXT,"),
+                      QStringLiteral("FSOLDIRECC TEXT CHECK (length(FSOLDIRECC) < 60),"));
+         },
+         QStringLiteral("el campo FSOLDIRECC de D00SOL se define como \"TEXT CHECK (length(FSOLDIRECC) < 60)\", y el "
+                        "programa lo define como \"TEXT\"")},
+        {"campo añadido",
+         [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("ALTER TABLE D00SOL ADD COLUMN FSOLOTRO TEXT")}); },
+         QStringLiteral("el campo FSOLOTRO de D00SOL no es del programa")},
+        {"DEFAULT cambiado",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("Bloqueo TEXT DEFAULT ''"),
+                      QStringLiteral("Bloqueo TEXT DEFAULT 'N'"));
+         },
+         QStringLiteral(
+             "el campo Bloqueo de D00SOL se define como \"TEXT DEFAULT 'N'\", y el programa lo define como \"TEXT "
+             "DEFAULT ''\"")},
+        {"COLLATE añadido",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLDIRECC TEXT,"),
+                      QStringLiteral("FSOLDIRECC TEXT COLLATE NOCASE,"));
+         },
+         QStringLiteral("el campo FSOLDIRECC de D00SOL se define como \"TEXT COLLATE NOCASE\", y el programa lo define "
+                        "como \"TEXT\"")},
+        {"tipo y NOT NULL",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE TEXT,"),
+                      QStringLiteral("FSOLNOMBRE VARCHAR(40) NOT NULL,"));
+         },
+         QStringLiteral("el campo FSOLNOMBRE de D00SOL se define como \"VARCHAR(40) NOT NULL\", y el programa lo "
+                        "define como \"TEXT\"")},
+        {"campos en otro lugar",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00PAG"), QStringLiteral("FPAGCODPRD TEXT,\n    FPAGCODVAR TEXT,"),
+                      QStringLiteral("FPAGCODVAR TEXT,\n    FPAGCODPRD TEXT,"));
+         },
+         QStringLiteral("el campo FPAGCODPRD de D00PAG no está en su lugar")},
+        {"parámetros de un usuario con un campo de más",
+         [&](SqliteDatabase& db) {
+             ASSERT_FALSE(Funciones::CrearTablaParametros(db, QStringLiteral("0002")));
+             ejecuta(db, {QStringLiteral("ALTER TABLE TABPARAMS0002 ADD COLUMN OTRO TEXT")});
+         },
+         QStringLiteral("el campo OTRO de TABPARAMS0002 no es del programa")},
+        // The level says what the program made: a column that an upgrade step adds is the program's at its level.
+        {"sin el campo de un paso de su nivel",
+         [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("ALTER TABLE M00CTM DROP COLUMN FCTMRUTABD")}); },
+         QStringLiteral("falta el campo FCTMRUTABD de M00CTM")},
+        {"de un nivel anterior, sin lo que le dan los pasos siguientes",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"), QStringLiteral("DROP TABLE M00CTM"),
+                          QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI")});
+         },
+         {}},
+        {"de un nivel anterior, sin un campo que ningún paso añade",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"), QStringLiteral("DROP TABLE M00CTM"),
+                          QStringLiteral("ALTER TABLE D00SOL DROP COLUMN Bloqueo")});
+         },
+         QStringLiteral("falta el campo Bloqueo de D00SOL")},
+        // What is written otherwise and defines the same.
+        {"escrita de otra forma",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("CREATE TABLE D00SOL (\n    Id INTEGER,"),
+                      QStringLiteral("CREATE TABLE \"D00SOL\" ( -- los solicitantes\n [id]   integer /* clave */ ,"));
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("Bloqueo TEXT DEFAULT ''"),
+                      QStringLiteral("`BLOQUEO` text NULL default ''"));
+         },
+         {}},
+    };
+    for (const bool desdeFuera : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
+            const QString cambiada = QDir(t.folder()).filePath(QStringLiteral("cambiada.db3"));
+            QFile::remove(cambiada);
+            ASSERT_TRUE(QFile::copy(original, cambiada));
+            {
+                SqliteDatabase db;
+                ASSERT_FALSE(db.open(cambiada));
+                c.cambia(db);
+            }
+            escribeZip(archivo, {{kMiembro, leeFichero(cambiada)}});
+            const QByteArray viva = huella(t.path());
+            prompter.log.clear();
+            prompter.inputs = {kPreguntaCorrecto};
+            prompter.answers = {Answer::Yes};
+            EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, archivo, t.folder(), prompter, avance),
+                      c.diferencia.isEmpty() ? Restauracion::Hecha : Restauracion::Rechazada);
+            if (c.diferencia.isEmpty()) {
+                EXPECT_EQ(prompter.texts().last(), kRestauracionHecha);
+                EXPECT_EQ(tablas(t.path()), tablas(cambiada));
+            } else {
+                EXPECT_EQ(prompter.texts().last(),
+                          QStringLiteral("Las tablas de la copia de seguridad no son las del programa: ") +
+                              c.diferencia + QStringLiteral(".\nNo se ha restaurado nada."));
+                EXPECT_EQ(huella(t.path()), viva);
+            }
+            EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+        }
     }
 }
 
