@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -271,16 +272,25 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
     const QString anterior = QDir(carpeta).filePath(kFicheroReemplazado);
     QFile::remove(anterior);
     std::error_code ec;
-    if (QFileInfo::exists(vivo)) {
-        // A journal left by a writer that died would be played back into the new file: roll it back into the old
-        // one first (opening and reading does it).
-        if (QFileInfo::exists(vivo + QStringLiteral("-journal"))) {
+    // A journal or write-ahead log beside the live name would be played back into the new file by its first open:
+    // rolled back or folded into the old file first, as the program's own open does, and none left. Without an old
+    // file there is nothing to keep of them.
+    const QStringList registros = {vivo + QStringLiteral("-journal"), vivo + QStringLiteral("-wal"),
+                                   vivo + QStringLiteral("-shm")};
+    const auto hayRegistro = [&] {
+        return std::any_of(registros.begin(), registros.end(), [](const QString& f) { return QFileInfo::exists(f); });
+    };
+    if (hayRegistro()) {
+        if (QFileInfo::exists(vivo)) {
             SqliteDatabase db;
-            if (Error e = db.open(vivo)) return e;
-            Error e;
-            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
+            Error e = db.open(vivo);
+            if (!e) e = db.applySharedFileSettings();
             if (e) return e;
         }
+        for (const QString& f : registros) QFile::remove(f);
+        if (hayRegistro()) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(registros[1]));
+    }
+    if (QFileInfo::exists(vivo)) {
         if (Error e = tomaModo(nuevo, vivo, permisos)) return e;
         std::filesystem::create_hard_link(rutaFs(vivo), rutaFs(anterior), ec);
         if (ec && !QFile::copy(vivo, anterior))

@@ -395,7 +395,8 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"tabla con el nombre de una vista",
          {QStringLiteral("DROP VIEW \"Municipios INE\""), QStringLiteral("CREATE TABLE \"Municipios INE\" (x)")},
          false,
-         MensajeNoRestaurada(MensajeVistasNoEscritas(QStringLiteral("table \"Municipios INE\" already exists")))},
+         QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo: table \"Municipios INE\" "
+                        "already exists\nNo se ha restaurado nada.")},
         // An older one is restored: the next start upgrades it.
         {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
         {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
@@ -570,6 +571,69 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
             EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
         }
     }
+}
+
+// A database in write-ahead mode (another tool opened it so) packed as a backup: the restored file takes the place of
+// the shared database in the mode the program shares it in, with no log beside it.
+TEST_F(CopiaTest, ABackupInWriteAheadModeIsRestoredOutOfIt)
+{
+    const QString enWal = QDir(t.folder()).filePath(QStringLiteral("wal.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), enWal));
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(enWal));
+        ASSERT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString(), QStringLiteral("wal"));
+    }
+    ASSERT_EQ(leeFichero(enWal).mid(18, 2), QByteArray("\x02\x02"));
+    const QStringList antes = volcado(enWal);
+    const QString archivo = QDir(destino).filePath(QStringLiteral("wal.zip"));
+    escribeZip(archivo, {{kMiembro, leeFichero(enWal)}});
+    for (const bool desdeFuera : {false, true}) {
+        SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
+        cambiaBaseDatos();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        ASSERT_EQ(Restaurar(sesion, bd, desdeFuera, archivo, t.folder(), prompter, avance), Restauracion::Hecha);
+        // The file's own header: rollback journal for reading and writing.
+        EXPECT_EQ(leeFichero(t.path()).mid(18, 2), QByteArray("\x01\x01"));
+        EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
+        EXPECT_EQ(tablas(t.path()), tablas(enWal));
+        EXPECT_EQ(volcado(t.path()), antes);
+    }
+}
+
+// The live database was once opened in write-ahead mode by another tool that died: its log and index are still beside
+// it. Started before any database is open, the restore must not leave them beside the restored file, whose first open
+// would read the old database's pages into it.
+TEST_F(CopiaTest, TheReplacedDatabasesWriteAheadLogIsNotReadIntoTheRestoredOne)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QStringList copia = volcado(t.path());
+    bd.CierraBD();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        SqliteDatabase db;
+        if (db.open(t.path()) ||
+            db.execScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DELETE FROM D00SOL "
+                                         "WHERE Id > 10; UPDATE D00SOL SET FSOLNOMBRE = 'OTRO';")))
+            _exit(1);
+        _exit(0);  // never closed: the log stays
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-shm")));
+    ASSERT_NE(volcado(t.path()), copia);
+
+    prompter.log.clear();
+    prompter.inputs = {kPreguntaCorrecto};
+    ASSERT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+
+    EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-shm")));
+    EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+    EXPECT_EQ(volcado(t.path()), copia);
 }
 
 // Every statement that drops or creates a view, on any connection of the process, as it starts: the file it
