@@ -10,9 +10,11 @@
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <zip.h>
 
+#include "remittance/marco_remesa.h"
 #include "shell/db/lecturas_exteriores.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
@@ -177,6 +179,70 @@ Restauracion rehusa(Prompter& prompter, const QString& extraido, const QString& 
     return Restauracion::Rechazada;
 }
 
+// The numberings of the remittance runs, kept in the office's row.
+struct NumeracionOficina {
+    const Remesar::NumeracionRemesa& numeracion;
+    QString nombre;  // as the clerk knows its remittances
+};
+const NumeracionOficina kNumeraciones[] = {
+    {Remesar::kNumeracionSolicitudes, QStringLiteral("Remesas de solicitudes")},
+    {Remesar::kNumeracionFichas, QStringLiteral("Remesas de fichas de incidencias")},
+};
+
+// The last number of a numbering as the runs read it: the office's row that holds one, else 0.
+int ultimaRemesa(SqliteDatabase& db, const NumeracionOficina& n, Error& e)
+{
+    return db
+        .scalar(QStringLiteral("SELECT %1 FROM M00ENT WHERE %1 >= 0 ORDER BY Id LIMIT 1")
+                    .arg(QLatin1String(n.numeracion.contador)),
+                {}, &e)
+        .toInt();
+}
+
+// The last number of each numbering in the live database, with whatever it holds beside it (a write-ahead log
+// included): what the office sent. Nothing is written to it.
+std::optional<QList<int>> numeracionViva(const QString& vivo, QString& motivo)
+{
+    SqliteDatabase db;
+    Error e = db.open(vivo, SqliteDatabase::Mode::ExistingReadOnly);
+    QList<int> numeros;
+    if (!e) sqlite3_busy_timeout(db.handle(), 1000);
+    for (const NumeracionOficina& n : kNumeraciones)
+        if (!e) numeros << ultimaRemesa(db, n, e);
+    if (!e) return numeros;
+    motivo = e.description;
+    return std::nullopt;
+}
+
+// The copy, once its views are written, keeps for each numbering the higher of its own last number and the live
+// database's, in one transaction; those it takes from the live database are added to conservadas. A copy without the
+// office's row cannot keep one: its reason goes to motivo.
+Error conservaNumeracion(const QString& fichero, const QList<int>& vivos, QList<NumeracionConservada>& conservadas,
+                         QString& motivo)
+{
+    SqliteDatabase db;
+    Error e = db.open(fichero);
+    if (!e) e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    if (e) return e;
+    QList<NumeracionConservada> tomadas;
+    for (qsizetype i = 0; i < vivos.size() && !e; ++i) {
+        const NumeracionOficina& n = kNumeraciones[i];
+        const int propia = ultimaRemesa(db, n, e);
+        if (e || propia >= vivos[i]) continue;
+        e = db.exec(QStringLiteral("UPDATE M00ENT SET %1 = ? WHERE ifnull(%1, 0) < ?")
+                        .arg(QLatin1String(n.numeracion.contador)),
+                    {vivos[i], vivos[i]});
+        if (!e && db.changes() == 0) motivo = kCopiaSinEntidad;
+        if (!e && db.changes() > 0) tomadas.append({n.nombre, vivos[i], propia});
+    }
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
+    if (e) {
+        db.execScript(QStringLiteral("ROLLBACK"));
+        return e;
+    }
+    conservadas += tomadas;
+    return {};
+}
 }  // namespace
 
 QString TextoZip(int codigo)
@@ -197,6 +263,28 @@ QString MensajeTablasDistintas(const QString& diferencia)
 {
     return QStringLiteral("Las tablas de la copia de seguridad no son las del programa: ") + diferencia +
            QLatin1Char('.');
+}
+
+QString MensajeNumeracionConservada(const QList<NumeracionConservada>& numeraciones)
+{
+    QString texto = QStringLiteral("Después de hacer la copia de seguridad se enviaron más remesas. Para que ninguna "
+                                   "repita un número ya enviado, la base de datos restaurada sigue la numeración "
+                                   "de la que se ha sustituido:");
+    for (const NumeracionConservada& n : numeraciones)
+        texto += QStringLiteral("\n- %1: la última enviada es la %2 (en la copia de seguridad, la %3).")
+                     .arg(n.remesas)
+                     .arg(n.ultima)
+                     .arg(n.enCopia);
+    return texto;
+}
+
+QString MensajeNumeracionNoConservada(const QString& motivo)
+{
+    return QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida (") +
+           motivo +
+           QStringLiteral("). La base de datos restaurada sigue la numeración de la copia de seguridad: si después "
+                          "de hacerla se enviaron remesas desde otro puesto, la próxima podría repetir un número ya "
+                          "enviado.");
 }
 
 QString MensajeVistasNoEscritas(const QString& detalle)
@@ -341,8 +429,16 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     // Written while the copy is still apart, in one transaction: the live database never holds the backup's own.
     if (Error e = rehaceVistas(extraido))
         return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeVistasNoEscritas(e.description)));
-    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
+    // What the office sent is not taken back: the numbers the live database gave stay given, whichever workstation
+    // sent them and wherever their files went.
     const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
+    QList<NumeracionConservada> conservadas;
+    QString sinNumeracion;
+    if (const std::optional<QList<int>> vivos = numeracionViva(vivo, sinNumeracion)) {
+        if (Error e = conservaNumeracion(extraido, *vivos, conservadas, sinNumeracion))
+            return rehusa(prompter, extraido, MensajeNoRestaurada(e.description));
+    }
+    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
     if (Error e = Reemplaza(extraido, vivo)) {
         QFile::remove(extraido);
         e.description = MensajeNoRestaurada(e.description);
@@ -350,6 +446,8 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
         return Restauracion::Fallida;
     }
     prompter.message(kRestauracionHecha, Icon::Information);
+    if (!conservadas.isEmpty()) prompter.message(MensajeNumeracionConservada(conservadas), Icon::Information);
+    if (!sinNumeracion.isEmpty()) prompter.message(MensajeNumeracionNoConservada(sinNumeracion), Icon::Warning);
     return Restauracion::Hecha;
 }
 

@@ -20,6 +20,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/session/logon.h"
+#include "shell/session/puesto_captura.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 
@@ -634,6 +635,154 @@ TEST_F(CopiaTest, TheReplacedDatabasesWriteAheadLogIsNotReadIntoTheRestoredOne)
     EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-shm")));
     EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
     EXPECT_EQ(volcado(t.path()), copia);
+}
+
+// The office's row as the capture post writes it, with the last number of each remittance numbering as the runs
+// store them.
+class NumeracionTest : public CopiaTest {
+protected:
+    void SetUp() override
+    {
+        CopiaTest::SetUp();
+        Funciones::PuestoCaptura puesto;
+        puesto.codigo = QStringLiteral("103010001");
+        puesto.nombre = QStringLiteral("OFICINA DEL LLANO");
+        ASSERT_FALSE(Funciones::GuardaPuestoCaptura(*datos, puesto));
+    }
+    void numeracion(int solicitudes, int fichas)
+    {
+        Error e;
+        ASSERT_TRUE(datos->LeerFila(QStringLiteral("M00ENT"), QStringLiteral("1 = 1"), {}, e));
+        datos->Campo(QStringLiteral("M00ENT"), QStringLiteral("FENTNENVIO"), solicitudes);
+        datos->Campo(QStringLiteral("M00ENT"), QStringLiteral("FENTREMINC"), fichas);
+        ASSERT_FALSE(datos->Actualizar(QStringLiteral("M00ENT"), true));
+    }
+    // The live database's numbers, (applications, sheets).
+    std::pair<int, int> numeracionViva()
+    {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(t.path(), SqliteDatabase::Mode::ExistingReadOnly));
+        const QList<QVariantList> f = db.rows(QStringLiteral("SELECT FENTNENVIO, FENTREMINC FROM M00ENT"));
+        EXPECT_EQ(f.size(), 1);
+        return {f.value(0).value(0).toInt(), f.value(0).value(1).toInt()};
+    }
+    Restauracion restaura(bool desdeFuera)
+    {
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        const Restauracion r = Restaurar(sesion, bd, desdeFuera, zip(), t.folder(), prompter, avance);
+        // The program connects again, as the window's closing does.
+        datos = conecta(prompter);
+        return r;
+    }
+};
+
+// Remittances were sent after the backup: the restored database goes on from the higher number of each numbering,
+// and the clerk is told which it kept. A backup that went further keeps its own, without a word.
+TEST_F(NumeracionTest, TheRestoredDatabaseKeepsTheHigherLastNumberOfEachNumbering)
+{
+    const QString solicitudes = QStringLiteral("Remesas de solicitudes"),
+                  fichas = QStringLiteral("Remesas de fichas de incidencias");
+    const struct {
+        const char* caso;
+        std::pair<int, int> copia, viva, restaurada;
+        QList<NumeracionConservada> conservadas;
+    } casos[] = {
+        {"solicitudes", {12, 6}, {13, 6}, {13, 6}, {{solicitudes, 13, 12}}},
+        {"fichas", {12, 6}, {12, 8}, {12, 8}, {{fichas, 8, 6}}},
+        {"las dos", {12, 6}, {15, 7}, {15, 7}, {{solicitudes, 15, 12}, {fichas, 7, 6}}},
+        {"la copia, más adelante", {12, 6}, {11, 5}, {12, 6}, {}},
+        {"una y una", {12, 6}, {11, 9}, {12, 9}, {{fichas, 9, 6}}},
+    };
+    for (const bool desdeFuera : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
+            numeracion(c.copia.first, c.copia.second);
+            ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+            numeracion(c.viva.first, c.viva.second);
+
+            ASSERT_EQ(restaura(desdeFuera), Restauracion::Hecha);
+
+            EXPECT_EQ(numeracionViva(), c.restaurada);
+            QStringList mensajes{kRestauracionHecha};
+            if (!c.conservadas.isEmpty()) mensajes << MensajeNumeracionConservada(c.conservadas);
+            EXPECT_EQ(prompter.texts().mid(desdeFuera ? 1 : 2), mensajes);
+        }
+    }
+    EXPECT_EQ(MensajeNumeracionConservada(casos[2].conservadas),
+              QStringLiteral("Después de hacer la copia de seguridad se enviaron más remesas. Para que ninguna repita "
+                             "un número ya enviado, la base de datos restaurada sigue la numeración de la que se ha "
+                             "sustituido:\n- Remesas de solicitudes: la última enviada es la 15 (en la copia de "
+                             "seguridad, la 12).\n- Remesas de fichas de incidencias: la última enviada es la 7 (en la "
+                             "copia de seguridad, la 6)."));
+}
+
+// When the database it replaces cannot be read (gone, or no database any longer), or the backup has no office row to
+// keep a number in, the restore goes on from the backup's numbering and says so.
+TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
+{
+    numeracion(12, 6);
+    ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+    const QString sinEntidad = QDir(destino).filePath(QStringLiteral("sin_entidad.zip"));
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QString archivo;
+        QString motivo;
+        std::pair<int, int> restaurada;
+    } casos[] = {
+        {"sin base de datos",
+         [&] {
+             bd.CierraBD();
+             ASSERT_TRUE(QFile::remove(t.path()));
+         },
+         zip(),
+         QStringLiteral("No se encuentra el archivo '%1'.").arg(t.path()),
+         {12, 6}},
+        {"no es una base de datos",
+         [&] {
+             bd.CierraBD();
+             QFile f(t.path());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(8192, 'x'));
+         },
+         zip(),
+         QStringLiteral("file is not a database"),
+         {12, 6}},
+        {"copia sin la fila de la entidad",
+         [&] {
+             numeracion(14, 6);
+             const QString sin = QDir(t.folder()).filePath(QStringLiteral("sin_entidad.db3"));
+             ASSERT_TRUE(QFile::copy(t.path(), sin));
+             SqliteDatabase db;
+             ASSERT_FALSE(db.open(sin));
+             ASSERT_FALSE(db.exec(QStringLiteral("DELETE FROM M00ENT")));
+             db.close();
+             escribeZip(sinEntidad, {{kMiembro, leeFichero(sin)}});
+         },
+         sinEntidad,
+         kCopiaSinEntidad,
+         {0, 0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara();
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        ASSERT_EQ(Restaurar(sesion, bd, true, c.archivo, t.folder(), prompter, avance), Restauracion::Hecha);
+        EXPECT_EQ(prompter.texts().mid(1), QStringList({kRestauracionHecha, MensajeNumeracionNoConservada(c.motivo)}));
+        if (c.archivo == zip()) {
+            EXPECT_EQ(numeracionViva(), c.restaurada);
+        }
+        datos = conecta(prompter);
+    }
+    EXPECT_EQ(
+        MensajeNumeracionNoConservada(QStringLiteral("file is not a database")),
+        QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida "
+                       "(file is not a database). La base de datos restaurada sigue la numeración de la copia de "
+                       "seguridad: si después de hacerla se enviaron remesas desde otro puesto, la próxima podría "
+                       "repetir un número ya enviado."));
 }
 
 // Every statement that drops or creates a view, on any connection of the process, as it starts: the file it
