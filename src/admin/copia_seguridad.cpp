@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <zip.h>
 
+#include "remittance/marco_remesa.h"
 #include "shell/db/lecturas_exteriores.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
@@ -25,6 +28,7 @@
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
 #include "shell/upgrade/copia_bd.h"
+#include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 
@@ -120,61 +124,6 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
     sesion.rsMarcaExclusiva = std::move(marca);
 }
 
-// What decides the rows an index holds, which of them it lets be equal and in what order it keeps them. Names in
-// lower case, as SQLite compares them.
-struct DefinicionIndice {
-    struct Clave {
-        QString columna;  // empty for an expression, which the program never indexes
-        bool descendente = false;
-        QString coleccion;
-        bool operator==(const Clave&) const = default;
-    };
-    QString tabla;
-    bool unico = false, parcial = false;
-    QString condicion;  // what follows the key list: a partial index's WHERE
-    QList<Clave> claves;
-    bool operator==(const DefinicionIndice&) const = default;
-};
-
-// The text after the parenthesis that closes an index's key list, blanks collapsed; quoted names and texts may hold
-// parentheses of their own.
-QString condicionIndice(const QString& sql)
-{
-    int nivel = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
-            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            i = sql.indexOf(cierre, i + 1);
-            if (i < 0) return sql;
-        } else if (c == QLatin1Char('(')) {
-            ++nivel;
-        } else if (c == QLatin1Char(')') && --nivel == 0) {
-            return sql.mid(i + 1).simplified();
-        }
-    }
-    return sql;
-}
-
-std::optional<DefinicionIndice> leeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla,
-                                          const QString& sql, Error& e)
-{
-    DefinicionIndice d{tabla.toLower(), false, false, condicionIndice(sql), {}};
-    const QList<QVariantList> lista =
-        db.rows(QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ? COLLATE NOCASE"),
-                {tabla, indice}, &e);
-    if (e || lista.size() != 1) return std::nullopt;
-    d.unico = lista[0].value(0).toInt() != 0;
-    d.parcial = lista[0].value(1).toInt() != 0;
-    const QList<QVariantList> claves =
-        db.rows(QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-                {indice}, &e);
-    if (e) return std::nullopt;
-    for (const QVariantList& c : claves)
-        d.claves.append({c.value(0).toString().toLower(), c.value(1).toInt() != 0, c.value(2).toString().toLower()});
-    return d;
-}
-
 // Every object of the database but SQLite's statistics: type, name, table and creating statement.
 QList<QVariantList> objetos(SqliteDatabase& db, Error& e)
 {
@@ -183,41 +132,14 @@ QList<QVariantList> objetos(SqliteDatabase& db, Error& e)
                    {}, &e);
 }
 
-// The indexes the program makes in a database, by their names in lower case: the template's. The older levels'
-// are among them as they are: the upgrade keeps an index it finds by name, and rebuilds none.
-struct EsquemaPrograma {
-    QHash<QString, DefinicionIndice> indices;
-    bool hecho = false;
-};
-
-const EsquemaPrograma& esquemaPrograma()
-{
-    static const EsquemaPrograma esquema = [] {
-        EsquemaPrograma r;
-        SqliteDatabase db;
-        if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || Schema::create(db)) return r;
-        Error e;
-        for (const QVariantList& o : objetos(db, e)) {
-            if (o.value(0).toString() != QLatin1String("index")) continue;
-            const std::optional<DefinicionIndice> d =
-                leeIndice(db, o.value(1).toString(), o.value(2).toString(), o.value(3).toString(), e);
-            if (!d) return r;
-            r.indices.insert(o.value(1).toString().toLower(), *d);
-        }
-        r.hecho = !e && !r.indices.isEmpty() && !Schema::programTables().isEmpty() && !Schema::programViews().isEmpty();
-        return r;
-    }();
-    return esquema;
-}
-
 // A backup holds what the program made and nothing that would run or be read in its place: no trigger, an index
 // only of a name the program gives one and as the program defines it (a key made unique or partial would refuse or
 // hide the office's rows), a view only of a name the program gives one (each is written again before the copy is
 // used, whatever its text), and every template table a table.
 bool soloObjetosDelPrograma(SqliteDatabase& db)
 {
-    const EsquemaPrograma& programa = esquemaPrograma();
-    if (!programa.hecho) return false;
+    const QHash<QString, Funciones::DefinicionIndice>& indices = Funciones::IndicesPrograma();
+    if (indices.isEmpty() || Schema::programTables().isEmpty() || Schema::programViews().isEmpty()) return false;
     Error e;
     const QList<QVariantList> todos = objetos(db, e);
     if (e) return false;
@@ -226,10 +148,10 @@ bool soloObjetosDelPrograma(SqliteDatabase& db)
         if (tipo == QLatin1String("trigger")) return false;
         if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre.toLower())) return false;
         if (tipo == QLatin1String("index")) {
-            const auto suyo = programa.indices.constFind(nombre.toLower());
-            if (suyo == programa.indices.constEnd()) return false;
-            const std::optional<DefinicionIndice> d =
-                leeIndice(db, nombre, o.value(2).toString(), o.value(3).toString(), e);
+            const auto suyo = indices.constFind(nombre.toLower());
+            if (suyo == indices.constEnd()) return false;
+            const std::optional<Funciones::DefinicionIndice> d =
+                Funciones::LeeIndice(db, nombre, o.value(2).toString(), o.value(3).toString());
             if (!d || *d != *suyo) return false;
         } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre.toLower()) &&
                    !TabParams::isUserViewName(nombre)) {
@@ -256,6 +178,71 @@ Restauracion rehusa(Prompter& prompter, const QString& extraido, const QString& 
     prompter.message(mensaje, Icon::Warning);
     return Restauracion::Rechazada;
 }
+
+// The numberings of the remittance runs, kept in the office's row.
+struct NumeracionOficina {
+    const Remesar::NumeracionRemesa& numeracion;
+    QString nombre;  // as the clerk knows its remittances
+};
+const NumeracionOficina kNumeraciones[] = {
+    {Remesar::kNumeracionSolicitudes, QStringLiteral("Remesas de solicitudes")},
+    {Remesar::kNumeracionFichas, QStringLiteral("Remesas de fichas de incidencias")},
+};
+
+// The last number of a numbering as the runs read it: the office's row that holds one, else 0.
+int ultimaRemesa(SqliteDatabase& db, const NumeracionOficina& n, Error& e)
+{
+    return db
+        .scalar(QStringLiteral("SELECT %1 FROM M00ENT WHERE %1 >= 0 ORDER BY Id LIMIT 1")
+                    .arg(QLatin1String(n.numeracion.contador)),
+                {}, &e)
+        .toInt();
+}
+
+// The last number of each numbering in the live database, with whatever it holds beside it (a write-ahead log
+// included): what the office sent. Nothing is written to it.
+std::optional<QList<int>> numeracionViva(const QString& vivo, QString& motivo)
+{
+    SqliteDatabase db;
+    Error e = db.open(vivo, SqliteDatabase::Mode::ExistingReadOnly);
+    QList<int> numeros;
+    if (!e) sqlite3_busy_timeout(db.handle(), 1000);
+    for (const NumeracionOficina& n : kNumeraciones)
+        if (!e) numeros << ultimaRemesa(db, n, e);
+    if (!e) return numeros;
+    motivo = e.description;
+    return std::nullopt;
+}
+
+// The copy, once its views are written, keeps for each numbering the higher of its own last number and the live
+// database's, in one transaction; those it takes from the live database are added to conservadas. A copy without the
+// office's row cannot keep one: its reason goes to motivo.
+Error conservaNumeracion(const QString& fichero, const QList<int>& vivos, QList<NumeracionConservada>& conservadas,
+                         QString& motivo)
+{
+    SqliteDatabase db;
+    Error e = db.open(fichero);
+    if (!e) e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    if (e) return e;
+    QList<NumeracionConservada> tomadas;
+    for (qsizetype i = 0; i < vivos.size() && !e; ++i) {
+        const NumeracionOficina& n = kNumeraciones[i];
+        const int propia = ultimaRemesa(db, n, e);
+        if (e || propia >= vivos[i]) continue;
+        e = db.exec(QStringLiteral("UPDATE M00ENT SET %1 = ? WHERE ifnull(%1, 0) < ?")
+                        .arg(QLatin1String(n.numeracion.contador)),
+                    {vivos[i], vivos[i]});
+        if (!e && db.changes() == 0) motivo = kCopiaSinEntidad;
+        if (!e && db.changes() > 0) tomadas.append({n.nombre, vivos[i], propia});
+    }
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
+    if (e) {
+        db.execScript(QStringLiteral("ROLLBACK"));
+        return e;
+    }
+    conservadas += tomadas;
+    return {};
+}
 }  // namespace
 
 QString TextoZip(int codigo)
@@ -271,6 +258,34 @@ QString MensajeErrorZip(int codigo)
 }
 
 QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char('\n') + kNadaRestaurado; }
+
+QString MensajeTablasDistintas(const QString& diferencia)
+{
+    return QStringLiteral("Las tablas de la copia de seguridad no son las del programa: ") + diferencia +
+           QLatin1Char('.');
+}
+
+QString MensajeNumeracionConservada(const QList<NumeracionConservada>& numeraciones)
+{
+    QString texto = QStringLiteral("Después de hacer la copia de seguridad se enviaron más remesas. Para que ninguna "
+                                   "repita un número ya enviado, la base de datos restaurada sigue la numeración "
+                                   "de la que se ha sustituido:");
+    for (const NumeracionConservada& n : numeraciones)
+        texto += QStringLiteral("\n- %1: la última enviada es la %2 (en la copia de seguridad, la %3).")
+                     .arg(n.remesas)
+                     .arg(n.ultima)
+                     .arg(n.enCopia);
+    return texto;
+}
+
+QString MensajeNumeracionNoConservada(const QString& motivo)
+{
+    return QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida (") +
+           motivo +
+           QStringLiteral("). La base de datos restaurada sigue la numeración de la copia de seguridad: si después "
+                          "de hacerla se enviaron remesas desde otro puesto, la próxima podría repetir un número ya "
+                          "enviado.");
+}
 
 QString MensajeVistasNoEscritas(const QString& detalle)
 {
@@ -310,7 +325,7 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
     return 0;
 }
 
-bool EsBaseDatosPrograma(const QString& fichero)
+bool EsBaseDatosPrograma(const QString& fichero, QString* diferencia)
 {
     SqliteDatabase db;
     if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
@@ -323,7 +338,10 @@ bool EsBaseDatosPrograma(const QString& fichero)
     const std::optional<int> version = Funciones::VersionBD(db, &e);
     if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
     if (Funciones::NivelPropioBD(db, &e) > Funciones::NivelPropioPrograma() || e) return false;
-    return soloObjetosDelPrograma(db);
+    if (!soloObjetosDelPrograma(db)) return false;
+    const QString otra = Funciones::DiferenciaTablas(db, &e);
+    if (diferencia) *diferencia = otra;
+    return !e && otra.isEmpty();
 }
 
 Permisos PermisosSistema()
@@ -342,16 +360,25 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
     const QString anterior = QDir(carpeta).filePath(kFicheroReemplazado);
     QFile::remove(anterior);
     std::error_code ec;
-    if (QFileInfo::exists(vivo)) {
-        // A journal left by a writer that died would be played back into the new file: roll it back into the old
-        // one first (opening and reading does it).
-        if (QFileInfo::exists(vivo + QStringLiteral("-journal"))) {
+    // A journal or write-ahead log beside the live name would be played back into the new file by its first open:
+    // rolled back or folded into the old file first, as the program's own open does, and none left. Without an old
+    // file there is nothing to keep of them.
+    const QStringList registros = {vivo + QStringLiteral("-journal"), vivo + QStringLiteral("-wal"),
+                                   vivo + QStringLiteral("-shm")};
+    const auto hayRegistro = [&] {
+        return std::any_of(registros.begin(), registros.end(), [](const QString& f) { return QFileInfo::exists(f); });
+    };
+    if (hayRegistro()) {
+        if (QFileInfo::exists(vivo)) {
             SqliteDatabase db;
-            if (Error e = db.open(vivo)) return e;
-            Error e;
-            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
+            Error e = db.open(vivo);
+            if (!e) e = db.applySharedFileSettings();
             if (e) return e;
         }
+        for (const QString& f : registros) QFile::remove(f);
+        if (hayRegistro()) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(registros[1]));
+    }
+    if (QFileInfo::exists(vivo)) {
         if (Error e = tomaModo(nuevo, vivo, permisos)) return e;
         std::filesystem::create_hard_link(rutaFs(vivo), rutaFs(anterior), ec);
         if (ec && !QFile::copy(vivo, anterior))
@@ -395,12 +422,23 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     const int codigo = Descomprime(archivo, extraido, progreso);
     if (codigo != 0) return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeErrorUnzip(codigo)));
-    if (!EsBaseDatosPrograma(extraido)) return rehusa(prompter, extraido, kCopiaNoValida);
+    QString diferencia;
+    if (!EsBaseDatosPrograma(extraido, &diferencia))
+        return rehusa(prompter, extraido,
+                      diferencia.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(MensajeTablasDistintas(diferencia)));
     // Written while the copy is still apart, in one transaction: the live database never holds the backup's own.
     if (Error e = rehaceVistas(extraido))
         return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeVistasNoEscritas(e.description)));
-    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
+    // What the office sent is not taken back: the numbers the live database gave stay given, whichever workstation
+    // sent them and wherever their files went.
     const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
+    QList<NumeracionConservada> conservadas;
+    QString sinNumeracion;
+    if (const std::optional<QList<int>> vivos = numeracionViva(vivo, sinNumeracion)) {
+        if (Error e = conservaNumeracion(extraido, *vivos, conservadas, sinNumeracion))
+            return rehusa(prompter, extraido, MensajeNoRestaurada(e.description));
+    }
+    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
     if (Error e = Reemplaza(extraido, vivo)) {
         QFile::remove(extraido);
         e.description = MensajeNoRestaurada(e.description);
@@ -408,6 +446,8 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
         return Restauracion::Fallida;
     }
     prompter.message(kRestauracionHecha, Icon::Information);
+    if (!conservadas.isEmpty()) prompter.message(MensajeNumeracionConservada(conservadas), Icon::Information);
+    if (!sinNumeracion.isEmpty()) prompter.message(MensajeNumeracionNoConservada(sinNumeracion), Icon::Warning);
     return Restauracion::Hecha;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <sys/types.h>
@@ -40,8 +41,10 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
 // was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,
 // no index but one of the template's names (letter case aside) defined as the template defines it (table, key
 // columns with their order and collation, uniqueness, condition), no view but of a name the program gives one (its
-// text is never read: the restore writes every view again), and each table of the template as a table.
-bool EsBaseDatosPrograma(const QString& fichero);
+// text is never read: the restore writes every view again), each table of the template as a table, and each
+// defined as the program defines it at the file's level (Funciones::DiferenciaTablas), whose first difference
+// otherwise goes to diferencia.
+bool EsBaseDatosPrograma(const QString& fichero, QString* diferencia = nullptr);
 
 // The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
 // error number.
@@ -73,8 +76,9 @@ enum class Restauracion {
 // The restore: a folder given for the archive refused, the confirmation word and (unless desdeFuera, started before
 // any database is open) the question, what a backup or restore killed half-way left removed, the member extracted
 // beside the database, checked and its views written from this release's texts (Schema::rebuildViews, one
-// transaction), then the database closed (the mark kept) and the copy put in its place. Every refusal and failure is
-// told with its reason and kNadaRestaurado.
+// transaction), the remittance numbering that the live database reached kept in it, then the database closed (the
+// mark kept) and the copy put in its place. Every refusal and failure is told with its reason and kNadaRestaurado;
+// once restored, the numbering kept or that could not be kept.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 
@@ -96,6 +100,22 @@ inline const QString kCopiaNoValida =
                    "restaurado nada.");
 // A refusal of the restore: its reason, and on a line of its own kNadaRestaurado.
 QString MensajeNoRestaurada(const QString& motivo);
+// Why a backup whose tables are not the program's is refused: "Las tablas de la copia de seguridad no son las del
+// programa: " and their first difference.
+QString MensajeTablasDistintas(const QString& diferencia);
+
+// A remittance numbering that the restored database takes from the one it replaced: the remittances it numbers,
+// their last number in the replaced database and in the backup.
+struct NumeracionConservada {
+    QString remesas;
+    int ultima = 0;
+    int enCopia = 0;
+};
+QString MensajeNumeracionConservada(const QList<NumeracionConservada>& numeraciones);
+// The live database's numbering could not be read or kept, for the reason given.
+QString MensajeNumeracionNoConservada(const QString& motivo);
+inline const QString kCopiaSinEntidad = QStringLiteral("la copia de seguridad no tiene los datos de la entidad");
+
 // Why a backup whose views cannot be written again is refused: "Las vistas de la copia de seguridad no se pueden
 // escribir de nuevo: " and the database's own words.
 QString MensajeVistasNoEscritas(const QString& detalle);

@@ -18,6 +18,7 @@
 #include "shell/text/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
+#include "shell/upgrade/definiciones_programa.h"
 
 namespace Importar {
 
@@ -139,10 +140,8 @@ Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura,
     if (e) return e;
     if (!tabla.isEmpty())
         return Error::make(ErrorNumber::NotSqliteDatabase,
-                           MensajeNoEsBaseDatosPrograma(ruta, campo.isEmpty()
-                                                                  ? QStringLiteral("falta la tabla ") + tabla
-                                                                  : QStringLiteral("falta el campo ") + campo +
-                                                                        QStringLiteral(" de ") + tabla));
+                           MensajeNoEsBaseDatosPrograma(ruta, campo.isEmpty() ? Funciones::FaltaTabla(tabla)
+                                                                              : Funciones::FaltaCampo(tabla, campo)));
     origen.Conexion(std::move(db));
     origen.directorio(QFileInfo(ruta).absolutePath());
     return {};
@@ -152,11 +151,17 @@ Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatos
 {
     // The copy is the user's own: its views are written before anything reads one (the source check prepares the
     // named queries, which read them), on a connection that takes it out of a write-ahead log, closed before the
-    // source's own opens. A table of the program held as a view is told as such first.
+    // source's own opens. A table of the program held as a view is told as such first, then any table that is not
+    // as the program makes it at the backup's level, as the restore refuses it.
     {
         SqliteDatabase db;
         Error e = cClaseDatosDAO::openFile(ruta, false, db);
         if (!e) e = rehusaTablaVista(db, ruta);
+        if (!e) {
+            const QString diferencia = Funciones::DiferenciaTablas(db, &e);
+            if (!e && !diferencia.isEmpty())
+                e = Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, diferencia));
+        }
         if (!e) e = Schema::rebuildViews(db);
         if (e) return e;
     }

@@ -20,6 +20,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/session/logon.h"
+#include "shell/session/puesto_captura.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 
@@ -55,6 +56,15 @@ QStringList vistas(const QString& ruta)
     if (db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return {QStringLiteral("<no abre>")};
     return DbSnapshot::rows(db,
                             QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+}
+
+// The file's tables, "name|statement" by name.
+QStringList tablas(const QString& ruta)
+{
+    SqliteDatabase db;
+    if (db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return {QStringLiteral("<no abre>")};
+    return DbSnapshot::rows(db,
+                            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
 }
 
 QByteArray huella(const QString& ruta)
@@ -374,6 +384,10 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"índice ajeno que nombra otro tras una barra",
          {QStringLiteral("CREATE UNIQUE INDEX \"M00MUN_Id|M00MUN\" ON D00REM (FREMCODENT)")},
          false},
+        {"índice del programa con sus campos en otro orden",
+         {QStringLiteral("DROP INDEX D00DE2_Remesa"),
+          QStringLiteral("CREATE INDEX D00DE2_Remesa ON D00DE2 (FDE2REMPAC, FDE2CIFNIF)")},
+         false},
         {"índice del programa en otras letras",
          {QStringLiteral("DROP INDEX D00NOT_CifNif"),
           QStringLiteral("CREATE INDEX d00not_cifnif ON d00not (fnotcifnif)")},
@@ -382,7 +396,8 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"tabla con el nombre de una vista",
          {QStringLiteral("DROP VIEW \"Municipios INE\""), QStringLiteral("CREATE TABLE \"Municipios INE\" (x)")},
          false,
-         MensajeNoRestaurada(MensajeVistasNoEscritas(QStringLiteral("table \"Municipios INE\" already exists")))},
+         QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo: table \"Municipios INE\" "
+                        "already exists\nNo se ha restaurado nada.")},
         // An older one is restored: the next start upgrades it.
         {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
         {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
@@ -421,6 +436,353 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         }
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     }
+}
+
+// A database of the program's whose tables were changed by hand (or by another tool), packed as a backup: each column
+// must be as the program makes it at the backup's level, whatever the text that declares it. Both paths of the restore
+// refuse it alike, naming the first difference, and leave the live database as it was.
+TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPaths)
+{
+    const QString original = QDir(t.folder()).filePath(QStringLiteral("original.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), original));
+    const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
+    // The statement that makes the table, changed as the text says.
+    const auto redefine = [](SqliteDatabase& db, const QString& tabla, const QString& antes, const QString& despues) {
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA writable_schema = ON")));
+        ASSERT_FALSE(db.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ? AND "
+                                            "instr(sql, ?) > 0"),
+                             {antes, despues, tabla, antes}));
+        ASSERT_EQ(db.changes(), 1) << tabla.toStdString() << ": " << antes.toStdString();
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA writable_schema = OFF")));
+    };
+    const auto ejecuta = [](SqliteDatabase& db, const QStringList& sentencias) {
+        for (const QString& s : sentencias) ASSERT_FALSE(db.exec(s)) << s.toStdString();
+    };
+    const struct {
+        const char* caso;
+        std::function<void(SqliteDatabase&)> cambia;
+        QString diferencia;  // empty: restored
+    } casos[] = {
+        {"sin Bloqueo",
+         [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("ALTER TABLE D00SOL DROP COLUMN Bloqueo")}); },
+         QStringLiteral("falta el campo Bloqueo de D00SOL")},
+        {"CHECK de la tabla que rehúsa el estado 2",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00DE2"), QStringLiteral("Bloqueo TEXT DEFAULT ''"),
+                      QStringLiteral("Bloqueo TEXT DEFAULT '', CHECK (FDE2ESTPAC <> 2)"));
+         },
+         QStringLiteral("la tabla D00DE2 tiene la restricción \"CHECK (FDE2ESTPAC <> 2)\", que el programa no le da")},
+        {"CHECK de un campo",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLDIRECC TEXT,"),
+                      QStringLiteral("FSOLDIRECC TEXT CHECK (length(FSOLDIRECC) < 60),"));
+         },
+         QStringLiteral("el campo FSOLDIRECC de D00SOL se define como \"TEXT CHECK (length(FSOLDIRECC) < 60)\", y el "
+                        "programa lo define como \"TEXT\"")},
+        {"campo añadido",
+         [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("ALTER TABLE D00SOL ADD COLUMN FSOLOTRO TEXT")}); },
+         QStringLiteral("el campo FSOLOTRO de D00SOL no es del programa")},
+        {"DEFAULT cambiado",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("Bloqueo TEXT DEFAULT ''"),
+                      QStringLiteral("Bloqueo TEXT DEFAULT 'N'"));
+         },
+         QStringLiteral(
+             "el campo Bloqueo de D00SOL se define como \"TEXT DEFAULT 'N'\", y el programa lo define como \"TEXT "
+             "DEFAULT ''\"")},
+        {"COLLATE añadido",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLDIRECC TEXT,"),
+                      QStringLiteral("FSOLDIRECC TEXT COLLATE NOCASE,"));
+         },
+         QStringLiteral("el campo FSOLDIRECC de D00SOL se define como \"TEXT COLLATE NOCASE\", y el programa lo define "
+                        "como \"TEXT\"")},
+        {"tipo y NOT NULL",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE TEXT,"),
+                      QStringLiteral("FSOLNOMBRE VARCHAR(40) NOT NULL,"));
+         },
+         QStringLiteral("el campo FSOLNOMBRE de D00SOL se define como \"VARCHAR(40) NOT NULL\", y el programa lo "
+                        "define como \"TEXT\"")},
+        {"campos en otro lugar",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00PAG"), QStringLiteral("FPAGCODPRD TEXT,\n    FPAGCODVAR TEXT,"),
+                      QStringLiteral("FPAGCODVAR TEXT,\n    FPAGCODPRD TEXT,"));
+         },
+         QStringLiteral("el campo FPAGCODPRD de D00PAG no está en su lugar")},
+        {"parámetros de un usuario con un campo de más",
+         [&](SqliteDatabase& db) {
+             ASSERT_FALSE(Funciones::CrearTablaParametros(db, QStringLiteral("0002")));
+             ejecuta(db, {QStringLiteral("ALTER TABLE TABPARAMS0002 ADD COLUMN OTRO TEXT")});
+         },
+         QStringLiteral("el campo OTRO de TABPARAMS0002 no es del programa")},
+        // The level says what the program made: a column that an upgrade step adds is the program's at its level.
+        {"sin el campo de un paso de su nivel",
+         [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("ALTER TABLE M00CTM DROP COLUMN FCTMRUTABD")}); },
+         QStringLiteral("falta el campo FCTMRUTABD de M00CTM")},
+        {"de un nivel anterior, sin lo que le dan los pasos siguientes",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"), QStringLiteral("DROP TABLE M00CTM"),
+                          QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI")});
+         },
+         {}},
+        {"de un nivel anterior, sin un campo que ningún paso añade",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"), QStringLiteral("DROP TABLE M00CTM"),
+                          QStringLiteral("ALTER TABLE D00SOL DROP COLUMN Bloqueo")});
+         },
+         QStringLiteral("falta el campo Bloqueo de D00SOL")},
+        // What is written otherwise and defines the same.
+        {"escrita de otra forma",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("CREATE TABLE D00SOL (\n    Id INTEGER,"),
+                      QStringLiteral("CREATE TABLE \"D00SOL\" ( -- los solicitantes\n [id]   integer /* clave */ ,"));
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("Bloqueo TEXT DEFAULT ''"),
+                      QStringLiteral("`BLOQUEO` text NULL default ''"));
+         },
+         {}},
+    };
+    for (const bool desdeFuera : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
+            const QString cambiada = QDir(t.folder()).filePath(QStringLiteral("cambiada.db3"));
+            QFile::remove(cambiada);
+            ASSERT_TRUE(QFile::copy(original, cambiada));
+            {
+                SqliteDatabase db;
+                ASSERT_FALSE(db.open(cambiada));
+                c.cambia(db);
+            }
+            escribeZip(archivo, {{kMiembro, leeFichero(cambiada)}});
+            const QByteArray viva = huella(t.path());
+            prompter.log.clear();
+            prompter.inputs = {kPreguntaCorrecto};
+            prompter.answers = {Answer::Yes};
+            EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, archivo, t.folder(), prompter, avance),
+                      c.diferencia.isEmpty() ? Restauracion::Hecha : Restauracion::Rechazada);
+            if (c.diferencia.isEmpty()) {
+                EXPECT_EQ(prompter.texts().last(), kRestauracionHecha);
+                EXPECT_EQ(tablas(t.path()), tablas(cambiada));
+            } else {
+                EXPECT_EQ(prompter.texts().last(),
+                          QStringLiteral("Las tablas de la copia de seguridad no son las del programa: ") +
+                              c.diferencia + QStringLiteral(".\nNo se ha restaurado nada."));
+                EXPECT_EQ(huella(t.path()), viva);
+            }
+            EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+        }
+    }
+}
+
+// A database in write-ahead mode (another tool opened it so) packed as a backup: the restored file takes the place of
+// the shared database in the mode the program shares it in, with no log beside it.
+TEST_F(CopiaTest, ABackupInWriteAheadModeIsRestoredOutOfIt)
+{
+    const QString enWal = QDir(t.folder()).filePath(QStringLiteral("wal.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), enWal));
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(enWal));
+        ASSERT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString(), QStringLiteral("wal"));
+    }
+    ASSERT_EQ(leeFichero(enWal).mid(18, 2), QByteArray("\x02\x02"));
+    const QStringList antes = volcado(enWal);
+    const QString archivo = QDir(destino).filePath(QStringLiteral("wal.zip"));
+    escribeZip(archivo, {{kMiembro, leeFichero(enWal)}});
+    for (const bool desdeFuera : {false, true}) {
+        SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
+        cambiaBaseDatos();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        ASSERT_EQ(Restaurar(sesion, bd, desdeFuera, archivo, t.folder(), prompter, avance), Restauracion::Hecha);
+        // The file's own header: rollback journal for reading and writing.
+        EXPECT_EQ(leeFichero(t.path()).mid(18, 2), QByteArray("\x01\x01"));
+        EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
+        EXPECT_EQ(tablas(t.path()), tablas(enWal));
+        EXPECT_EQ(volcado(t.path()), antes);
+    }
+}
+
+// The live database was once opened in write-ahead mode by another tool that died: its log and index are still beside
+// it. Started before any database is open, the restore must not leave them beside the restored file, whose first open
+// would read the old database's pages into it.
+TEST_F(CopiaTest, TheReplacedDatabasesWriteAheadLogIsNotReadIntoTheRestoredOne)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QStringList copia = volcado(t.path());
+    bd.CierraBD();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        SqliteDatabase db;
+        if (db.open(t.path()) ||
+            db.execScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DELETE FROM D00SOL "
+                                         "WHERE Id > 10; UPDATE D00SOL SET FSOLNOMBRE = 'OTRO';")))
+            _exit(1);
+        _exit(0);  // never closed: the log stays
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-shm")));
+    ASSERT_NE(volcado(t.path()), copia);
+
+    prompter.log.clear();
+    prompter.inputs = {kPreguntaCorrecto};
+    ASSERT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+
+    EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-shm")));
+    EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+    EXPECT_EQ(volcado(t.path()), copia);
+}
+
+// The office's row as the capture post writes it, with the last number of each remittance numbering as the runs
+// store them.
+class NumeracionTest : public CopiaTest {
+protected:
+    void SetUp() override
+    {
+        CopiaTest::SetUp();
+        Funciones::PuestoCaptura puesto;
+        puesto.codigo = QStringLiteral("103010001");
+        puesto.nombre = QStringLiteral("OFICINA DEL LLANO");
+        ASSERT_FALSE(Funciones::GuardaPuestoCaptura(*datos, puesto));
+    }
+    void numeracion(int solicitudes, int fichas)
+    {
+        Error e;
+        ASSERT_TRUE(datos->LeerFila(QStringLiteral("M00ENT"), QStringLiteral("1 = 1"), {}, e));
+        datos->Campo(QStringLiteral("M00ENT"), QStringLiteral("FENTNENVIO"), solicitudes);
+        datos->Campo(QStringLiteral("M00ENT"), QStringLiteral("FENTREMINC"), fichas);
+        ASSERT_FALSE(datos->Actualizar(QStringLiteral("M00ENT"), true));
+    }
+    // The live database's numbers, (applications, sheets).
+    std::pair<int, int> numeracionViva()
+    {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(t.path(), SqliteDatabase::Mode::ExistingReadOnly));
+        const QList<QVariantList> f = db.rows(QStringLiteral("SELECT FENTNENVIO, FENTREMINC FROM M00ENT"));
+        EXPECT_EQ(f.size(), 1);
+        return {f.value(0).value(0).toInt(), f.value(0).value(1).toInt()};
+    }
+    Restauracion restaura(bool desdeFuera)
+    {
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        const Restauracion r = Restaurar(sesion, bd, desdeFuera, zip(), t.folder(), prompter, avance);
+        // The program connects again, as the window's closing does.
+        datos = conecta(prompter);
+        return r;
+    }
+};
+
+// Remittances were sent after the backup: the restored database goes on from the higher number of each numbering,
+// and the clerk is told which it kept. A backup that went further keeps its own, without a word.
+TEST_F(NumeracionTest, TheRestoredDatabaseKeepsTheHigherLastNumberOfEachNumbering)
+{
+    const QString solicitudes = QStringLiteral("Remesas de solicitudes"),
+                  fichas = QStringLiteral("Remesas de fichas de incidencias");
+    const struct {
+        const char* caso;
+        std::pair<int, int> copia, viva, restaurada;
+        QList<NumeracionConservada> conservadas;
+    } casos[] = {
+        {"solicitudes", {12, 6}, {13, 6}, {13, 6}, {{solicitudes, 13, 12}}},
+        {"fichas", {12, 6}, {12, 8}, {12, 8}, {{fichas, 8, 6}}},
+        {"las dos", {12, 6}, {15, 7}, {15, 7}, {{solicitudes, 15, 12}, {fichas, 7, 6}}},
+        {"la copia, más adelante", {12, 6}, {11, 5}, {12, 6}, {}},
+        {"una y una", {12, 6}, {11, 9}, {12, 9}, {{fichas, 9, 6}}},
+    };
+    for (const bool desdeFuera : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
+            numeracion(c.copia.first, c.copia.second);
+            ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+            numeracion(c.viva.first, c.viva.second);
+
+            ASSERT_EQ(restaura(desdeFuera), Restauracion::Hecha);
+
+            EXPECT_EQ(numeracionViva(), c.restaurada);
+            QStringList mensajes{kRestauracionHecha};
+            if (!c.conservadas.isEmpty()) mensajes << MensajeNumeracionConservada(c.conservadas);
+            EXPECT_EQ(prompter.texts().mid(desdeFuera ? 1 : 2), mensajes);
+        }
+    }
+    EXPECT_EQ(MensajeNumeracionConservada(casos[2].conservadas),
+              QStringLiteral("Después de hacer la copia de seguridad se enviaron más remesas. Para que ninguna repita "
+                             "un número ya enviado, la base de datos restaurada sigue la numeración de la que se ha "
+                             "sustituido:\n- Remesas de solicitudes: la última enviada es la 15 (en la copia de "
+                             "seguridad, la 12).\n- Remesas de fichas de incidencias: la última enviada es la 7 (en la "
+                             "copia de seguridad, la 6)."));
+}
+
+// When the database it replaces cannot be read (gone, or no database any longer), or the backup has no office row to
+// keep a number in, the restore goes on from the backup's numbering and says so.
+TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
+{
+    numeracion(12, 6);
+    ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+    const QString sinEntidad = QDir(destino).filePath(QStringLiteral("sin_entidad.zip"));
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QString archivo;
+        QString motivo;
+        std::pair<int, int> restaurada;
+    } casos[] = {
+        {"sin base de datos",
+         [&] {
+             bd.CierraBD();
+             ASSERT_TRUE(QFile::remove(t.path()));
+         },
+         zip(),
+         QStringLiteral("No se encuentra el archivo '%1'.").arg(t.path()),
+         {12, 6}},
+        {"no es una base de datos",
+         [&] {
+             bd.CierraBD();
+             QFile f(t.path());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(8192, 'x'));
+         },
+         zip(),
+         QStringLiteral("file is not a database"),
+         {12, 6}},
+        {"copia sin la fila de la entidad",
+         [&] {
+             numeracion(14, 6);
+             const QString sin = QDir(t.folder()).filePath(QStringLiteral("sin_entidad.db3"));
+             ASSERT_TRUE(QFile::copy(t.path(), sin));
+             SqliteDatabase db;
+             ASSERT_FALSE(db.open(sin));
+             ASSERT_FALSE(db.exec(QStringLiteral("DELETE FROM M00ENT")));
+             db.close();
+             escribeZip(sinEntidad, {{kMiembro, leeFichero(sin)}});
+         },
+         sinEntidad,
+         kCopiaSinEntidad,
+         {0, 0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara();
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        ASSERT_EQ(Restaurar(sesion, bd, true, c.archivo, t.folder(), prompter, avance), Restauracion::Hecha);
+        EXPECT_EQ(prompter.texts().mid(1), QStringList({kRestauracionHecha, MensajeNumeracionNoConservada(c.motivo)}));
+        if (c.archivo == zip()) {
+            EXPECT_EQ(numeracionViva(), c.restaurada);
+        }
+        datos = conecta(prompter);
+    }
+    EXPECT_EQ(
+        MensajeNumeracionNoConservada(QStringLiteral("file is not a database")),
+        QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida "
+                       "(file is not a database). La base de datos restaurada sigue la numeración de la copia de "
+                       "seguridad: si después de hacerla se enviaron remesas desde otro puesto, la próxima podría "
+                       "repetir un número ya enviado."));
 }
 
 // Every statement that drops or creates a view, on any connection of the process, as it starts: the file it

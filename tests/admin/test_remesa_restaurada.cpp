@@ -1,5 +1,5 @@
-// An office that restores a backup after it sent a remittance, and remits again: the program's own backup and
-// restore, closing and remittance runs.
+// An office that restores a backup after it sent a remittance, or copies the backup's database back by hand, and
+// remits again: the program's own backup and restore, closing and remittance runs.
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -51,6 +51,21 @@ protected:
                       CopiaSeguridad::Restauracion::Hecha);
         });
     }
+    // The backup's database put back over the live one by hand, not by the program's restore: nothing carries the
+    // numbering over, and the runs' look at the folders is what keeps a number from going out twice.
+    void copiaDeVuelta()
+    {
+        solo([&] {
+            bd.CierraBD();
+            const QString extraida = QDir(copias.path()).filePath(QStringLiteral("extraida.db3"));
+            QFile::remove(extraida);
+            ASSERT_EQ(CopiaSeguridad::Descomprime(QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip), extraida,
+                                                  avance),
+                      0);
+            ASSERT_TRUE(QFile::remove(t.path()));
+            ASSERT_TRUE(QFile::copy(extraida, t.path()));
+        });
+    }
     int contador() { return t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(); }
     QString remitida(int n) const { return QDir(carpetaRemesa(n)).filePath(fichero(n)); }
 
@@ -59,8 +74,8 @@ protected:
     NullProgress avance;
 };
 
-// Back up after remittance 12; remittance 13 is sent; the backup is restored (the counter reads 12 again and the
-// application of 13 is closed again). The next run would take 13, whose file is at its target: it takes 14 with its
+// Back up after remittance 12; remittance 13 is sent; the backup's database is copied back by hand (the counter
+// reads 12 again and the application of 13 is closed again). The next run would take 13, whose file is at its target: it takes 14 with its
 // own block, says so, and the counter follows; file 13 still holds its block.
 TEST_F(RemesaRestaurada, TheNextRemittanceTakesTheNumberAfterTheFileSentSinceTheBackup)
 {
@@ -71,7 +86,7 @@ TEST_F(RemesaRestaurada, TheNextRemittanceTakesTheNumberAfterTheFileSentSinceThe
     const Remesar::ResultadoRemesa trece = remesa({ganadero1()});
     ASSERT_TRUE(trece.registrada);
     ASSERT_EQ(trece.numero, 13);
-    restaura();
+    copiaDeVuelta();
     ASSERT_EQ(contador(), 12);
     ASSERT_EQ(de2(kGanadero, "FDE2ESTPAC").toInt(), 2);
     ASSERT_GE(cierra(kOtra), 0);
@@ -93,7 +108,8 @@ TEST_F(RemesaRestaurada, TheNextRemittanceTakesTheNumberAfterTheFileSentSinceThe
                            Remesar::MensajeNumeroOcupado(remitida(13), 13, 14), QStringLiteral("Remesa finalizada")}));
 }
 
-// After a backup, remittance 12 went out one way; the backup is restored and the next remittance goes another way.
+// After a backup, remittance 12 went out one way; the backup's database is copied back by hand and the next
+// remittance goes another way.
 // Wherever 12's file went (the send folder, a folder typed at this workstation, the fixed remittance folder of the
 // settings), the next run sees it, takes 13 and says so first: the agency never gets two files of one number. So
 // too when 12's run was killed once it had recorded it, its copy left under the temporary name: the restored
@@ -160,7 +176,7 @@ TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
         ASSERT_EQ(remesaPor(r.antes, persona1(), puesto).numero, 12);
     }
     ASSERT_EQ(bloques(r.matada ? doce : enviada(r.antes, 12)), QStringList{kPersona});
-    restaura();
+    copiaDeVuelta();
     ASSERT_EQ(contador(), 11);
     prompter.log.clear();
 
@@ -187,5 +203,58 @@ INSTANTIATE_TEST_SUITE_P(Vias, RemesaRestauradaPorOtraVia, ::testing::Values(
     Recorrido{"AKilledRunsCopyAtTheFixedFolderThenTheSendFolder", Recorrido::Fija,  Recorrido::Envio,   false, true}),
     [](const ::testing::TestParamInfo<Recorrido>& i) { return std::string(i.param.caso); });
 // clang-format on
+
+// Workstation A sends remittance 13 after the backup, through its own send folder or to a folder typed there; the
+// program restores the backup. Workstation B, with a send folder and a data folder of its own and no word of where A's
+// runs went, remits to a disk folder: nothing of 13 is in any folder it looks at, and the restored database goes on
+// from 13, as the clerk was told when it was restored. The agency never gets two remittances 13.
+class RestauradaEnOtroPuesto : public RemesaRestaurada, public ::testing::WithParamInterface<bool> {
+protected:
+    Remesar::ResultadoRemesa remesaEnPuesto(const QTemporaryDir& puesto, const Remesar::SolicitudRemesa& s,
+                                            const Remesar::OpcionesDestino& opciones)
+    {
+        sesion.sDirEnvio = QDir(puesto.path()).filePath(QStringLiteral("envio"));
+        Settings::setUltimoDestinoRemesaPAC({});  // kept by each workstation
+        Remesar::ServiciosRemesa s_ = servicios();
+        s_.carpetaDatos = puesto.path();
+        return Remesar::ProcesoRemesar(s_, {s}, opciones, false);
+    }
+    QTemporaryDir puestoA, tecleada, puestoB;
+};
+
+TEST_P(RestauradaEnOtroPuesto, TheNextRemittanceGoesOnFromTheNumberSentSinceTheBackup)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_GE(cierra(kGanadero), 0);
+    ASSERT_TRUE(remesa({persona1()}).registrada);
+    copiaSeguridad();
+    const Remesar::ResultadoRemesa trece = remesaEnPuesto(puestoA, ganadero1(), {GetParam(), tecleada.path(), false});
+    ASSERT_TRUE(trece.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(trece.numero, 13);
+    prompter.log.clear();
+
+    restaura();
+
+    EXPECT_EQ(prompter.texts().mid(2), QStringList({CopiaSeguridad::kRestauracionHecha,
+                                                    CopiaSeguridad::MensajeNumeracionConservada(
+                                                        {{QStringLiteral("Remesas de solicitudes"), 13, 12}})}));
+    EXPECT_EQ(contador(), 13);
+    ASSERT_GE(cierra(kOtra), 0);
+    prompter.log.clear();
+
+    const Remesar::ResultadoRemesa r = remesaEnPuesto(puestoB, otra1(), {false, destino.path(), false});
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 14);
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(bloques(remitida(14)), QStringList{kOtra});
+    EXPECT_EQ(contador(), 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vias, RestauradaEnOtroPuesto, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "ThroughItsSendFolder" : "ToAFolderTypedThere");
+                         });
 
 }  // namespace

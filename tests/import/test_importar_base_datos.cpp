@@ -796,6 +796,56 @@ TEST_F(ImportarBaseDatosTest, ABackupsDatabaseListsAndImportsWhateverViewsAndJou
     }
 }
 
+// A backup whose tables are not as the program makes them at its level is refused as the restore refuses it, naming
+// the first difference, before anything is read from it: a constraint the program does not give, a column added or
+// declared otherwise.
+TEST_F(ImportarBaseDatosTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefused)
+{
+    solicitudCon(origen, kCifBd, 1);
+    const auto redefine = [](const char* tabla, const char* antes, const char* despues) {
+        return QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '%2', '%3') "
+                              "WHERE name = '%1'; PRAGMA writable_schema = OFF;")
+            .arg(QLatin1String(tabla), QString::fromUtf8(antes).replace(u'\'', QLatin1String("''")),
+                 QString::fromUtf8(despues).replace(u'\'', QLatin1String("''")));
+    };
+    const struct {
+        const char* caso;
+        QString sentencias;
+        QString motivo;
+    } casos[] = {
+        {"CHECK de la tabla",
+         redefine("D00DE2", "Bloqueo TEXT DEFAULT ''", "Bloqueo TEXT DEFAULT '', CHECK (FDE2ESTPAC <> 2)"),
+         QStringLiteral("la tabla D00DE2 tiene la restricción \"CHECK (FDE2ESTPAC <> 2)\", que el programa no le da")},
+        {"CHECK de un campo",
+         redefine("D00SOL", "FSOLDIRECC TEXT,", "FSOLDIRECC TEXT CHECK (length(FSOLDIRECC) < 60),"),
+         QStringLiteral("el campo FSOLDIRECC de D00SOL se define como \"TEXT CHECK (length(FSOLDIRECC) < 60)\", y el "
+                        "programa lo define como \"TEXT\"")},
+        {"campo añadido", QStringLiteral("ALTER TABLE D00SOL ADD COLUMN FSOLOTRO TEXT"),
+         QStringLiteral("el campo FSOLOTRO de D00SOL no es del programa")},
+        {"DEFAULT cambiado", redefine("D00SOL", "Bloqueo TEXT DEFAULT ''", "Bloqueo TEXT DEFAULT 'N'"),
+         QStringLiteral("el campo Bloqueo de D00SOL se define como \"TEXT DEFAULT 'N'\", y el programa lo define como "
+                        "\"TEXT DEFAULT ''\"")},
+    };
+    QTemporaryDir copias;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = QDir(copias.path()).filePath(QString::fromUtf8(c.caso) + QStringLiteral(".db3"));
+        ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            ASSERT_FALSE(db.execScript(c.sentencias)) << c.sentencias.toStdString();
+        }
+        cClaseDatosDAO dao;
+        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_EQ(e.description, QStringLiteral("El archivo ") + ruta +
+                                     QStringLiteral(" no es una base de datos del programa: ") + c.motivo +
+                                     QLatin1Char('.'));
+        EXPECT_FALSE(dao.Conexion().isOpen());
+    }
+}
+
 TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithAViewInPlaceOfATableIsRefused)
 {
     solicitudCon(origen, kCifBd, 1);

@@ -1,0 +1,422 @@
+#include "shell/upgrade/definiciones_programa.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "shell/db/schema.h"
+#include "shell/db/sqlite.h"
+#include "shell/db/tabparams.h"
+#include "shell/text/interaction.h"
+#include "shell/upgrade/funciones_actualizar.h"
+
+namespace Funciones {
+
+namespace {
+
+// A piece of SQL text as a definition reads it.
+struct PiezaSql {
+    enum Clase { Palabra, Nombre, Texto, Signo } clase;
+    QString texto;          // as compared: names unquoted and in lower case, texts as written
+    QString propio;         // a name unquoted, in its own letter case
+    qsizetype inicio, fin;  // where it stands in the statement
+    bool es(Clase c, QStringView t) const { return clase == c && texto == t; }
+};
+
+bool deNombre(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7F; }
+
+// The pieces of a statement: blanks and comments left out; a quoted name, whatever its quotes, is the name.
+QList<PiezaSql> piezasSql(const QString& sql)
+{
+    QList<PiezaSql> out;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const qsizetype inicio = i;
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            i = sql.indexOf(u'\n', i);
+            if (i < 0) i = n;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = i < 0 ? n : i + 2;
+        } else if (c == u'\'') {
+            for (++i; i < n; ++i) {
+                if (sql[i] != u'\'') continue;
+                if (i + 1 < n && sql[i + 1] == u'\'') {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            out.append({PiezaSql::Texto, sql.mid(inicio, i - inicio), {}, inicio, i});
+        } else if (c == u'"' || c == u'`' || c == u'[') {
+            const QChar cierre = c == u'[' ? QChar(u']') : c;
+            QString nombre;
+            for (++i; i < n; ++i) {
+                if (sql[i] != cierre) {
+                    nombre += sql[i];
+                } else if (cierre != u']' && i + 1 < n && sql[i + 1] == cierre) {
+                    nombre += sql[++i];
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+            out.append({PiezaSql::Nombre, nombre.toLower(), nombre, inicio, i});
+        } else if (deNombre(c)) {
+            while (i < n && deNombre(sql[i])) ++i;
+            const QString palabra = sql.mid(inicio, i - inicio);
+            out.append({PiezaSql::Palabra, palabra.toLower(), palabra, inicio, i});
+        } else {
+            ++i;
+            out.append({PiezaSql::Signo, QString(c), {}, inicio, i});
+        }
+    }
+    return out;
+}
+
+// The position after the parenthesis that closes the one at i.
+qsizetype trasParentesis(const QList<PiezaSql>& p, qsizetype i, qsizetype fin)
+{
+    int nivel = 0;
+    for (; i < fin; ++i) {
+        if (p[i].es(PiezaSql::Signo, u"(")) ++nivel;
+        if (p[i].es(PiezaSql::Signo, u")") && --nivel == 0) return i + 1;
+    }
+    return fin;
+}
+
+QString unePiezas(const QList<PiezaSql>& p, qsizetype desde, qsizetype hasta)
+{
+    QStringList textos;
+    for (qsizetype i = desde; i < hasta; ++i) textos << p[i].texto;
+    return textos.join(QLatin1Char(' '));
+}
+
+// The statement's text from piece to piece, as written, blanks collapsed.
+QString textoEscrito(const QString& sql, const QList<PiezaSql>& p, qsizetype desde, qsizetype hasta)
+{
+    if (desde >= hasta) return {};
+    return sql.mid(p[desde].inicio, p[hasta - 1].fin - p[desde].inicio).simplified();
+}
+
+struct ColumnaDefinida {
+    QString nombre;  // in lower case
+    QString propio;  // as written
+    QString tipo;
+    QStringList restricciones;  // sorted: their order does not change what they define
+    QString definicion;         // type and constraints as written, for the messages
+};
+
+struct DefinicionTabla {
+    bool leida = false;  // a list of columns was found
+    QList<ColumnaDefinida> columnas;
+    QList<std::pair<QString, QString>> restricciones;  // of the table: as compared, as written
+    QString opciones;                                  // after the list (WITHOUT ROWID, STRICT)
+};
+
+const QSet<QString>& inicioRestriccion()
+{
+    static const QSet<QString> palabras = {
+        QStringLiteral("constraint"), QStringLiteral("primary"),   QStringLiteral("not"),     QStringLiteral("null"),
+        QStringLiteral("unique"),     QStringLiteral("check"),     QStringLiteral("default"), QStringLiteral("collate"),
+        QStringLiteral("references"), QStringLiteral("generated"), QStringLiteral("as"),
+    };
+    return palabras;
+}
+
+bool empiezaRestriccion(const QList<PiezaSql>& p, qsizetype i)
+{
+    return p[i].clase == PiezaSql::Palabra && inicioRestriccion().contains(p[i].texto);
+}
+
+// One constraint of a column from its first word: where it ends.
+qsizetype finRestriccion(const QList<PiezaSql>& p, qsizetype i, qsizetype fin)
+{
+    if (p[i].texto == QLatin1String("constraint")) i = std::min(i + 2, fin);  // its name, then what it names
+    if (i >= fin) return fin;
+    const QString clave = p[i++].texto;
+    const bool grupo = i < fin && p[i].es(PiezaSql::Signo, u"(");
+    if (clave == QLatin1String("check")) return grupo ? trasParentesis(p, i, fin) : i;
+    if (clave == QLatin1String("collate")) return std::min(i + 1, fin);
+    if (clave == QLatin1String("default")) {
+        if (grupo) return trasParentesis(p, i, fin);
+        if (i < fin && (p[i].es(PiezaSql::Signo, u"-") || p[i].es(PiezaSql::Signo, u"+"))) ++i;
+        return std::min(i + 1, fin);
+    }
+    // The rest runs to the next constraint; a reference's "NOT DEFERRABLE" and a generated column's AS are its own.
+    while (i < fin && !(empiezaRestriccion(p, i) &&
+                        !(clave == QLatin1String("references") && p[i].texto == QLatin1String("not") && i + 1 < fin &&
+                          p[i + 1].texto == QLatin1String("deferrable")) &&
+                        !(clave == QLatin1String("generated") && p[i].texto == QLatin1String("as"))))
+        i = p[i].es(PiezaSql::Signo, u"(") ? trasParentesis(p, i, fin) : i + 1;
+    return i;
+}
+
+ColumnaDefinida leeColumna(const QString& sql, const QList<PiezaSql>& p, qsizetype desde, qsizetype hasta)
+{
+    ColumnaDefinida c{p[desde].texto, p[desde].propio, {}, {}, textoEscrito(sql, p, desde + 1, hasta)};
+    qsizetype i = desde + 1;
+    while (i < hasta && !empiezaRestriccion(p, i))
+        i = p[i].es(PiezaSql::Signo, u"(") ? trasParentesis(p, i, hasta) : i + 1;
+    c.tipo = unePiezas(p, desde + 1, i);
+    while (i < hasta) {
+        const qsizetype fin = std::max(finRestriccion(p, i, hasta), i + 1);
+        const QString restriccion = unePiezas(p, i, fin);
+        if (restriccion != QLatin1String("null")) c.restricciones << restriccion;  // NULL allows what is allowed
+        i = fin;
+    }
+    c.restricciones.sort();
+    return c;
+}
+
+DefinicionTabla leeTabla(const QString& sql)
+{
+    DefinicionTabla t;
+    const QList<PiezaSql> p = piezasSql(sql);
+    qsizetype abre = 0;
+    while (abre < p.size() && !p[abre].es(PiezaSql::Signo, u"(")) ++abre;
+    if (abre == p.size()) return t;
+    const qsizetype cierra = trasParentesis(p, abre, p.size()) - 1;
+    if (!p[cierra].es(PiezaSql::Signo, u")")) return t;
+    static const QSet<QString> deTabla = {QStringLiteral("constraint"), QStringLiteral("primary"),
+                                          QStringLiteral("unique"), QStringLiteral("check"), QStringLiteral("foreign")};
+    qsizetype desde = abre + 1;
+    for (qsizetype i = desde; i <= cierra; ++i) {
+        if (p[i].es(PiezaSql::Signo, u"(") && i != cierra) {
+            i = trasParentesis(p, i, cierra) - 1;
+            continue;
+        }
+        if (i != cierra && !p[i].es(PiezaSql::Signo, u",")) continue;
+        if (desde < i) {
+            if (p[desde].clase == PiezaSql::Palabra && deTabla.contains(p[desde].texto))
+                t.restricciones.append({unePiezas(p, desde, i), textoEscrito(sql, p, desde, i)});
+            else
+                t.columnas << leeColumna(sql, p, desde, i);
+        }
+        desde = i + 1;
+    }
+    std::sort(t.restricciones.begin(), t.restricciones.end());
+    t.opciones = unePiezas(p, cierra + 1, p.size());
+    t.leida = true;
+    return t;
+}
+
+QString citada(const QString& texto) { return QLatin1Char('"') + texto + QLatin1Char('"'); }
+
+// The first difference of the table from the program's, which it is named after.
+QString diferenciaTabla(const QString& tabla, const DefinicionTabla& suya, const DefinicionTabla& programa)
+{
+    if (!suya.leida || suya.opciones != programa.opciones)
+        return QStringLiteral("la tabla %1 no está definida como la define el programa").arg(tabla);
+    const auto posicion = [](const QList<ColumnaDefinida>& columnas, const QString& nombre) {
+        return std::find_if(columnas.begin(), columnas.end(),
+                            [&](const ColumnaDefinida& c) { return c.nombre == nombre; }) -
+               columnas.begin();
+    };
+    const qsizetype n = std::max(suya.columnas.size(), programa.columnas.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const ColumnaDefinida* s = i < suya.columnas.size() ? &suya.columnas[i] : nullptr;
+        const ColumnaDefinida* p = i < programa.columnas.size() ? &programa.columnas[i] : nullptr;
+        if (s && posicion(programa.columnas, s->nombre) == programa.columnas.size())
+            return QStringLiteral("el campo %1 de %2 no es del programa").arg(s->propio, tabla);
+        if (p && posicion(suya.columnas, p->nombre) == suya.columnas.size()) return FaltaCampo(tabla, p->propio);
+        if (!s || !p) break;  // the longer list's extra columns were told above
+        if (s->nombre != p->nombre)
+            return QStringLiteral("el campo %1 de %2 no está en su lugar").arg(p->propio, tabla);
+        if (s->tipo != p->tipo || s->restricciones != p->restricciones)
+            return QStringLiteral("el campo %1 de %2 se define como %3, y el programa lo define como %4")
+                .arg(p->propio, tabla, citada(s->definicion), citada(p->definicion));
+    }
+    const auto contiene = [](const QList<std::pair<QString, QString>>& lista, const QString& r) {
+        return std::any_of(lista.begin(), lista.end(), [&](const auto& x) { return x.first == r; });
+    };
+    for (const auto& [r, texto] : suya.restricciones)
+        if (!contiene(programa.restricciones, r))
+            return QStringLiteral("la tabla %1 tiene la restricción %2, que el programa no le da")
+                .arg(tabla, citada(texto));
+    for (const auto& [r, texto] : programa.restricciones)
+        if (!contiene(suya.restricciones, r))
+            return QStringLiteral("falta la restricción %1 de la tabla %2").arg(citada(texto), tabla);
+    return {};
+}
+
+// The template, made once in memory: its tables in the order they are made, and its indexes.
+struct PlantillaPrograma {
+    QList<QString> nombres;                    // of the tables, as written
+    QHash<QString, DefinicionTabla> tablas;    // by name in lower case
+    QHash<QString, DefinicionIndice> indices;  // likewise
+    bool hecha = false;
+};
+
+const PlantillaPrograma& plantillaPrograma()
+{
+    static const PlantillaPrograma esquema = [] {
+        PlantillaPrograma r;
+        SqliteDatabase db;
+        if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || Schema::create(db)) return r;
+        Error e;
+        const QList<QVariantList> objetos =
+            db.rows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"), {}, &e);
+        for (const QVariantList& o : objetos) {
+            const QString nombre = o.value(1).toString();
+            if (o.value(0).toString() == QLatin1String("table")) {
+                r.nombres << nombre;
+                r.tablas.insert(nombre.toLower(), leeTabla(o.value(3).toString()));
+            } else if (o.value(0).toString() == QLatin1String("index")) {
+                const std::optional<DefinicionIndice> d =
+                    LeeIndice(db, nombre, o.value(2).toString(), o.value(3).toString(), &e);
+                if (!d) return r;
+                r.indices.insert(nombre.toLower(), *d);
+            }
+        }
+        r.hecha = !e && !r.nombres.isEmpty() && !r.indices.isEmpty();
+        return r;
+    }();
+    return esquema;
+}
+
+const QString kParametrosAdministrador = QStringLiteral("tabparams0001");
+
+// The tables of the database: name as written and creating statement, by name in lower case.
+QHash<QString, std::pair<QString, QString>> tablasDe(SqliteDatabase& db, Error& e)
+{
+    QHash<QString, std::pair<QString, QString>> out;
+    for (const QVariantList& t :
+         db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"), {}, &e))
+        out.insert(t.value(0).toString().toLower(), {t.value(0).toString(), t.value(1).toString()});
+    return out;
+}
+
+// What the upgrade tells instead of showing it: its first error, or message.
+class AvisosCallados : public Prompter {
+public:
+    QString dicho;
+    void message(const QString& text, Icon, const QString&) override { anota(text); }
+    Answer ask(const QString& text, Buttons, Answer porDefecto, Icon, const QString&) override
+    {
+        anota(text);
+        return porDefecto;
+    }
+    std::optional<QString> input(const QString& text, const QString&, const QString&) override
+    {
+        anota(text);
+        return std::nullopt;
+    }
+    void reportError(const Error& error) override { anota(error.description); }
+
+private:
+    void anota(const QString& text)
+    {
+        if (dicho.isEmpty()) dicho = text;
+    }
+};
+
+// The template's tables that the database holds, made again without rows in a database of their own and upgraded
+// there by the steps of the database's level, as the next start would upgrade them. A table that cannot be made
+// again keeps its own statement. What the upgrade said when it failed goes to fallo.
+Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int nivel, QString& fallo)
+{
+    SqliteDatabase copia;
+    if (Error e = copia.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create)) return e;
+    for (const auto& [nombre, sql] : std::as_const(tablas))
+        if (plantillaPrograma().tablas.contains(nombre.toLower())) (void)copia.exec(sql);
+    if (nivel > 0 && copia.tableExists(QStringLiteral("M00NIV")))
+        (void)copia.exec(QStringLiteral("INSERT INTO M00NIV (FNIVNIVEL) VALUES (?)"), {nivel});
+    AvisosCallados callado;
+    EntornoActualizacion entorno;
+    entorno.prompter = &callado;
+    if (!ActualizarBD(copia, entorno)) fallo = callado.dicho;
+    Error e;
+    const QHash<QString, std::pair<QString, QString>> nuevas = tablasDe(copia, e);
+    if (e) return e;
+    for (auto it = nuevas.constBegin(); it != nuevas.constEnd(); ++it) tablas.insert(it.key(), it.value());
+    return {};
+}
+
+}  // namespace
+
+std::optional<DefinicionIndice> LeeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla,
+                                          const QString& sql, Error* error)
+{
+    Error e;
+    const auto fin = [&](std::optional<DefinicionIndice> d) {
+        if (error) *error = e;
+        return e ? std::nullopt : d;
+    };
+    // What follows the key list.
+    const QList<PiezaSql> p = piezasSql(sql);
+    qsizetype abre = 0;
+    while (abre < p.size() && !p[abre].es(PiezaSql::Signo, u"(")) ++abre;
+    DefinicionIndice d{tabla.toLower(), false, false, unePiezas(p, trasParentesis(p, abre, p.size()), p.size()), {}};
+    const QList<QVariantList> lista =
+        db.rows(QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ? COLLATE NOCASE"),
+                {tabla, indice}, &e);
+    if (e || lista.size() != 1) return fin(std::nullopt);
+    d.unico = lista[0].value(0).toInt() != 0;
+    d.parcial = lista[0].value(1).toInt() != 0;
+    const QList<QVariantList> claves =
+        db.rows(QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                {indice}, &e);
+    for (const QVariantList& c : claves)
+        d.claves.append({c.value(0).toString().toLower(), c.value(1).toInt() != 0, c.value(2).toString().toLower()});
+    return fin(d);
+}
+
+const QHash<QString, DefinicionIndice>& IndicesPrograma()
+{
+    static const QHash<QString, DefinicionIndice> ninguno;
+    return plantillaPrograma().hecha ? plantillaPrograma().indices : ninguno;
+}
+
+QString DiferenciaTablas(SqliteDatabase& db, Error* error)
+{
+    Error e;
+    const auto fin = [&](const QString& diferencia) {
+        if (error) *error = e;
+        return e ? QString() : diferencia;
+    };
+    const PlantillaPrograma& programa = plantillaPrograma();
+    if (!programa.hecha) {
+        e = Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se pueden leer las tablas del programa"));
+        return fin({});
+    }
+    QHash<QString, std::pair<QString, QString>> tablas = tablasDe(db, e);
+    if (e) return fin({});
+    const QHash<QString, std::pair<QString, QString>> propias = tablas;
+    const int nivel = NivelPropioBD(db, &e);
+    if (e) return fin({});
+    QString fallo;
+    if (nivel < NivelPropioPrograma() && (e = tablasAlDia(tablas, nivel, fallo))) return fin({});
+
+    for (const QString& nombre : programa.nombres) {
+        const auto suya = tablas.constFind(nombre.toLower());
+        if (suya == tablas.constEnd()) return fin(FaltaTabla(nombre));
+        const QString d = diferenciaTabla(nombre, leeTabla(suya->second), programa.tablas.value(nombre.toLower()));
+        if (!d.isEmpty()) return fin(d);
+    }
+    // Each user's parameters are made as the built-in administrator's.
+    QStringList usuarios = propias.keys();
+    usuarios.sort();
+    for (const QString& clave : usuarios) {
+        const auto& [nombre, sql] = propias.value(clave);
+        if (!clave.startsWith(QLatin1String("tabparams")) || !TabParams::isValidUserCode(nombre.mid(9)) ||
+            programa.tablas.contains(clave))
+            continue;
+        const QString d = diferenciaTabla(nombre, leeTabla(sql), programa.tablas.value(kParametrosAdministrador));
+        if (!d.isEmpty()) return fin(d);
+    }
+    return fin(fallo.isEmpty() ? QString() : QStringLiteral("las tablas no se pueden poner al día (%1)").arg(fallo));
+}
+
+QString FaltaTabla(const QString& tabla) { return QStringLiteral("falta la tabla ") + tabla; }
+
+QString FaltaCampo(const QString& tabla, const QString& campo)
+{
+    return QStringLiteral("falta el campo ") + campo + QStringLiteral(" de ") + tabla;
+}
+
+}  // namespace Funciones

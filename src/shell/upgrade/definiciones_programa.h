@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "shell/text/error.h"
+
+class SqliteDatabase;
+
+// The tables and indexes the program makes, compared with a database's by what they define, not by how their text is
+// written: a backup holds only what the program, or the upgrade of the backup's level, makes.
+namespace Funciones {
+
+// What decides the rows an index holds, which of them it lets be equal and in what order it keeps them. Names in
+// lower case, as SQLite compares them.
+struct DefinicionIndice {
+    struct Clave {
+        QString columna;  // empty for an expression, which the program never indexes
+        bool descendente = false;
+        QString coleccion;
+        bool operator==(const Clave&) const = default;
+    };
+    QString tabla;
+    bool unico = false, parcial = false;
+    QString condicion;  // what follows the key list (a partial index's WHERE), blanks, quotes and letter case aside
+    QList<Clave> claves;
+    bool operator==(const DefinicionIndice&) const = default;
+};
+
+// The index of the table as the database defines it, its creating statement giving the condition; nothing when it
+// cannot be read.
+std::optional<DefinicionIndice> LeeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla,
+                                          const QString& sql, Error* error = nullptr);
+
+// The template's indexes by their names in lower case; empty when the template cannot be made. The older levels'
+// are among them as they are: the upgrade keeps an index it finds by name, and rebuilds none.
+const QHash<QString, DefinicionIndice>& IndicesPrograma();
+
+// The first way in which the database's tables differ from those the program makes at the database's level: the
+// template's, once the program's own upgrade steps that level needs have run on a copy of the tables (their
+// definitions, no rows). A table of the template missing; a column missing, added, out of its place, or declared
+// otherwise (type, NOT NULL, DEFAULT, key, COLLATE, CHECK or any other constraint); a table constraint or option
+// that the template does not give or lacks. Each user's parameter table is compared with the built-in
+// administrator's; other tables are not looked at. Blanks, comments, quotes and the letter case of names and keywords
+// are no difference. Empty when there is none (and on an error).
+QString DiferenciaTablas(SqliteDatabase& db, Error* error = nullptr);
+
+// How a missing table or column is named: "falta la tabla D00PAG", "falta el campo FDE2DC de D00DE2".
+QString FaltaTabla(const QString& tabla);
+QString FaltaCampo(const QString& tabla, const QString& campo);
+
+}  // namespace Funciones
