@@ -19,6 +19,7 @@
 
 #include "remittance/fichas_remesa.h"
 #include "remittance/oficina_remesa.h"
+#include "remittance/proceso_remesar.h"
 #include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmCertificadoEnvioRemesa.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
@@ -568,6 +569,38 @@ TEST(VentanaIncidencias, ListsTheIncidencesOrSaysThereAreNoneAndPrintsThem)
     EXPECT_TRUE(pagina.contains(QStringLiteral("Error de coherencia")));
     v.herramienta(QStringLiteral("ID_Atras"))->trigger();
     EXPECT_FALSE(v.isVisible());
+}
+
+// An incidence says what to do about it: at the window's own size each text reads whole, wrapped in its row; a
+// narrower window wraps it again.
+TEST(VentanaIncidencias, EveryTextReadsWholeAtTheWindowsSize)
+{
+    frmIncidenciasRemesado v;
+    v.SetIncidencias(
+        {{QStringLiteral("11111111H"), Remesar::IncidenciaCodigoImpreso(12345, 54321), 1},
+         {QStringLiteral("22222222J"),
+          QStringLiteral("Ficha 3 no remesada porque el solicitante estaba bloqueado por otro usuario"), 3},
+         {QStringLiteral("33333333P"), QStringLiteral("Error de coherencia"), 1}});
+    enPantalla(&v);
+    fotografia(&v, "frmIncidenciasRemesado_largas");
+    QTreeView* vista = v.jgrIncidencias->view();
+    const int margen = vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    for (const int ancho : {v.width(), 480}) {
+        SCOPED_TRACE(ancho);
+        v.resize(ancho, v.height());
+        QApplication::processEvents();
+        QApplication::processEvents();  // the rows laid out again once the widths settled
+        for (int f = 0; f < v.jgrIncidencias->rowCount(); ++f) {
+            const QModelIndex celda = v.jgrIncidencias->model()->indexOfDataRow(f).siblingAtColumn(2);
+            const QString texto = celda.data().toString();
+            SCOPED_TRACE(texto.toStdString());
+            const QRect r = vista->visualRect(celda);
+            const QRect escrito =
+                vista->fontMetrics().boundingRect(QRect(0, 0, r.width() - 2 * margen, 10000), Qt::TextWordWrap, texto);
+            EXPECT_GE(r.height(), escrito.height());
+            EXPECT_TRUE(vista->viewport()->rect().contains(r));
+        }
+    }
 }
 
 class VentanaGeografica : public ::testing::Test, public OficinaRemesa {};
