@@ -750,6 +750,30 @@ TEST_F(VentanaRemesarFichas, RemitNeedsASheetAndATargetNotesOneSheet)
     EXPECT_FALSE(activa("ID_Notas"));
 }
 
+// The folder typed first, the sheets chosen afterwards: a row made current by its tool is remitted as a clicked one,
+// and the refusal of a second sheet of its applicant leaves the folder as it was typed.
+TEST_F(VentanaRemesarFichas, TheFolderTypedFirstStaysAndRemitFollowsARowMadeCurrentByItsTool)
+{
+    ASSERT_EQ(ficha(kPersona, 1, QStringLiteral("PÉREZ GIL ANA")), 2);
+    abre();
+    VentanasTest::teclea(w->txtDestino->edit(), destino.path());
+    QTest::keyClick(w->txtDestino->edit(), Qt::Key_L, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 1);
+    EXPECT_TRUE(activa("ID_Remesar"));
+
+    pulsa(kPersona);
+    const QModelIndex otra = w->jgrRemesar->model()->indexOfDataRow(fila(kPersona) + 1);
+    ASSERT_EQ(otra.data().toString(), kPersona);
+    QTest::mouseClick(w->jgrRemesar->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      w->jgrRemesar->view()->visualRect(otra).center());
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No puede remesar varias fichas de un mismo solicitante")});
+    EXPECT_EQ(w->jgrRemesar->selectedRows(), QList<int>{fila(kPersona)});
+    EXPECT_EQ(w->txtDestino->text(), destino.path());
+    EXPECT_TRUE(activa("ID_Remesar"));
+}
+
 TEST_F(VentanaRemesarFichas, ARunAsksForTheSheetsRecordsThemAndOpensTheTelematicPage)
 {
     Funciones::sIxenWeb = QStringLiteral("https://remesas.example.org/envio");
