@@ -1331,6 +1331,46 @@ TEST(ActualizarBD, TheBarMovesWithinAStepWhileItsStatementsRun)
     EXPECT_TRUE(std::is_sorted(w.sink.values.begin(), w.sink.values.end()));
 }
 
+// The sheets' step makes a few statements for each sheet, each too short to beat the bar while it runs: the bar moves
+// between them, so that the window repaints through the thousands of sheets of a large office.
+TEST(ActualizarBD, TheBarMovesBetweenTheShortStatementsOfTheSheetsStep)
+{
+    Upgrade u(QStringLiteral("1450"));
+    ASSERT_NO_FATAL_FAILURE(lineaDeVariedadUnica(u.t));
+    ASSERT_NO_FATAL_FAILURE(fichaDeVariedadUnica(u.t));
+    // The applicant's sheet copied into thousands of his own, its proposal with each.
+    constexpr int kFichas = 3000;
+    for (const QString& tabla : {QStringLiteral("D00FIC"), QStringLiteral("D00FIP")}) {
+        const QString numero = QLatin1Char('F') + tabla.mid(3) + QStringLiteral("NUMERO");
+        QStringList valores;
+        for (const QString& c : u.t.db().columns(tabla))
+            valores << (c == QLatin1String("Id") || c == numero ? c + QStringLiteral(" + copia") : c);
+        u.t.exec(QStringLiteral("WITH RECURSIVE copias (copia) AS (SELECT 1 UNION ALL SELECT copia + 1 FROM copias "
+                                "WHERE copia < %3) INSERT INTO %1 SELECT %2 FROM %1, copias")
+                     .arg(tabla, valores.join(QLatin1Char(',')))
+                     .arg(kFichas - 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, kNivelFichas - 1));
+    FakeWorking w;
+    u.env.trabajando = &w;
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT count(*) FROM D00FIC WHERE FFICPROFIC = '03'")),
+              QStringList{QStringLiteral("i:%1").arg(kFichas)});
+
+    QString paso;
+    for (const Actualizacion::PasoPropio& p : Actualizacion::PasosPropios())
+        if (p.nivel == kNivelFichas) paso = p.nombre;
+    const int porPaso = w.sink.maximum;  // the one step's share
+    QList<int> valores;
+    for (const auto& [texto, valor] : w.sink.valuesWithText)
+        if (texto == paso) valores << valor;
+    // Once at least for each proposal and for each sheet, within the step's share.
+    EXPECT_GE(valores.size(), 2 * kFichas);
+    ASSERT_FALSE(valores.isEmpty());
+    EXPECT_LE(valores.last(), valores.first() + porPaso);
+    EXPECT_TRUE(std::is_sorted(w.sink.values.begin(), w.sink.values.end()));
+}
+
 // Sheets as the release before stored them: "..." for a proposal of a crop the grid offered no variety of, and the
 // first digit of a file number that names no province. The upgrade gives them what a save and a new sheet give them
 // now; a sheet whose applicant gives no province either is left as it was and named in the error log.

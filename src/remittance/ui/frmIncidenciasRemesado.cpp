@@ -36,9 +36,13 @@ frmIncidenciasRemesado::frmIncidenciasRemesado(ReportSink* informes, QWidget* pa
                                              nullptr, tlbIncidencias, false);
     jgrIncidencias = new DataGrid(this);
     jgrIncidencias->setObjectName(QStringLiteral("jgrIncidencias"));
-    jgrIncidencias->setColumns({{QStringLiteral("CifNif"), QStringLiteral("CIF/NIF"), 1300},
-                                {QStringLiteral("Solicitud"), QStringLiteral("Solicitud"), 1000, Qt::AlignCenter},
-                                {QStringLiteral("Incidencia"), QStringLiteral("Incidencia"), 7000}});
+    QList<GridColumn> columnas = {{QStringLiteral("CifNif"), QStringLiteral("CIF/NIF"), 1300},
+                                  {QStringLiteral("Solicitud"), QStringLiteral("Solicitud"), 1000, Qt::AlignCenter},
+                                  {QStringLiteral("Incidencia"), QStringLiteral("Incidencia"), 2000}};
+    // An incidence says what to do about it: its whole text is read at the window's size, wrapped in the width the
+    // other columns leave (never less than its own, however narrow the window).
+    columnas[2].wrap = true;
+    jgrIncidencias->setColumns(columnas);
     jgrIncidencias->setGroupBoxVisible(false);
     jgrIncidencias->setLastColumnFills(true);
     jgrIncidencias->view()->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -161,6 +161,7 @@ void frmRemesarIncidencias::tlbRemesar_ToolClick(const QString& id)
         CargaFichas();
     } else if (id == QLatin1String("ID_Buscar")) {
         buscar(stbRemesar);
+        CompruebaSeleccion();
         muestraNumero();
     } else if (id == QLatin1String("ID_Notas")) {
         notas(jgrRemesar->currentRow());

@@ -273,6 +273,7 @@ void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
         }
     } else if (id == QLatin1String("ID_Buscar")) {
         buscar(stbRemesar);
+        CompruebaSeleccion();
     } else if (id == QLatin1String("ID_Notas")) {
         notas(jgrRemesar->currentRow());
     } else {

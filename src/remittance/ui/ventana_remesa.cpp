@@ -300,7 +300,12 @@ void VentanaRemesa::AbreWebTelematica(bool trasRemesa)
                            Icon::Critical);
 }
 
-void VentanaRemesa::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrRemesar, id); }
+void VentanaRemesa::Navegar(const QString& id)
+{
+    // The row a tool makes current is selected alone, wherever the focus was (the destination just typed): the
+    // tools follow it as after a click.
+    if (Funciones::MueveFilaGrid(jgrRemesar, id)) CompruebaSeleccion();
+}
 
 void VentanaRemesa::ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>& corre)
 {

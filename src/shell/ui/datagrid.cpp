@@ -5,12 +5,41 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <utility>
 
 #include "shell/session/form_settings.h"
+
+namespace {
+
+// A column whose long texts wrap: each cell's height is its text's at the column's present width (the view asks
+// without a width).
+class WrapDelegate : public QStyledItemDelegate {
+public:
+    explicit WrapDelegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        o.rect = QRect(0, 0, view_->header()->sectionSize(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    QTreeView* view_;
+};
+
+}  // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent),
@@ -63,6 +92,7 @@ DataGrid::DataGrid(QWidget* parent)
         Q_EMIT layoutSaved();
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (logical < columnCount() && model_->columns()[logical].wrap) relayoutRows();
         // Hiding a column shrinks it to nothing; that is not a width the user chose.
         if (applying_ || logical >= columnCount() || size == 0) return;
         if (lastFills_ && logical == lastVisibleColumn()) return;  // follows the grid's width
@@ -104,10 +134,20 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
     const bool was = applying_;
     applying_ = true;
     model_->setColumns(columns);
+    bool wraps = false;
     for (int c = 0; c < columns.size(); ++c) {
         view_->header()->resizeSection(c, FormSettings::toPixels(columns[c].widthTwips));
         view_->setColumnHidden(c, !columns[c].visible);
+        auto* before = dynamic_cast<WrapDelegate*>(view_->itemDelegateForColumn(c));
+        if (columns[c].wrap && !before) view_->setItemDelegateForColumn(c, new WrapDelegate(view_));
+        if (!columns[c].wrap && before) {
+            view_->setItemDelegateForColumn(c, nullptr);
+            delete before;
+        }
+        wraps = wraps || columns[c].wrap;
     }
+    // Rows of one height are laid out faster: only a list whose texts wrap gives up on it.
+    view_->setUniformRowHeights(!wraps);
     applying_ = was;
     widthKept_ = QList<bool>(columns.size(), false);
     afterRebuild();
@@ -141,6 +181,20 @@ void DataGrid::fitColumns()
         if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
     }
     applying_ = was;
+}
+
+void DataGrid::relayoutRows()
+{
+    // Once the widths have settled: a window being resized moves a filling column many times.
+    if (relayoutPending_) return;
+    relayoutPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            relayoutPending_ = false;
+            view_->doItemsLayout();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataGrid::setLastColumnFills(bool on)

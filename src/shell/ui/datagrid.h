@@ -135,6 +135,8 @@ private:
     QStringList openGroups() const;
     void reopenGroups(const QStringList& captions);
     void fitColumns();
+    // The rows' heights worked out again: a wrapping column's width changed.
+    void relayoutRows();
     int lastVisibleColumn() const;
     bool editKey(QKeyEvent* event);
     // The columns shown, in the order they show.
@@ -153,6 +155,7 @@ private:
     bool applying_ = false;
     bool groupsExpanded_ = true;
     bool lastFills_ = false;
+    bool relayoutPending_ = false;
     QList<bool> widthKept_;    // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;

@@ -30,6 +30,7 @@ struct GridColumn {
     bool checkBox = false;  // a flag shown as a check box (non-zero: ticked)
     bool editable = false;  // a check box the user may tick in the grid (see GridModel::setCheckHook)
     bool textTip = false;   // a cell's whole text is its tooltip: a long text the column cuts can be read
+    bool wrap = false;      // a long text wraps in the column, its row as tall as it needs (a list not edited)
 };
 
 struct GridSortKey {

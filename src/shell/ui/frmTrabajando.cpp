@@ -82,10 +82,24 @@ void frmTrabajando::setText(const QString& text)
     QApplication::processEvents();
 }
 
+void frmTrabajando::reject()
+{
+    // Escape: the operation goes on and the window with it, which only its end takes away; the clerk may only ask it
+    // to stop, where it can.
+    if (cmdCancelar->isEnabled()) cancelar();
+}
+
 void frmTrabajando::closeEvent(QCloseEvent* event)
 {
+    // The clerk's close request (the title bar, the window manager's keys) is an Escape; the program's own close
+    // goes on.
+    if (event->spontaneous()) {
+        event->ignore();
+        reject();
+        return;
+    }
     barTrabajando->setValue(barTrabajando->maximum());
-    QDialog::closeEvent(event);
+    QWidget::closeEvent(event);
 }
 
 void frmTrabajando::hideEvent(QHideEvent* event)

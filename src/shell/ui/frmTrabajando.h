@@ -30,6 +30,9 @@ public:
     void setText(const QString& text) override;
     bool cancelled() const override { return bCancelado; }
 
+    // Escape or the clerk's close request presses Cancel where it can be pressed, and never hides the window.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;

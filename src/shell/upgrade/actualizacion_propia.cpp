@@ -13,6 +13,7 @@
 #include "shell/db/tabparams.h"
 #include "shell/session/registro_error.h"
 #include "shell/text/funciones_fichas.h"
+#include "shell/text/interaction.h"
 #include "shell/text/settings.h"
 #include "shell/text/spanish_text.h"
 #include "shell/upgrade/actualizacion_pasos.h"
@@ -364,8 +365,8 @@ Error indiceExplotaciones(Contexto& c)
 // new sheet takes; a sheet that gives none is left as it is and named in the error log.
 Error fichasComoHoy(Contexto& c)
 {
-    // The reference tables read once: the crops of one variety row, and the province codes. Each list is read
-    // whole before the rows it names are written.
+    // The reference tables read once: the crops of one variety row, and the province codes. Every list is read
+    // whole before any row is written.
     SqliteDatabase& db = c.db();
     Error e;
     QHash<QString, QString> unica;
@@ -377,24 +378,32 @@ Error fichasComoHoy(Contexto& c)
     const QList<QVariantList> propuestas =
         db.rows(QStringLiteral("SELECT rowid, FFIPCODPRD FROM D00FIP WHERE FFIPCODVAR = '...'"), {}, &e);
     if (e) return e;
+    QSet<QString> provincias;
+    for (const QVariantList& f : db.rows(QStringLiteral("SELECT FPRVCODPRV FROM M00PRV"), {}, &e))
+        provincias.insert(f[0].toString());
+    if (e) return e;
+    const QList<QVariantList> fichas =
+        db.rows(QStringLiteral("SELECT rowid, FFICCIFNIF, FFICNUMERO, FFICPROFIC FROM D00FIC WHERE "
+                               "NOT (ifnull(FFICPROFIC, '') GLOB '[0-9][0-9]') ORDER BY rowid"),
+                {}, &e);
+    if (e) return e;
+    // Each row's statements are too short for the beat of a long statement: the bar moves row by row, so that the
+    // window repaints through thousands of sheets.
+    ProgressSink& barra = c.progreso();
+    barra.setRange(0, int(propuestas.size() + fichas.size()));
+    int hechas = 0;
+
     for (const QVariantList& f : propuestas) {
+        barra.setValue(hechas++);
         const QString codigo = unica.value(f[1].toString());
         if (codigo.isEmpty()) continue;
         if ((e = c.ejecuta(QStringLiteral("UPDATE D00FIP SET FFIPCODVAR = ? WHERE rowid = ?"), {codigo, f[0]})))
             return e;
     }
 
-    QSet<QString> provincias;
-    for (const QVariantList& f : db.rows(QStringLiteral("SELECT FPRVCODPRV FROM M00PRV"), {}, &e))
-        provincias.insert(f[0].toString());
-    if (e) return e;
     const QStringList region = Settings::provinciasRegion();
-    const QList<QVariantList> fichas =
-        db.rows(QStringLiteral("SELECT rowid, FFICCIFNIF, FFICNUMERO, FFICPROFIC FROM D00FIC WHERE "
-                               "NOT (ifnull(FFICPROFIC, '') GLOB '[0-9][0-9]') ORDER BY rowid"),
-                {}, &e);
-    if (e) return e;
     for (const QVariantList& ficha : fichas) {
+        barra.setValue(hechas++);
         const QVariant cif = ficha[1];
         const QVariant expediente = db.scalar(
             QStringLiteral("SELECT NU_EXPTE FROM D00INC WHERE fIncCifNif = ? ORDER BY rowid LIMIT 1"), {cif}, &e);

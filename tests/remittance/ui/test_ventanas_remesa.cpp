@@ -19,6 +19,7 @@
 
 #include "remittance/fichas_remesa.h"
 #include "remittance/oficina_remesa.h"
+#include "remittance/proceso_remesar.h"
 #include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmCertificadoEnvioRemesa.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
@@ -614,6 +615,38 @@ TEST(VentanaIncidencias, ListsTheIncidencesOrSaysThereAreNoneAndPrintsThem)
     EXPECT_FALSE(v.isVisible());
 }
 
+// An incidence says what to do about it: at the window's own size each text reads whole, wrapped in its row; a
+// narrower window wraps it again.
+TEST(VentanaIncidencias, EveryTextReadsWholeAtTheWindowsSize)
+{
+    frmIncidenciasRemesado v;
+    v.SetIncidencias(
+        {{QStringLiteral("11111111H"), Remesar::IncidenciaCodigoImpreso(12345, 54321), 1},
+         {QStringLiteral("22222222J"),
+          QStringLiteral("Ficha 3 no remesada porque el solicitante estaba bloqueado por otro usuario"), 3},
+         {QStringLiteral("33333333P"), QStringLiteral("Error de coherencia"), 1}});
+    enPantalla(&v);
+    fotografia(&v, "frmIncidenciasRemesado_largas");
+    QTreeView* vista = v.jgrIncidencias->view();
+    const int margen = vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    for (const int ancho : {v.width(), 480}) {
+        SCOPED_TRACE(ancho);
+        v.resize(ancho, v.height());
+        QApplication::processEvents();
+        QApplication::processEvents();  // the rows laid out again once the widths settled
+        for (int f = 0; f < v.jgrIncidencias->rowCount(); ++f) {
+            const QModelIndex celda = v.jgrIncidencias->model()->indexOfDataRow(f).siblingAtColumn(2);
+            const QString texto = celda.data().toString();
+            SCOPED_TRACE(texto.toStdString());
+            const QRect r = vista->visualRect(celda);
+            const QRect escrito =
+                vista->fontMetrics().boundingRect(QRect(0, 0, r.width() - 2 * margen, 10000), Qt::TextWordWrap, texto);
+            EXPECT_GE(r.height(), escrito.height());
+            EXPECT_TRUE(vista->viewport()->rect().contains(r));
+        }
+    }
+}
+
 class VentanaGeografica : public ::testing::Test, public OficinaRemesa {};
 
 TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
@@ -759,6 +792,30 @@ TEST_F(VentanaRemesarFichas, RemitNeedsASheetAndATargetNotesOneSheet)
     pulsa(kGanadero, Qt::ControlModifier);
     EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 2);
     EXPECT_FALSE(activa("ID_Notas"));
+}
+
+// The folder typed first, the sheets chosen afterwards: a row made current by its tool is remitted as a clicked one,
+// and the refusal of a second sheet of its applicant leaves the folder as it was typed.
+TEST_F(VentanaRemesarFichas, TheFolderTypedFirstStaysAndRemitFollowsARowMadeCurrentByItsTool)
+{
+    ASSERT_EQ(ficha(kPersona, 1, QStringLiteral("PÉREZ GIL ANA")), 2);
+    abre();
+    VentanasTest::teclea(w->txtDestino->edit(), destino.path());
+    QTest::keyClick(w->txtDestino->edit(), Qt::Key_L, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 1);
+    EXPECT_TRUE(activa("ID_Remesar"));
+
+    pulsa(kPersona);
+    const QModelIndex otra = w->jgrRemesar->model()->indexOfDataRow(fila(kPersona) + 1);
+    ASSERT_EQ(otra.data().toString(), kPersona);
+    QTest::mouseClick(w->jgrRemesar->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      w->jgrRemesar->view()->visualRect(otra).center());
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No puede remesar varias fichas de un mismo solicitante")});
+    EXPECT_EQ(w->jgrRemesar->selectedRows(), QList<int>{fila(kPersona)});
+    EXPECT_EQ(w->txtDestino->text(), destino.path());
+    EXPECT_TRUE(activa("ID_Remesar"));
 }
 
 TEST_F(VentanaRemesarFichas, ARunAsksForTheSheetsRecordsThemAndOpensTheTelematicPage)

@@ -135,7 +135,7 @@ TEST_F(LogonWindowTest, TheNameFieldTellsANewcomerTheFirstUserAndThatNameLogsOn)
 }
 
 // The name proposed is the last user's: another clerk who reaches the box by a click, its letter or Shift+Tab types his
-// own name over it.
+// own name over it; its letter, pressed in the box, selects what was typed there.
 TEST_F(LogonWindowTest, AnotherClerksNameReplacesTheProposedOneHoweverTheBoxIsReached)
 {
     const struct {
@@ -145,6 +145,14 @@ TEST_F(LogonWindowTest, AnotherClerksNameReplacesTheProposedOneHoweverTheBoxIsRe
         {"clic", [](frmLogon& w) { QTest::mouseClick(w.txtUsuario, Qt::LeftButton); }},
         {"Alt+N", [](frmLogon& w) { QTest::keyClick(w.windowHandle(), Qt::Key_N, Qt::AltModifier); }},
         {"Mayús+Tab", [](frmLogon& w) { QTest::keyClick(w.txtPassword, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        // Already in the box, with a name begun.
+        {"clic, otro nombre y Alt+N",
+         [](frmLogon& w) {
+             QTest::mouseClick(w.txtUsuario, Qt::LeftButton);
+             QApplication::processEvents();
+             QTest::keyClicks(w.txtUsuario, QStringLiteral("LUIS"));
+             QTest::keyClick(w.windowHandle(), Qt::Key_N, Qt::AltModifier);
+         }},
     };
     for (const auto& f : formas) {
         SCOPED_TRACE(f.como);

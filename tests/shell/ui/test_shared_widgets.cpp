@@ -1,12 +1,16 @@
 // The widgets and adaptors that windows of every subsystem share, driven offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
+#include <QWindow>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "shell/ui/edit_fields.h"
@@ -87,6 +91,42 @@ TEST(SharedWidgets, ProgressBarsShowCountsAndTexts)
     auto* part = status.findChild<QLabel*>(QStringLiteral("parte1"));
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->text(), QStringLiteral(" Borrando recintos"));
+}
+
+// The operation goes on whatever is pressed: Escape or a close request from the window manager leave its window on the
+// screen, and ask the operation to stop only where it can be stopped (the upgrade's cannot).
+TEST(SharedWidgets, EscapeOrACloseRequestNeverHidesTheProgressWindowAndCancelsOnlyWhereItCan)
+{
+    const struct {
+        const char* como;
+        std::function<void(frmTrabajando&)> pide;
+    } formas[] = {
+        {"Escape", [](frmTrabajando& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        // As the window system delivers it: to the window, not to the widget.
+        {"cierre",
+         [](frmTrabajando& w) {
+             QCloseEvent cierre;
+             QApplication::sendEvent(w.windowHandle(), &cierre);
+         }},
+    };
+    for (const auto& f : formas)
+        for (const bool cancelable : {false, true}) {
+            SCOPED_TRACE(std::string(f.como) + (cancelable ? " cancelable" : ""));
+            TrabajandoWindow window;
+            ProgressSink& progress =
+                window.Muestra(QStringLiteral("Actualizando la base de datos"), QString(), cancelable);
+            frmTrabajando* w = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<frmTrabajando*>(top); t && t->isVisible()) w = t;
+            ASSERT_NE(w, nullptr);
+            progress.setRange(0, 10);
+            progress.setValue(4);
+            f.pide(*w);
+            QApplication::processEvents();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->barTrabajando->value(), 4);
+            EXPECT_EQ(progress.cancelled(), cancelable);
+        }
 }
 
 TEST(SharedWidgets, ProgressWindowShowsCaptionAndCancelAndCloses)
