@@ -306,7 +306,9 @@ Resultado PreCargarBaseDatos(cClaseDatosADO& datos, const QString& cifNif, const
         progreso.setValue(0);
         int hechas = 0;
         for (const auto& [sentencia, valores] : guion) {
-            if ((e = datos.Ejecutar(sentencia, false, valores))) return fallo(datos, prompter, e, procedimiento);
+            // Each statement gives its row the new identifier its first value holds.
+            if ((e = datos.EjecutarConId(kD00DER, sentencia, false, valores)))
+                return fallo(datos, prompter, e, procedimiento);
             progreso.setValue(++hechas);
         }
     }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 #include "shell/text/settings.h"
 #include "shell/text/error.h"
@@ -101,6 +102,12 @@ struct Municipio {
     QString tipoZona;  // zone type of the natural-handicap allowance
 };
 
+// A line whose municipality or crop is in no row of its table: the first pass stops there.
+struct LineaSinFila {
+    LineaResumen linea;
+    bool sinMunicipio = false;  // else its crop
+};
+
 class Ejecucion {
 public:
     Ejecucion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, cClaseDatosDAO* sigpac,
@@ -117,8 +124,9 @@ public:
     const Settings::CodigosTotales codigosTotales;  // read once at the start of the run
 
     bool modificacion = false;
-    bool errorCampos = false;  // some line's field checks wrote a finding
-    bool pasoFallido = false;  // a step reported its failure and stopped the run
+    bool errorCampos = false;                  // some line's field checks wrote a finding
+    bool pasoFallido = false;                  // a step reported its failure and stopped the run
+    std::optional<LineaSinFila> lineaSinFila;  // where the first pass stopped: the run keeps its findings
     TablaErroresPAG erroresPAG{ErrorPAG{}};
 
     // Work sets of the summaries.

@@ -139,10 +139,11 @@ bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QSt
                                          false, {cifNif, solicitud}))
                 return x;
             for (const UsoDerecho& u : reparto.usos)
-                if (Error x = datos.Ejecutar(QStringLiteral("INSERT INTO T00RDU VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                             false,
-                                             {datos.CalculaRowId(), cifNif, solicitud, u.numOrd, u.id, u.importe, u.usa,
-                                              u.proporcion, datos.Usuario(), sello}))
+                if (Error x = datos.EjecutarConId(
+                        QStringLiteral("T00RDU"),
+                        QStringLiteral("INSERT INTO T00RDU VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), false,
+                        {datos.CalculaRowId(), cifNif, solicitud, u.numOrd, u.id, u.importe, u.usa, u.proporcion,
+                         datos.Usuario(), sello}))
                     return x;
             return {};
         });

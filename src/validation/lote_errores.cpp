@@ -102,7 +102,10 @@ void LoteErrores::graba()
         for (const QList<FilaError>& filas : hallazgos) {
             // A row that fails leaves nothing of itself; a finding of several rows is undone whole.
             Error f = filas.size() > 1 ? datos_.EnPuntoDeRetorno([&] { return escribe(filas); }) : escribe(filas);
-            if (!f) continue;
+            if (!f) {
+                if (transaccion_ == Transaccion::Abierta) escritos_.append(filas);
+                continue;
+            }
             if (!datos_.Conexion().inTransaction()) return f;  // the database gave the whole transaction up
             fallos.append(f);
         }
@@ -149,6 +152,27 @@ Error LoteErrores::terminaTransaccion(bool confirma)
             (void)datos_.CancelarTransaccion();
         }
     }
+    escritos_.clear();
+    transaccion_ = Transaccion::Ninguna;
+    sueltaAvisos();
+    return e;
+}
+
+Error LoteErrores::terminaConservandoHallazgos(const std::function<Error(QList<QList<FilaError>>&)>& prepara)
+{
+    if (transaccion_ != Transaccion::Abierta) return terminaTransaccion(false);
+    QList<QList<FilaError>> hallazgos = std::exchange(escritos_, {});
+    hallazgos.append(std::exchange(retenidos_, {}));
+    (void)datos_.CancelarTransaccion();
+    // What they report meanwhile is held, as in the run's transaction, and told once this one has ended.
+    Error e = datos_.EnTransaccion([&]() -> Error {
+        if (Error x = prepara(hallazgos)) return x;
+        retenidos_ = std::move(hallazgos);
+        graba();
+        return {};
+    });
+    retenidos_.clear();
+    escritos_.clear();
     transaccion_ = Transaccion::Ninguna;
     sueltaAvisos();
     return e;
@@ -159,6 +183,7 @@ void LoteErrores::pausa()
     graba();
     if (transaccion_ != Transaccion::Abierta) return;
     Error e = datos_.ConfirmarTransaccion();
+    escritos_.clear();
     transaccion_ = Transaccion::EnPausa;
     sueltaAvisos();
     if (e) {

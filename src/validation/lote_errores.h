@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "shell/text/error.h"
 #include "shell/text/interaction.h"
@@ -68,6 +69,10 @@ public:
     // Commits it, or with `confirma` false undoes it with the findings still held; then tells what was held. The
     // commit's error is returned (its writes are undone then).
     [[nodiscard]] Error terminaTransaccion(bool confirma);
+    // Undoes it as terminaTransaccion(false) does, but for its findings: those it wrote and those still held go in
+    // again, in a transaction of their own after what `prepara` writes there (`prepara` may change them first).
+    // That transaction's error is returned (nothing of it is written then).
+    [[nodiscard]] Error terminaConservandoHallazgos(const std::function<Error(QList<QList<FilaError>>&)>& prepara);
     // A commit before a question or a begin after it failed: the run's writes are not one whole.
     bool transaccionFallida() const { return fallida_; }
 
@@ -119,6 +124,7 @@ private:
     Prompter& prompter_;
     const QString modulo_;
     QList<QList<FilaError>> retenidos_;
+    QList<QList<FilaError>> escritos_;  // written in the run's transaction, which may yet be undone
     int pasos_ = 0;
     enum class Transaccion { Ninguna, Abierta, EnPausa };
     Transaccion transaccion_ = Transaccion::Ninguna;

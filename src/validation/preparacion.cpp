@@ -16,13 +16,17 @@ void Renumerando(Ejecucion& run)
         run.informa(e, QStringLiteral("Renumerando"));
 }
 
+Error BorrarHallazgosValidacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+{
+    return datos.Ejecutar(
+        QStringLiteral("DELETE FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = ? AND FERRTIPERR = 'S'"), false,
+        {cifNif, solicitud});
+}
+
 Error BorrarResultadosValidacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
     return datos.EnTransaccion([&]() -> Error {
-        if (Error e = datos.Ejecutar(
-                QStringLiteral("DELETE FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = ? AND FERRTIPERR = 'S'"),
-                false, {cifNif, solicitud}))
-            return e;
+        if (Error e = BorrarHallazgosValidacion(datos, cifNif, solicitud)) return e;
         for (const char* codigo : {"REM", "RBA", "REC", "RER", "REI", "RIP", "RMA"}) {
             const QString c = QLatin1String(codigo);
             if (Error e =

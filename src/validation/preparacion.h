@@ -17,6 +17,8 @@ inline constexpr int kPrimeraParcelaModificada = 601;
 // following. A failure is reported and the run goes on with the numbers as they are.
 void Renumerando(Ejecucion& run);
 
+// Deletes the application's findings of type "S".
+[[nodiscard]] Error BorrarHallazgosValidacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 // Deletes the application's findings of type "S" and its summary rows of the previous run, in one transaction.
 [[nodiscard]] Error BorrarResultadosValidacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 

@@ -130,8 +130,10 @@ Error linea(Ejecucion& run, const LineaResumen& l)
     if (ValidacionesPantalla(run, l)) run.errorCampos = true;
     const Producto producto = productoDe(run, cultivo, e);
     if (e) return e;
-    if (!municipio.existe) return sinFila(QStringLiteral("M00MUN"), QStringLiteral("FMUNNOMBRE"));
-    if (!producto.existe) return sinFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDNOMBRE"));
+    if (!municipio.existe || !producto.existe) {
+        run.lineaSinFila = LineaSinFila{l, !municipio.existe};
+        return ErrorLineaSinFila(*run.lineaSinFila);
+    }
     // Built in one go: the caption changes on every line.
     run.rotulo(QStringLiteral("Calculando resúmenes (") % prv % QLatin1Char(',') % mun % QLatin1Char(',') %
                Values::asText(l.poligono) % QLatin1Char(',') % Values::asText(l.parcela) % QStringLiteral(") ") %
@@ -251,6 +253,22 @@ Error linea(Ejecucion& run, const LineaResumen& l)
 }
 
 }  // namespace
+
+Error ErrorLineaSinFila(const LineaSinFila& sinFila)
+{
+    const LineaResumen& l = sinFila.linea;
+    const auto numero = [](const QVariant& v) { return QString::number(Values::asInteger(v)); };
+    const QString linea = numero(l.numPac), parcela = numero(l.numPa), impreso = numero(l.numImp);
+    const QString provincia = Values::asText(l.codPrv), municipio = Values::asText(l.codMun);
+    const QString poligono = numero(l.poligono), parcelaSigpac = numero(l.parcela), recinto = numero(l.recinto);
+    // One pass over the text: a code that holds "%1" is written as it is.
+    const QString texto = sinFila.sinMunicipio
+                              ? kTextoMunicipioSinFila.arg(linea, parcela, impreso, provincia, municipio, poligono,
+                                                           parcelaSigpac, recinto)
+                              : kTextoCultivoSinFila.arg(linea, parcela, impreso, provincia, municipio, poligono,
+                                                         parcelaSigpac, recinto, l.cultivo());
+    return Error::make(ErrorNumber::FieldNotInBuffer, texto);
+}
 
 bool LineaConResumen(const QString& lineasAyuda)
 {

@@ -28,9 +28,20 @@ struct ColumnasLinea {
 LineaResumen LeeLinea(const RowList& lineas, int fila, const ColumnasLinea& columnas);
 LineaResumen LeeLinea(const RowList& lineas, int fila);
 
+// What the clerk is told of a line whose municipality or crop is in no row of its table.
+inline const QString kTextoMunicipioSinFila = QStringLiteral(
+    "La línea %1 de la parcela agrícola %2 del impreso %3 (provincia %4, municipio %5, polígono %6, parcela %7, "
+    "recinto %8) tiene el municipio %5, que no está en la tabla de municipios. Corríjala y valide de nuevo.");
+inline const QString kTextoCultivoSinFila = QStringLiteral(
+    "La línea %1 de la parcela agrícola %2 del impreso %3 (provincia %4, municipio %5, polígono %6, parcela %7, "
+    "recinto %8) tiene el cultivo %9, que no está en la tabla de productos. Corríjala y valide de nuevo.");
+// The error that stops the run on such a line, naming the line and the code.
+Error ErrorLineaSinFila(const LineaSinFila& sinFila);
+
 // The first pass over the line set: the field checks, the nut-tree controls (not for a modification) and the
 // accumulation of the work sets, totals, lists and flags of every line, in order. An error ends the run; a
-// crop or municipality missing from the reference tables ends it after the line's field checks.
+// crop or municipality missing from the reference tables ends it after the line's field checks, with the line
+// noted in run.lineaSinFila.
 [[nodiscard]] Error PrimeraPasada(Ejecucion& run, const RowList& lineas);
 
 }  // namespace ResumenSuperficies

@@ -185,6 +185,49 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     return {};
 }
 
+// The application's parcels: Id, form and number.
+RowList parcelasSolicitud(cClaseDatosADO& d, const Ejecucion& run, Error& e)
+{
+    return d.LeerLista(
+        QStringLiteral("SELECT Id, FPAGNUMIMP, FPAGNUMPA FROM D00PAG WHERE FPAGCIFNIF = ? AND FPAGCODSOL = ?"),
+        {run.cifNif, run.solicitud}, e);
+}
+
+// A run that stopped on a line whose municipality or crop is in no row of its table is undone but for its findings,
+// which replace the earlier ones, so that the clerk sees what it found up to that line. They and the line in
+// `parada` are told by the parcel numbers the database keeps, which the undone renumbering may have changed.
+Error conservaHallazgos(Ejecucion& run, Error& parada)
+{
+    cClaseDatosADO& d = run.datos;
+    Error e;
+    const RowList renumeradas = parcelasSolicitud(d, run, e);
+    if (e) {
+        (void)run.hallazgos.terminaTransaccion(false);
+        return e;
+    }
+    return run.hallazgos.terminaConservandoHallazgos([&](QList<QList<FilaError>>& hallazgos) -> Error {
+        Error x;
+        const RowList guardadas = parcelasSolicitud(d, run, x);
+        if (x) return x;
+        QHash<qint64, qint64> numeroGuardado;  // by Id
+        for (const QVariantList& p : guardadas.rows()) numeroGuardado.insert(p[0].toLongLong(), p[2].toLongLong());
+        QHash<QPair<qint64, qint64>, qint64> numeros;  // form and number in the run -> number kept
+        for (const QVariantList& p : renumeradas.rows())
+            if (const auto it = numeroGuardado.constFind(p[0].toLongLong()); it != numeroGuardado.constEnd())
+                numeros.insert({p[1].toLongLong(), p[2].toLongLong()}, *it);
+        const auto guardado = [&](const QVariant& impreso, QVariant& parcela) {
+            const auto it = numeros.constFind({Values::asInteger(impreso), Values::asInteger(parcela)});
+            if (it != numeros.constEnd()) parcela = *it;
+        };
+        for (QList<FilaError>& filas : hallazgos)
+            for (FilaError& f : filas) guardado(f.impreso, f.parcelaAgricola);
+        LineaResumen& linea = run.lineaSinFila->linea;
+        guardado(linea.numImp, linea.numPa);
+        parada = ErrorLineaSinFila(*run.lineaSinFila);
+        return BorrarHallazgosValidacion(d, run.cifNif, run.solicitud);
+    });
+}
+
 }  // namespace
 
 bool ResumenSup(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, cClaseDatosDAO* sigpac,
@@ -196,9 +239,10 @@ bool ResumenSup(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progres
     bool completa = false;
     Error e = ejecuta(run, tipoProducto, reloj, completa);
     // A run that failed, or that a step stopped after reporting its failure, is undone whole: the application keeps
-    // the results of the run before it. One stopped by the user's answer or by a message keeps what it wrote.
+    // the results of the run before it. One stopped by the user's answer or by a message keeps what it wrote; one
+    // stopped by a line's reference data keeps its findings alone.
     const bool fallida = e || run.pasoFallido;
-    const Error alConfirmar = run.hallazgos.terminaTransaccion(!fallida);
+    const Error alConfirmar = run.lineaSinFila ? conservaHallazgos(run, e) : run.hallazgos.terminaTransaccion(!fallida);
     // The header buffers saved within undone writes read again as the database holds them.
     if (fallida || alConfirmar) (void)Funciones::LeerDatosSolicitud(datos, cifNif, solicitud);
     if (!e) e = alConfirmar;

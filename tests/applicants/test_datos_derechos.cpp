@@ -305,6 +305,40 @@ TEST(DatosDerechos, DatabaseImportsOwnAndLeasedEntitlementsInOneTransaction)
     EXPECT_NE(d[2].rowId, oldId);
 }
 
+// Two workstations loading two applicants' entitlements in the same second, their counters alike, compute the same
+// identifiers: the second takes the next ones and its entitlements are stored.
+TEST(DatosDerechos, TwoWorkstationsLoadingAtOnceStoreBothApplicantsEntitlements)
+{
+    Derechos o;
+    const QString otro = QStringLiteral("87654321X");
+    o.solicitante(otro);
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(o.t.path()));
+    ASSERT_FALSE(db.applySharedFileSettings());
+    cClaseDatosADO otroPuesto;
+    otroPuesto.Conexion(std::move(db));
+    otroPuesto.directorio(o.t.folder());
+    otroPuesto.Usuario(QStringLiteral("0002"));
+    FakePrompter avisos;
+    otroPuesto.setPrompter(&avisos);
+    const QDateTime ahora(QDate(2013, 4, 15), QTime(12, 0));
+    for (cClaseDatosADO* d : {o.datos.get(), &otroPuesto}) d->setClock([ahora] { return ahora; });
+    ASSERT_EQ(o.baseDatos(false, false), DatosDerechos::Resultado::Importado);
+    EXPECT_EQ(DatosDerechos::Aceptar(otroPuesto, otro, DatosDerechos::Origen::BaseDatos,
+                                     QDir(o.t.folder()).filePath(QStringLiteral("Derechos.mdb")), false, false, avisos,
+                                     o.progreso, o.seleccion),
+              DatosDerechos::Resultado::Importado)
+        << (avisos.errors.isEmpty() ? std::string() : avisos.errors.at(0).description.toStdString());
+    QStringList filas;
+    auto st = o.t.db().prepare(QStringLiteral(
+        "SELECT (Id - (SELECT min(Id) FROM D00DER)) || '|' || FDERCIFNIF || '|' || FDERID FROM D00DER ORDER BY Id"));
+    while (st.step() == 100) filas << st.column(0).toString();
+    EXPECT_EQ(filas,
+              (QStringList{QStringLiteral("0|12345678Z|E13000000000101"), QStringLiteral("1|87654321X|E13000000000301"),
+                           QStringLiteral("100|12345678Z|E13000000000102"),
+                           QStringLiteral("101|87654321X|E13000000000302")}));
+}
+
 TEST(DatosDerechos, DatabaseWithoutTheApplicantsEntitlementsWarns)
 {
     Derechos o;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dataaccess_support.h"
+#include "db_snapshot.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/text/presence.h"
@@ -188,6 +189,44 @@ TEST_F(Ado, DuplicateIdTakesTheNextValueOtherDuplicatesFailAtOnce)
     f.exec(QStringLiteral("DELETE FROM D00SOL WHERE Id=1100"));
     ASSERT_FALSE(d->Nuevo(QStringLiteral("D00SOL"), false, std::nullopt, 1000));
     EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Id")).toLongLong(), 1100);
+}
+
+// Two workstations whose clocks and counters agree compute the same identifiers: the second to insert takes the next
+// one, through the data object's insert as through a statement of its own.
+TEST_F(Ado, TwoConnectionsWithOneClockInsertUnderDistinctIdentifiers)
+{
+    const struct {
+        const char* nombre;
+        std::function<Error(cClaseDatosADO&, const QString& cif)> inserta;
+    } casos[] = {
+        {"Nuevo",
+         [](cClaseDatosADO& d, const QString& cif) {
+             d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF"), cif);
+             return d.Nuevo(QStringLiteral("D00DEC"), false);
+         }},
+        {"EjecutarConId",
+         [](cClaseDatosADO& d, const QString& cif) {
+             return d.EjecutarConId(QStringLiteral("D00DEC"),
+                                    QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF) VALUES (?, ?)"), false,
+                                    {d.CalculaRowId(), cif});
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        f.exec(QStringLiteral("DELETE FROM D00DEC"));
+        auto a = connect(QStringLiteral("0001"));
+        auto b = connect(QStringLiteral("0002"));
+        for (const char* cif : {"A", "B"}) {
+            ASSERT_FALSE(c.inserta(*a, QLatin1String(cif)));
+            const Error e = c.inserta(*b, QLatin1String(cif) + QStringLiteral("2"));
+            EXPECT_FALSE(e) << e.description.toStdString();
+        }
+        const qint64 primera = (450878400LL * 1000 + 1) * 100;  // 15/04/2013 12:00:00, counter 1
+        EXPECT_EQ(
+            DbSnapshot::rows(f.raw(), QStringLiteral("SELECT Id - ?, FDECCIFNIF FROM D00DEC ORDER BY Id"), {primera}),
+            (QStringList{QStringLiteral("i:0|t:A"), QStringLiteral("i:1|t:A2"), QStringLiteral("i:100|t:B"),
+                         QStringLiteral("i:101|t:B2")}));
+    }
 }
 
 TEST_F(Ado, SecondOfTwoStaleUpdatesGets9001EvenWithinTheSameSecond)

@@ -245,6 +245,31 @@ TEST_F(ImportesSuperficie, ASpreadThatCannotBeWrittenLeavesTheOldEntitlementRows
     EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("CalculoFinalImporteRPU"));
 }
 
+// Two workstations spreading the entitlements of two applications of equal size in the same second, their counters
+// alike, compute the same identifiers: the second takes the next ones and its spread is stored.
+TEST_F(ImportesSuperficie, TwoWorkstationsSpreadingAtOnceStoreBothSpreads)
+{
+    pagoUnico();
+    const QString otro = QStringLiteral("22222222J");
+    lineaOtroSolicitante(otro, kSol, QStringLiteral("03"), QStringLiteral("005"), 2, 1, 1, 12.5, QStringLiteral("AU"),
+                         12.5);
+    derecho(1, 1, 5, 1000, 0, otro);
+    derecho(2, 1, 10, 3000, 0, otro);
+    FakePrompter avisos;
+    cClaseDatosADO otroPuesto;
+    ASSERT_TRUE(ConectaComoVentanas(otroPuesto, t.path(), t.folder(), avisos));
+    const QDateTime ahora(QDate(2013, 4, 15), QTime(12, 0));
+    for (cClaseDatosADO* d : {&datos, &otroPuesto}) d->setClock([ahora] { return ahora; });
+    ImportesRPU importes;
+    ASSERT_TRUE(CalculoFinalImporteRPU(datos, prompter, kCif, kSol, importes));
+    EXPECT_TRUE(CalculoFinalImporteRPU(otroPuesto, avisos, otro, kSol, importes))
+        << (avisos.errors.isEmpty() ? std::string() : avisos.errors.at(0).description.toStdString());
+    EXPECT_EQ(textos(QStringLiteral("SELECT Id - (SELECT min(Id) FROM T00RDU), FRDUCIFNIF, FRDUNUMORD FROM T00RDU "
+                                    "ORDER BY Id")),
+              (QStringList{QStringLiteral("0|11111111H|2"), QStringLiteral("1|22222222J|2"),
+                           QStringLiteral("100|11111111H|1"), QStringLiteral("101|22222222J|1")}));
+}
+
 TEST_F(ImportesSuperficie, WithoutTheSinglePaymentTheEntitlementRowsStay)
 {
     pagoUnico();

@@ -167,7 +167,7 @@ TEST_F(ResumenSup, ARunThatFailsGivesFalseAndLeavesTheEarlierResultsWhole)
         const char* falla;  // a statement that makes the next run fail
         const char* procedimiento;
     } casos[] = {
-        {"a crop in no reference table", "UPDATE D00PAG SET FPAGCODPRD = '998' WHERE FPAGNUMPA = 5", "ResumenSup"},
+        {"an ASR list out of its rows", "UPDATE D00PAG SET FPAGCUAASR = '17' WHERE FPAGNUMPA = 5", "ResumenSup"},
         {"the entitlement spread refused",
          "CREATE TRIGGER SinReparto BEFORE INSERT ON T00RDU BEGIN SELECT RAISE(ABORT, 'rechazado'); END",
          "CalculoFinalImporteRPU"},
@@ -198,7 +198,65 @@ TEST_F(ResumenSup, ARunThatFailsGivesFalseAndLeavesTheEarlierResultsWhole)
         EXPECT_EQ(vigilante.errors.at(0).module, QStringLiteral("ResumenSuperficies"));
         EXPECT_FALSE(vigilante.conTransaccion);
         EXPECT_EQ(datos.nivelTransaccion(), 0);
-        t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCODPRD = '001'"));
+        t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR = '0' WHERE FPAGNUMPA = 5"));
+    }
+}
+
+// A line whose municipality (a code with a letter, as a line imported from another office's file may hold it) or
+// crop is in no row of its table stops the run: the clerk is told the line and the code, and the findings found up
+// to it, the line's own among them, replace the earlier ones with the parcel numbers the database keeps. The run's
+// other writes, its renumbering among them, are undone.
+TEST_F(ResumenSup, ALineWithoutItsMunicipalityOrCropStopsTheRunNamingItAndKeepsTheFindingsBefore)
+{
+    const struct {
+        const char* nombre;
+        const char* cultivo;
+        const char* municipio;
+        const char* texto;
+        const char* hallazgo;  // of the line: code, form, parcel
+    } casos[] = {
+        {"a municipality with a letter", "001", "0A5",
+         "La línea 1 de la parcela agrícola 5 del impreso 1 (provincia 03, municipio 0A5, polígono 1, parcela 5, "
+         "recinto 1) tiene el municipio 0A5, que no está en la tabla de municipios. Corríjala y valide de nuevo.",
+         "107|1|5"},
+        {"a crop in no row", "998", "005",
+         "La línea 1 de la parcela agrícola 5 del impreso 1 (provincia 03, municipio 005, polígono 1, parcela 5, "
+         "recinto 1) tiene el cultivo 998, que no está en la tabla de productos. Corríjala y valide de nuevo.",
+         "101|1|5"},
+    };
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1"));
+    t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, FDERSUPERF, FDERIMPORT, "
+                          "FDERJUSSUP) VALUES (?, 1, ?, 'D1', 1, 1, 300, 0)"),
+           {++id_, kCif});
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("U"));
+    lineaSimple(1, 1, 1);
+    parcela(1, 3, QStringLiteral("001"), QStringLiteral("hr"));  // 105, as parcel 2 once renumbered
+    lineaSimple(1, 3, 1);
+    const auto hallazgos = [&] {
+        return textos(QStringLiteral("SELECT FERRCODERR || '|' || FERRNUMIMP || '|' || FERRNUMPA FROM D00ERR WHERE "
+                                     "FERRTIPERR = 'S' ORDER BY FERRNUMERO, FERRNUMORD"));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(valida()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(textos(QStringLiteral("SELECT * FROM T00RDU")).isEmpty());
+        ASSERT_NE(hallazgos(), (QStringList{QStringLiteral("105|1|2"), QLatin1String(c.hallazgo)}));
+        // Parcel 5, renumbered 3 by the run.
+        parcela(1, 5, QLatin1String(c.cultivo), QStringLiteral("A"));
+        linea(1, 5, 1, QStringLiteral("03"), QLatin1String(c.municipio), 1, 5, 1, 1);
+        const QStringList antes = DbSnapshot::everything(t.db(), {QStringLiteral("D00ERR")});
+        PrompterVigilante vigilante(datos.Conexion());
+        QString tipo;
+        EXPECT_FALSE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+        EXPECT_EQ(hallazgos(), (QStringList{QStringLiteral("105|1|2"), QLatin1String(c.hallazgo)}));
+        EXPECT_EQ(cambios(antes, DbSnapshot::everything(t.db(), {QStringLiteral("D00ERR")})), QStringList());
+        ASSERT_EQ(vigilante.errors.size(), 1);
+        EXPECT_EQ(vigilante.errors.at(0).description, QString::fromUtf8(c.texto));
+        EXPECT_EQ(vigilante.errors.at(0).procedure, QStringLiteral("ResumenSup"));
+        EXPECT_FALSE(vigilante.conTransaccion);
+        EXPECT_EQ(datos.nivelTransaccion(), 0);
+        t.exec(QStringLiteral("DELETE FROM D00PAC WHERE FPACNUMPA = 5"));
+        t.exec(QStringLiteral("DELETE FROM D00PAG WHERE FPAGNUMPA = 5"));
     }
 }
 

@@ -957,7 +957,6 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
         for (int i = 0; i < names.size(); ++i) {
             const int c = info->index.value(NoCase(names[i]), -1);
             if (c < 0) continue;
-            if (c == info->id) plan.idParameter = static_cast<int>(plan.from.size());
             if (!plan.from.isEmpty()) {
                 columns += QLatin1Char(',');
                 marks += QLatin1Char(',');
@@ -980,44 +979,37 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
         }
         plan.generation = buffer.names->generation;
     }
-    int duplicates = 0;
-    for (;;) {
-        e = retrying(retry, [&] {
-            SqliteStatement& st = *plan.statement;
-            Error x;
-            // Texts go in as UTF-8 written once into the plan's own room, which outlives the statement's run.
-            QByteArray& room = plan.utf8;
-            room.resize(0);
-            for (const int from : plan.from) {
-                const QVariant& v = buffer.values[from];
-                if (v.typeId() == QMetaType::QString) appendUtf8(room, *static_cast<const QString*>(v.constData()));
-            }
-            const char* text = room.constData();
-            for (int p = 0; p < plan.from.size() && !x; ++p) {
-                const QVariant& v = buffer.values[plan.from[p]];
-                const Kind kind = plan.kinds[p];
-                if (v.typeId() == QMetaType::QString) {
-                    const int size = utf8Size(*static_cast<const QString*>(v.constData()));
-                    if (sqlite3_bind_text(st.handle(), p + 1, text, size, SQLITE_STATIC) != SQLITE_OK)
-                        x = db_.errorFor(SQLITE_ERROR);
-                    text += size;
-                } else {
-                    x = kind == Kind::Real || kind == Kind::Boolean ? st.bind(p + 1, storedForm(v, kind))
-                                                                    : st.bind(p + 1, v);
-                }
-            }
-            if (!x) x = st.execute();
-            st.reset();
-            return x;
-        });
-        if (!e) break;
-        // Identifiers leave 99 free values after each: a clash takes the next one, other clashes are errors.
-        if (plan.idParameter >= 0 && duplicates < 100 && isIdDuplicate(e, info->name)) {
-            ++duplicates;
-            ++id;
-            buffer.set(kId, id);
-            continue;
+    qint64 inBuffer = id;
+    e = withFreeId(info->name, id, retry, [&] {
+        if (id != inBuffer) buffer.set(kId, inBuffer = id);
+        SqliteStatement& st = *plan.statement;
+        Error x;
+        // Texts go in as UTF-8 written once into the plan's own room, which outlives the statement's run.
+        QByteArray& room = plan.utf8;
+        room.resize(0);
+        for (const int from : plan.from) {
+            const QVariant& v = buffer.values[from];
+            if (v.typeId() == QMetaType::QString) appendUtf8(room, *static_cast<const QString*>(v.constData()));
         }
+        const char* text = room.constData();
+        for (int p = 0; p < plan.from.size() && !x; ++p) {
+            const QVariant& v = buffer.values[plan.from[p]];
+            const Kind kind = plan.kinds[p];
+            if (v.typeId() == QMetaType::QString) {
+                const int size = utf8Size(*static_cast<const QString*>(v.constData()));
+                if (sqlite3_bind_text(st.handle(), p + 1, text, size, SQLITE_STATIC) != SQLITE_OK)
+                    x = db_.errorFor(SQLITE_ERROR);
+                text += size;
+            } else {
+                x = kind == Kind::Real || kind == Kind::Boolean ? st.bind(p + 1, storedForm(v, kind))
+                                                                : st.bind(p + 1, v);
+            }
+        }
+        if (!x) x = st.execute();
+        st.reset();
+        return x;
+    });
+    if (e) {
         abortWrite(scope);
         return sourced(e, source);
     }
@@ -1295,6 +1287,29 @@ Error DataAccess::Ejecutar(const QString& sql, bool transaccion, const QVariantL
     Error e = beginWrite(transaccion, false, scope, retry);
     if (e) return sourced(e, source);
     e = execute(sql, params, retry);
+    if (e) {
+        abortWrite(scope);
+        return sourced(e, source);
+    }
+    if ((e = endWrite(scope, retry))) return sourced(e, source);
+    return {};
+}
+
+Error DataAccess::EjecutarConId(const QString& tabla, const QString& sql, bool transaccion, QVariantList params,
+                                qsizetype posicionId)
+{
+    static const QString source = QStringLiteral("CDatos: Ejecutar");
+    Retry retry{rules_.limitOther};
+    Scope scope;
+    Error e = beginWrite(transaccion, false, scope, retry);
+    if (e) return sourced(e, source);
+    qint64 id = params.value(posicionId).toLongLong();
+    e = withFreeId(stripBrackets(tabla), id, retry, [&] {
+        params[posicionId] = id;
+        Error x;
+        auto st = db_.cached(sql, &x);
+        return x ? x : run(*st, params);
+    });
     if (e) {
         abortWrite(scope);
         return sourced(e, source);

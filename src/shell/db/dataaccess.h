@@ -91,6 +91,10 @@ public:
     [[nodiscard]] Error Borrar(const QString& tabla, bool transaccion);
     // Runs one statement with bound values.
     [[nodiscard]] Error Ejecutar(const QString& sql, bool transaccion, const QVariantList& params = {});
+    // The same for a statement that gives a row of `tabla` the new identifier params[posicionId]: when another row
+    // holds it, the next one is taken, as Nuevo does.
+    [[nodiscard]] Error EjecutarConId(const QString& tabla, const QString& sql, bool transaccion, QVariantList params,
+                                      qsizetype posicionId = 0);
 
     // Runs a query into a list held in memory, on its first row.
     RowList LeerLista(const QString& sql, const QVariantList& params, Error& error);
@@ -155,6 +159,18 @@ protected:
     }
     // After a busy or locked error: waits, counts, and past the limit asks the user. False to give up.
     bool tryAgain(Retry& retry, const Error& e);
+    // Runs a write that gives a new row of `table` the identifier `id`, retried while busy. Identifiers leave 99
+    // free values after each: when another row holds it (another workstation took its identifiers in the same
+    // second), `id` becomes the next one and the write runs again, up to 100 times; other clashes are errors.
+    template <typename Write>
+    Error withFreeId(const QString& table, qint64& id, Retry& retry, Write&& write)
+    {
+        for (int clashes = 0;; ++clashes) {
+            Error e = retrying(retry, write);
+            if (!e || clashes == 100 || !isIdDuplicate(e, table)) return e;
+            ++id;
+        }
+    }
 
     qint64 CalculaRowIdImpl() { return rowIdAt(now()); }
     qint64 rowIdAt(const QDateTime& when);
@@ -239,8 +255,7 @@ protected:
         std::shared_ptr<SqliteStatement> statement;
         QList<int> from;    // buffer position of each bound value
         QList<Kind> kinds;  // kind of its column
-        int idParameter = -1;
-        QByteArray utf8;  // the texts of the row being written, bound without a copy
+        QByteArray utf8;    // the texts of the row being written, bound without a copy
     };
     struct TableInfo {
         QString name;  // as the database spells it
