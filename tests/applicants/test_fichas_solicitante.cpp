@@ -105,16 +105,21 @@ TEST_F(Explotaciones, NewHoldingsTakeTheNextOrderAndAChangedCodeAddsOne)
     EXPECT_EQ(SiguienteExplotacion(datos, QStringLiteral("00000000T")), 1);
 }
 
-TEST_F(Explotaciones, AHoldingListedInAClosedApplicationIsChangedOnlyWhenConfirmed)
+TEST_F(Explotaciones, AHoldingListedInAClosedOrRemittedApplicationIsChangedOnlyWhenConfirmed)
 {
     t.exec(QStringLiteral("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPPARAJE, FEXPCODPRV, "
                           "FEXPCODMUN, FEXPTIPEXP) VALUES (1, ?, 5, 'ES030010000001', 'VIEJO', '03', '001', 1)"),
            {kCif});
-    t.exec(QStringLiteral("INSERT INTO D00DEC (FDECCIFNIF, FDECCODSOL) VALUES (?, 2)"), {kCif});
-    t.exec(QStringLiteral("INSERT INTO D00DE2 (FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (?, 2, 2)"), {kCif});
-    t.exec(QStringLiteral("INSERT INTO D00PGR (FPGRCIFNIF, FPGRCODSOL) VALUES (?, 2)"), {kCif});
-    t.exec(QStringLiteral("INSERT INTO D00DPG (FDPGCIFNIF, FDPGCODSOL, FDPGCODEXP) VALUES (?, 2, 'ES030010000001')"),
-           {kCif});
+    // Application 1 is open: the warning names the lowest of the others, whose codes the holding goes into.
+    for (int solicitud : {1, 2, 3}) {
+        t.exec(QStringLiteral("INSERT INTO D00DEC (FDECCIFNIF, FDECCODSOL) VALUES (?, ?)"), {kCif, solicitud});
+        t.exec(QStringLiteral("INSERT INTO D00DE2 (FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (?, ?, 0)"),
+               {kCif, solicitud});
+        t.exec(QStringLiteral("INSERT INTO D00PGR (FPGRCIFNIF, FPGRCODSOL) VALUES (?, ?)"), {kCif, solicitud});
+        t.exec(QStringLiteral("INSERT INTO D00DPG (FDPGCIFNIF, FDPGCODSOL, FDPGCODEXP) VALUES (?, ?, "
+                              "'ES030010000001')"),
+               {kCif, solicitud});
+    }
     Explotacion x{QStringLiteral("ES030010000001"),
                   QStringLiteral("NUEVO"),
                   QStringLiteral("03"),
@@ -125,13 +130,20 @@ TEST_F(Explotaciones, AHoldingListedInAClosedApplicationIsChangedOnlyWhenConfirm
     const QString pregunta = QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de la "
                                             "solicitud nº 2\r\nno le coincidirá con el de la remesa\r\ny su solicitud "
                                             "perderá el carácter de COLABORADORA.\r\n\r\n¿Desea guardar los datos?");
-    p.answers = {Answer::No};
-    EXPECT_FALSE(GuardarExplotacion(datos, p, kCif, x).guardado);
-    EXPECT_EQ(p.texts(), QStringList{pregunta});
-    EXPECT_EQ(fila(QStringLiteral("SELECT FEXPPARAJE FROM D00EXP")), QStringLiteral("VIEJO"));
-    p.answers = {Answer::Yes};
-    EXPECT_TRUE(GuardarExplotacion(datos, p, kCif, x).guardado);
-    EXPECT_EQ(fila(QStringLiteral("SELECT FEXPPARAJE FROM D00EXP")), QStringLiteral("NUEVO"));
+    for (int estado : {2, 3, 4}) {
+        SCOPED_TRACE(estado);
+        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ? WHERE FDE2CODSOL > 1"), {estado});
+        t.exec(QStringLiteral("UPDATE D00EXP SET FEXPPARAJE = 'VIEJO'"));
+        p.log.clear();
+        p.answers = {Answer::No};
+        EXPECT_FALSE(GuardarExplotacion(datos, p, kCif, x).guardado);
+        EXPECT_EQ(p.texts(), QStringList{pregunta});
+        EXPECT_EQ(fila(QStringLiteral("SELECT FEXPPARAJE FROM D00EXP")), QStringLiteral("VIEJO"));
+        p.log.clear();
+        p.answers = {Answer::Yes};
+        EXPECT_TRUE(GuardarExplotacion(datos, p, kCif, x).guardado);
+        EXPECT_EQ(fila(QStringLiteral("SELECT FEXPPARAJE FROM D00EXP")), QStringLiteral("NUEVO"));
+    }
 }
 
 // ---- ear tags
