@@ -8,6 +8,8 @@ packages=(
   libsqlite3-dev sqlite3 libzip-dev libshp-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation xvfb xauth clang-format
+  # driving and looking at the windows under Xvfb by hand
+  xdotool x11-apps imagemagick openbox wmctrl
 )
 
 missing=()
