@@ -187,11 +187,17 @@ QString ConfirmacionRemesa(int solicitudes)
            (solicitudes != 1 ? QStringLiteral("es") : QString()) + QStringLiteral(" para remesar");
 }
 
+QString NoRemesadaPorCodigo(const QString& cual, long calculado, long guardado)
+{
+    return cual +
+           QStringLiteral(" no remesada porque el dígito de control de sus datos (%1) no es el de sus impresos (%2): "
+                          "imprímala de nuevo en definitiva")
+               .arg(Funciones::RellenaCeros(qlonglong(calculado), 5), Funciones::RellenaCeros(qlonglong(guardado), 5));
+}
+
 QString IncidenciaCodigoImpreso(long calculado, long guardado)
 {
-    return QStringLiteral("Solicitud no remesada porque el dígito de control de sus datos (%1) no es el de sus "
-                          "impresos (%2): imprímala de nuevo en definitiva")
-        .arg(Funciones::RellenaCeros(qlonglong(calculado), 5), Funciones::RellenaCeros(qlonglong(guardado), 5));
+    return NoRemesadaPorCodigo(QStringLiteral("Solicitud"), calculado, guardado);
 }
 
 QString AvisoRemesadaConOtroCodigo(const QString& cual, long nuevo, long remesado)

@@ -38,6 +38,8 @@ QString ConfirmacionRemesa(int solicitudes);
 // The incidence of a closed application whose block gives another code than the one it keeps, the code its final
 // forms carry (and its last sending): what to do, and both codes as the forms print them.
 QString IncidenciaCodigoImpreso(long calculado, long guardado);
+// The same words for what cual names ("Solicitud", "Ficha N").
+QString NoRemesadaPorCodigo(const QString& cual, long calculado, long guardado);
 // What a final print tells the clerk when it gives a remitted application or sheet a new code (cual: "La solicitud
 // N de NOMBRE (CIF)", or "La ficha …"): the agency holds the code it was remitted with; it must be remitted again.
 QString AvisoRemesadaConOtroCodigo(const QString& cual, long nuevo, long remesado);

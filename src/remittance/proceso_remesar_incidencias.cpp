@@ -1,5 +1,6 @@
 #include "remittance/proceso_remesar_incidencias.h"
 
+#include "remittance/proceso_remesar.h"
 #include "remittance/remesar_incidencias.h"
 #include "remittance/rptcertificadoremesaincidencias.h"
 #include "remittance/rptlistadoremesaincidencias.h"
@@ -8,7 +9,6 @@
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
-#include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
@@ -143,10 +143,7 @@ QString ConfirmacionRemesaFichas(int fichas)
 
 QString IncidenciaCodigoImpresoFicha(int numero, long calculado, long guardado)
 {
-    return QStringLiteral("Ficha %1 no remesada porque el dígito de control de sus datos (%2) no es el de sus impresos "
-                          "(%3): imprímala de nuevo en definitiva")
-        .arg(QString::number(numero), Funciones::RellenaCeros(qlonglong(calculado), 5),
-             Funciones::RellenaCeros(qlonglong(guardado), 5));
+    return Remesar::NoRemesadaPorCodigo(QStringLiteral("Ficha ") + QString::number(numero), calculado, guardado);
 }
 
 QString NombreFicheroRemesaFichas(const QString& entidad, int numero, const QString& provincia)
