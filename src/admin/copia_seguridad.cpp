@@ -108,11 +108,13 @@ Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permi
 void quitaRestos(const QString& carpetaBD)
 {
     QDir carpeta(carpetaBD);
-    const QStringList restos = carpeta.entryList(
-        {kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"), kFicheroExtraido,
-         kFicheroExtraido + QStringLiteral("-journal"), kFicheroExtraido + QStringLiteral("-wal"),
-         kFicheroExtraido + QStringLiteral("-shm"), kFicheroReemplazado},
-        QDir::Files | QDir::Hidden);
+    const QStringList restos =
+        carpeta.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"),
+                           kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"),
+                           kFicheroExtraido + QStringLiteral("-wal"), kFicheroExtraido + QStringLiteral("-shm"),
+                           kFicheroReemplazado, kFicheroReemplazado + QStringLiteral("-journal"),
+                           kFicheroReemplazado + QStringLiteral("-wal"), kFicheroReemplazado + QStringLiteral("-shm")},
+                          QDir::Files | QDir::Hidden);
     for (const QString& f : restos) carpeta.remove(f);
 }
 
@@ -124,50 +126,16 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
     sesion.rsMarcaExclusiva = std::move(marca);
 }
 
-// Every object of the database but SQLite's statistics: type, name, table and creating statement.
-QList<QVariantList> objetos(SqliteDatabase& db, Error& e)
-{
-    return db.rows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE "
-                                  "'sqlite\\_stat%' ESCAPE '\\'"),
-                   {}, &e);
-}
-
-// A backup holds what the program made and nothing that would run or be read in its place: no trigger, an index
-// only of a name the program gives one and as the program defines it (a key made unique or partial would refuse or
-// hide the office's rows), a view only of a name the program gives one (each is written again before the copy is
-// used, whatever its text), and every template table a table.
-bool soloObjetosDelPrograma(SqliteDatabase& db)
-{
-    const QHash<QString, Funciones::DefinicionIndice>& indices = Funciones::IndicesPrograma();
-    if (indices.isEmpty() || Schema::programTables().isEmpty() || Schema::programViews().isEmpty()) return false;
-    Error e;
-    const QList<QVariantList> todos = objetos(db, e);
-    if (e) return false;
-    for (const QVariantList& o : todos) {
-        const QString tipo = o.value(0).toString(), nombre = o.value(1).toString();
-        if (tipo == QLatin1String("trigger")) return false;
-        if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre.toLower())) return false;
-        if (tipo == QLatin1String("index")) {
-            const auto suyo = indices.constFind(nombre.toLower());
-            if (suyo == indices.constEnd()) return false;
-            const std::optional<Funciones::DefinicionIndice> d =
-                Funciones::LeeIndice(db, nombre, o.value(2).toString(), o.value(3).toString());
-            if (!d || *d != *suyo) return false;
-        } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre.toLower()) &&
-                   !TabParams::isUserViewName(nombre)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The views of the copy, whatever release wrote them, as this one writes them: the next start upgrades the rest.
 // Opened as the program opens the database it shares, so that the copy takes its place without a write-ahead log.
 Error rehaceVistas(const QString& fichero)
 {
     SqliteDatabase db;
     Error e = db.open(fichero);
-    if (!e) e = db.applySharedFileSettings();
+    if (!e) {
+        Funciones::AcotaConexion(db);
+        e = db.applySharedFileSettings();
+    }
     return e ? e : Schema::rebuildViews(db);
 }
 
@@ -199,18 +167,54 @@ int ultimaRemesa(SqliteDatabase& db, const NumeracionOficina& n, Error& e)
         .toInt();
 }
 
-// The last number of each numbering in the live database, with whatever it holds beside it (a write-ahead log
-// included): what the office sent. Nothing is written to it.
+// The logs SQLite keeps beside a database file.
+QStringList registrosDe(const QString& fichero)
+{
+    return {fichero + QStringLiteral("-journal"), fichero + QStringLiteral("-wal"), fichero + QStringLiteral("-shm")};
+}
+
+bool noEsBaseDatos(const Error& e)
+{
+    const int codigo = e.number & 0xff;
+    return codigo == SQLITE_NOTADB || codigo == SQLITE_CORRUPT;
+}
+
+// The live database opened as the program opens it, which deals with the logs beside it (a hot journal rolled back,
+// a write-ahead log folded in). A file that is not a database has its logs set aside under the replaced file's name
+// instead, to go with it: none is ever played into the file that takes its place.
+Error abreVivo(const QString& vivo, SqliteDatabase& db)
+{
+    Error e = db.open(vivo);
+    if (!e) e = db.applySharedFileSettings();
+    if (!e || !noEsBaseDatos(e)) return e;
+    db.close();
+    const QString apartado = QDir(QFileInfo(vivo).absolutePath()).filePath(kFicheroReemplazado);
+    const QStringList suyos = registrosDe(vivo), apartados = registrosDe(apartado);
+    for (qsizetype i = 0; i < suyos.size(); ++i) {
+        if (!QFileInfo::exists(suyos[i])) continue;
+        QFile::remove(apartados[i]);
+        if (!QFile::rename(suyos[i], apartados[i]))
+            return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(suyos[i]));
+    }
+    return e;
+}
+
+// The last number of each numbering in the live database, made whole first: what the office sent. Why it could not
+// be read goes to motivo.
 std::optional<QList<int>> numeracionViva(const QString& vivo, QString& motivo)
 {
     SqliteDatabase db;
-    Error e = db.open(vivo, SqliteDatabase::Mode::ExistingReadOnly);
+    Error e = abreVivo(vivo, db);
     QList<int> numeros;
-    if (!e) sqlite3_busy_timeout(db.handle(), 1000);
     for (const NumeracionOficina& n : kNumeraciones)
         if (!e) numeros << ultimaRemesa(db, n, e);
     if (!e) return numeros;
-    motivo = e.description;
+    if (e.number == ErrorNumber::FileNotFound || e.number == ErrorNumber::PathNotFound)
+        motivo = e.description;
+    else if (noEsBaseDatos(e))
+        motivo = kVivaIlegible;
+    else
+        motivo = kVivaSinNumeracion + QStringLiteral(": ") + e.description;
     return std::nullopt;
 }
 
@@ -222,7 +226,10 @@ Error conservaNumeracion(const QString& fichero, const QList<int>& vivos, QList<
 {
     SqliteDatabase db;
     Error e = db.open(fichero);
-    if (!e) e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!e) {
+        Funciones::AcotaConexion(db);
+        e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    }
     if (e) return e;
     QList<NumeracionConservada> tomadas;
     for (qsizetype i = 0; i < vivos.size() && !e; ++i) {
@@ -262,6 +269,12 @@ QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char
 QString MensajeTablasDistintas(const QString& diferencia)
 {
     return QStringLiteral("Las tablas de la copia de seguridad no son las del programa: ") + diferencia +
+           QLatin1Char('.');
+}
+
+QString MensajeObjetosDistintos(const QString& diferencia)
+{
+    return QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: ") + diferencia +
            QLatin1Char('.');
 }
 
@@ -325,23 +338,34 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
     return 0;
 }
 
-bool EsBaseDatosPrograma(const QString& fichero, QString* diferencia)
+bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
 {
+    // Judged from its text before any row is read: only then are its rows checked, when nothing of its own is left
+    // that the check would work out.
+    const Funciones::MemoriaAcotada memoria;
     SqliteDatabase db;
     if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
+    Funciones::AcotaConexion(db);
     Funciones::VigilaLecturas(db);
-    Error e;
-    if (db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &e).toString() != QLatin1String("ok") || e)
-        return false;
     if (!Schema::holdsProgramTables(db)) return false;
+    Error e;
+    const QString objeto = Funciones::DiferenciaObjetos(db, &e);
+    if (e) return false;
+    if (!objeto.isEmpty()) {
+        if (motivo) *motivo = MensajeObjetosDistintos(objeto);
+        return false;
+    }
     // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
     const std::optional<int> version = Funciones::VersionBD(db, &e);
     if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
     if (Funciones::NivelPropioBD(db, &e) > Funciones::NivelPropioPrograma() || e) return false;
-    if (!soloObjetosDelPrograma(db)) return false;
-    const QString otra = Funciones::DiferenciaTablas(db, &e);
-    if (diferencia) *diferencia = otra;
-    return !e && otra.isEmpty();
+    const QString tabla = Funciones::DiferenciaTablas(db, &e);
+    if (e) return false;
+    if (!tabla.isEmpty()) {
+        if (motivo) *motivo = MensajeTablasDistintas(tabla);
+        return false;
+    }
+    return db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &e).toString() == QLatin1String("ok") && !e;
 }
 
 Permisos PermisosSistema()
@@ -361,19 +385,17 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
     QFile::remove(anterior);
     std::error_code ec;
     // A journal or write-ahead log beside the live name would be played back into the new file by its first open:
-    // rolled back or folded into the old file first, as the program's own open does, and none left. Without an old
-    // file there is nothing to keep of them.
-    const QStringList registros = {vivo + QStringLiteral("-journal"), vivo + QStringLiteral("-wal"),
-                                   vivo + QStringLiteral("-shm")};
+    // dealt with first, as the program's own open does, and none left. Without an old file there is nothing to keep
+    // of them.
+    const QStringList registros = registrosDe(vivo);
     const auto hayRegistro = [&] {
         return std::any_of(registros.begin(), registros.end(), [](const QString& f) { return QFileInfo::exists(f); });
     };
     if (hayRegistro()) {
         if (QFileInfo::exists(vivo)) {
             SqliteDatabase db;
-            Error e = db.open(vivo);
-            if (!e) e = db.applySharedFileSettings();
-            if (e) return e;
+            const Error e = abreVivo(vivo, db);
+            if (e && !noEsBaseDatos(e)) return e;
         }
         for (const QString& f : registros) QFile::remove(f);
         if (hayRegistro()) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(registros[1]));
@@ -388,6 +410,7 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
     if (ec) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(vivo));
     Sincroniza(carpeta, true);
     QFile::remove(anterior);
+    for (const QString& f : registrosDe(anterior)) QFile::remove(f);
     return {};
 }
 
@@ -422,10 +445,9 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     const int codigo = Descomprime(archivo, extraido, progreso);
     if (codigo != 0) return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeErrorUnzip(codigo)));
-    QString diferencia;
-    if (!EsBaseDatosPrograma(extraido, &diferencia))
-        return rehusa(prompter, extraido,
-                      diferencia.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(MensajeTablasDistintas(diferencia)));
+    QString motivo;
+    if (!EsBaseDatosPrograma(extraido, &motivo))
+        return rehusa(prompter, extraido, motivo.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(motivo));
     // Written while the copy is still apart, in one transaction: the live database never holds the backup's own.
     if (Error e = rehaceVistas(extraido))
         return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeVistasNoEscritas(e.description)));
@@ -448,6 +470,8 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     prompter.message(kRestauracionHecha, Icon::Information);
     if (!conservadas.isEmpty()) prompter.message(MensajeNumeracionConservada(conservadas), Icon::Information);
     if (!sinNumeracion.isEmpty()) prompter.message(MensajeNumeracionNoConservada(sinNumeracion), Icon::Warning);
+    // However it was started, the program ends here.
+    prompter.message(kEntreDeNuevo, Icon::Information);
     return Restauracion::Hecha;
 }
 

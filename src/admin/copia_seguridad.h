@@ -37,14 +37,12 @@ QString MensajeErrorZip(int codigo);
 // code (0 when done).
 int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
 
-// Whether the file is a database of this program: it opens, passes the integrity check, holds the program's tables,
-// was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,
-// no index but one of the template's names (letter case aside) defined as the template defines it (table, key
-// columns with their order and collation, uniqueness, condition), no view but of a name the program gives one (its
-// text is never read: the restore writes every view again), each table of the template as a table, and each
-// defined as the program defines it at the file's level (Funciones::DiferenciaTablas), whose first difference
-// otherwise goes to diferencia.
-bool EsBaseDatosPrograma(const QString& fichero, QString* diferencia = nullptr);
+// Whether the file is a database of this program, judged from its text first: it opens and holds the program's tables,
+// holds nothing the program does not make (Funciones::DiferenciaObjetos), was made by this program or an older one
+// (FENTVERSION and the program's own upgrade level), has each table of the template defined as the program defines
+// it at the file's level (Funciones::DiferenciaTablas), and only then passes the integrity check. A refusal for an
+// object or a table goes to motivo, naming the first difference (MensajeObjetosDistintos, MensajeTablasDistintas).
+bool EsBaseDatosPrograma(const QString& fichero, QString* motivo = nullptr);
 
 // The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
 // error number.
@@ -92,6 +90,9 @@ inline const QString kPreguntaRestaurar =
     QStringLiteral("Después de restaurar la copia de seguridad deberá entrar de nuevo al programa. ¿Continuar?");
 inline const QString kCopiaHecha = QStringLiteral("Copia de seguridad realizada con éxito");
 inline const QString kRestauracionHecha = QStringLiteral("Restauración de la copia de seguridad realizada con éxito");
+// Told last when a restore is done, by either path: the program ends then.
+inline const QString kEntreDeNuevo = QStringLiteral(
+    "El programa se cerrará ahora. Entre de nuevo al programa para trabajar con la base de datos restaurada.");
 inline const QString kIndiqueArchivo =
     QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.");
 inline const QString kNadaRestaurado = QStringLiteral("No se ha restaurado nada.");
@@ -100,6 +101,9 @@ inline const QString kCopiaNoValida =
                    "restaurado nada.");
 // A refusal of the restore: its reason, and on a line of its own kNadaRestaurado.
 QString MensajeNoRestaurada(const QString& motivo);
+// Why a backup holding an object that the program does not make is refused: "La base de datos de la copia de
+// seguridad no es como la hace el programa: " and the first such object.
+QString MensajeObjetosDistintos(const QString& diferencia);
 // Why a backup whose tables are not the program's is refused: "Las tablas de la copia de seguridad no son las del
 // programa: " and their first difference.
 QString MensajeTablasDistintas(const QString& diferencia);
@@ -115,6 +119,8 @@ QString MensajeNumeracionConservada(const QList<NumeracionConservada>& numeracio
 // The live database's numbering could not be read or kept, for the reason given.
 QString MensajeNumeracionNoConservada(const QString& motivo);
 inline const QString kCopiaSinEntidad = QStringLiteral("la copia de seguridad no tiene los datos de la entidad");
+inline const QString kVivaIlegible = QStringLiteral("su fichero no se puede leer como base de datos");
+inline const QString kVivaSinNumeracion = QStringLiteral("no se ha podido leer su numeración");
 
 // Why a backup whose views cannot be written again is refused: "Las vistas de la copia de seguridad no se pueden
 // escribir de nuevo: " and the database's own words.

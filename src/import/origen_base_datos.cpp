@@ -151,14 +151,16 @@ Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatos
 {
     // The copy is the user's own: its views are written before anything reads one (the source check prepares the
     // named queries, which read them), on a connection that takes it out of a write-ahead log, closed before the
-    // source's own opens. A table of the program held as a view is told as such first, then any table that is not
-    // as the program makes it at the backup's level, as the restore refuses it.
+    // source's own opens. As the restore does, what the program does not make is told first (a table of the program
+    // held as a view among it), then any table that is not as the program makes it at the backup's level.
     {
+        const Funciones::MemoriaAcotada memoria;
         SqliteDatabase db;
         Error e = cClaseDatosDAO::openFile(ruta, false, db);
-        if (!e) e = rehusaTablaVista(db, ruta);
         if (!e) {
-            const QString diferencia = Funciones::DiferenciaTablas(db, &e);
+            Funciones::AcotaConexion(db);
+            QString diferencia = Funciones::DiferenciaObjetos(db, &e);
+            if (!e && diferencia.isEmpty()) diferencia = Funciones::DiferenciaTablas(db, &e);
             if (!e && !diferencia.isEmpty())
                 e = Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, diferencia));
         }

@@ -23,6 +23,7 @@
 #include "shell/session/puesto_captura.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
+#include "shell/session/funciones_globales.h"
 
 using namespace CopiaSeguridad;
 
@@ -129,6 +130,9 @@ void declaraTamano(const QString& ruta, quint32 tamano)
         ASSERT_TRUE(f.seek(posicion) && f.write(valor) == 4);
 }
 
+// SQLite's memory that a restore may take beyond what it held before: an ordinary one takes a few megabytes.
+constexpr sqlite3_int64 kMemoriaDeUnaRestauracion = 32 * 1024 * 1024;
+
 class CopiaTest : public Oficina {
 protected:
     void SetUp() override
@@ -179,7 +183,8 @@ TEST_F(CopiaTest, BackupThenRestoreRoundTripsEveryRowUnderTheExclusiveMark)
     prompter.inputs = {kPreguntaCorrecto};
     prompter.answers = {Answer::Yes};
     EXPECT_EQ(Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
-    EXPECT_EQ(prompter.texts(), (QStringList{TextoConfirmacion(), kPreguntaRestaurar, kRestauracionHecha}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{TextoConfirmacion(), kPreguntaRestaurar, kRestauracionHecha, kEntreDeNuevo}));
     EXPECT_EQ(volcado(t.path()), antes);
     EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
@@ -349,6 +354,9 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         escribeZip(archivo, {{kMiembro, leeFichero(ruta)}});
     };
     const QString nivel = QString::number(Funciones::NivelPropioPrograma() + 1);
+    const auto objeto = [](const QString& diferencia) {
+        return MensajeNoRestaurada(MensajeObjetosDistintos(diferencia));
+    };
     const struct {
         const char* caso;
         QStringList sentencias;
@@ -359,35 +367,54 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"nivel más moderno", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ") + nivel}, false},
         {"disparador",
          {QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END")},
-         false},
-        {"vista ajena", {QStringLiteral("CREATE VIEW ajena AS SELECT 1")}, false},
+         false,
+         objeto(QStringLiteral("el disparador ajeno no es del programa"))},
+        {"vista ajena",
+         {QStringLiteral("CREATE VIEW ajena AS SELECT 1")},
+         false,
+         objeto(QStringLiteral("la vista ajena no es del programa"))},
         {"vista de un usuario no válido",
          {QStringLiteral("CREATE VIEW \"Crotales que ya son baja00-1\" AS SELECT 1")},
-         false},
-        {"índice ajeno", {QStringLiteral("CREATE INDEX ajeno ON D00SOL (FSOLNOMBRE)")}, false},
+         false,
+         objeto(QStringLiteral("la vista Crotales que ya son baja00-1 no es del programa"))},
+        {"índice ajeno",
+         {QStringLiteral("CREATE INDEX ajeno ON D00SOL (FSOLNOMBRE)")},
+         false,
+         objeto(QStringLiteral("el índice ajeno no es del programa"))},
         {"índice del programa cambiado",
          {QStringLiteral("DROP INDEX M00VAR_Id"), QStringLiteral("CREATE INDEX M00VAR_Id ON M00VAR (FVARNOMBRE)")},
-         false},
+         false,
+         objeto(QStringLiteral("el índice M00VAR_Id no está definido como lo define el programa"))},
         {"tabla que es vista",
          {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")},
-         false},
+         false,
+         objeto(QStringLiteral("D00PAG es una vista"))},
         // An index is the program's by its whole definition, its name read whole: made unique or partial, one of its
         // names would refuse or hide the office's rows.
         {"índice del programa hecho único",
          {QStringLiteral("DROP INDEX D00NOT_CifNif"),
           QStringLiteral("CREATE UNIQUE INDEX D00NOT_CifNif ON D00NOT (FNOTCIFNIF)")},
-         false},
+         false,
+         objeto(QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa"))},
         {"índice del programa hecho parcial",
          {QStringLiteral("DROP INDEX D00NOT_CifNif"),
           QStringLiteral("CREATE INDEX D00NOT_CifNif ON D00NOT (FNOTCIFNIF) WHERE FNOTCIFNIF > 'M'")},
-         false},
+         false,
+         objeto(QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa"))},
+        {"índice del programa sobre una expresión",
+         {QStringLiteral("DROP INDEX D00NOT_CifNif"),
+          QStringLiteral("CREATE INDEX D00NOT_CifNif ON D00NOT (upper(FNOTCIFNIF))")},
+         false,
+         objeto(QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa"))},
         {"índice ajeno que nombra otro tras una barra",
          {QStringLiteral("CREATE UNIQUE INDEX \"M00MUN_Id|M00MUN\" ON D00REM (FREMCODENT)")},
-         false},
+         false,
+         objeto(QStringLiteral("el índice M00MUN_Id|M00MUN no es del programa"))},
         {"índice del programa con sus campos en otro orden",
          {QStringLiteral("DROP INDEX D00DE2_Remesa"),
           QStringLiteral("CREATE INDEX D00DE2_Remesa ON D00DE2 (FDE2REMPAC, FDE2CIFNIF)")},
-         false},
+         false,
+         objeto(QStringLiteral("el índice D00DE2_Remesa no está definido como lo define el programa"))},
         {"índice del programa en otras letras",
          {QStringLiteral("DROP INDEX D00NOT_CifNif"),
           QStringLiteral("CREATE INDEX d00not_cifnif ON d00not (fnotcifnif)")},
@@ -443,8 +470,16 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
 // refuse it alike, naming the first difference, and leave the live database as it was.
 TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPaths)
 {
+    // An office of this release: its tables are compared as they stand, those of an older one once upgraded.
     const QString original = QDir(t.folder()).filePath(QStringLiteral("original.db3"));
     ASSERT_TRUE(QFile::copy(t.path(), original));
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(original));
+        ASSERT_FALSE(
+            db.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
+                    QVariantList{QString::number(Funciones::iVersionPrograma())}));
+    }
     const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
     // The statement that makes the table, changed as the text says.
     const auto redefine = [](SqliteDatabase& db, const QString& tabla, const QString& antes, const QString& despues) {
@@ -504,6 +539,42 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
          },
          QStringLiteral("el campo FSOLNOMBRE de D00SOL se define como \"VARCHAR(40) NOT NULL\", y el programa lo "
                         "define como \"TEXT\"")},
+        {"tipo",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE TEXT,"),
+                      QStringLiteral("FSOLNOMBRE VARCHAR(40),"));
+         },
+         QStringLiteral("el campo FSOLNOMBRE de D00SOL se define como \"VARCHAR(40)\", y el programa lo define como "
+                        "\"TEXT\"")},
+        {"NOT NULL",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE TEXT,"),
+                      QStringLiteral("FSOLNOMBRE TEXT NOT NULL,"));
+         },
+         QStringLiteral("el campo FSOLNOMBRE de D00SOL se define como \"TEXT NOT NULL\", y el programa lo define "
+                        "como \"TEXT\"")},
+        {"clave de un campo",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("CREATE TABLE D00SOL (\n    Id INTEGER,"),
+                      QStringLiteral("CREATE TABLE D00SOL (\n    Id INTEGER PRIMARY KEY,"));
+         },
+         QStringLiteral("el campo Id de D00SOL se define como \"INTEGER PRIMARY KEY\", y el programa lo define como "
+                        "\"INTEGER\"")},
+        // SQLite keeps an index of its own for these, which the table's definition names.
+        {"clave de la tabla",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("DROP TABLE M00NIV"),
+                          QStringLiteral("CREATE TABLE M00NIV (FNIVNIVEL INTEGER, PRIMARY KEY (FNIVNIVEL))")});
+         },
+         QStringLiteral("la tabla M00NIV tiene la restricción \"PRIMARY KEY (FNIVNIVEL)\", que el programa no le da")},
+        {"UNIQUE de la tabla",
+         [&](SqliteDatabase& db) {
+             ejecuta(db,
+                     {QStringLiteral("CREATE TABLE M00NIVNUEVA (FNIVNIVEL INTEGER, UNIQUE (FNIVNIVEL))"),
+                      QStringLiteral("INSERT INTO M00NIVNUEVA SELECT * FROM M00NIV"),
+                      QStringLiteral("DROP TABLE M00NIV"), QStringLiteral("ALTER TABLE M00NIVNUEVA RENAME TO M00NIV")});
+         },
+         QStringLiteral("la tabla M00NIV tiene la restricción \"UNIQUE (FNIVNIVEL)\", que el programa no le da")},
         {"campos en otro lugar",
          [&](SqliteDatabase& db) {
              redefine(db, QStringLiteral("D00PAG"), QStringLiteral("FPAGCODPRD TEXT,\n    FPAGCODVAR TEXT,"),
@@ -525,6 +596,33 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
              ejecuta(db, {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"), QStringLiteral("DROP TABLE M00CTM"),
                           QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI")});
          },
+         {}},
+        // An older one is judged from its text first: nothing of its own is worked out by the copy the steps run on.
+        {"de un nivel anterior, con un campo de más cuyo DEFAULT no es un valor",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"), QStringLiteral("DROP TABLE M00CTM")});
+             redefine(db, QStringLiteral("M00NIV"), QStringLiteral("FNIVNIVEL INTEGER"),
+                      QStringLiteral("FNIVNIVEL INTEGER, FNIVRELLENO BLOB DEFAULT (zeroblob(900000000))"));
+         },
+         QStringLiteral("el campo FNIVRELLENO de M00NIV no es del programa")},
+        {"de un nivel anterior, con un CHECK de un campo",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"), QStringLiteral("DROP TABLE M00CTM")});
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLDIRECC TEXT,"),
+                      QStringLiteral("FSOLDIRECC TEXT CHECK (length(FSOLDIRECC) < 60),"));
+         },
+         QStringLiteral("el campo FSOLDIRECC de D00SOL se define como \"TEXT CHECK (length(FSOLDIRECC) < 60)\", y el "
+                        "programa lo define como \"TEXT\"")},
+        // Without the office's row, the next start asks for it and runs every version step from the first.
+        {"sin la fila de la entidad, con un CHECK de la tabla",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("DELETE FROM M00ENT")});
+             redefine(db, QStringLiteral("D00DE2"), QStringLiteral("Bloqueo TEXT DEFAULT ''"),
+                      QStringLiteral("Bloqueo TEXT DEFAULT '', CHECK (FDE2ESTPAC <> 2)"));
+         },
+         QStringLiteral("la tabla D00DE2 tiene la restricción \"CHECK (FDE2ESTPAC <> 2)\", que el programa no le da")},
+        {"sin la fila de la entidad",
+         [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("DELETE FROM M00ENT")}); },
          {}},
         {"de un nivel anterior, sin un campo que ningún paso añade",
          [&](SqliteDatabase& db) {
@@ -558,10 +656,15 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
             prompter.log.clear();
             prompter.inputs = {kPreguntaCorrecto};
             prompter.answers = {Answer::Yes};
+            const sqlite3_int64 usada = sqlite3_memory_used();
+            sqlite3_memory_highwater(1);
             EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, archivo, t.folder(), prompter, avance),
                       c.diferencia.isEmpty() ? Restauracion::Hecha : Restauracion::Rechazada);
+            // Within the memory of an ordinary restore, whatever the archive's text asks for.
+            EXPECT_LT(sqlite3_memory_highwater(0) - usada, kMemoriaDeUnaRestauracion);
             if (c.diferencia.isEmpty()) {
-                EXPECT_EQ(prompter.texts().last(), kRestauracionHecha);
+                EXPECT_EQ(prompter.texts().mid(prompter.texts().size() - 2),
+                          (QStringList{kRestauracionHecha, kEntreDeNuevo}));
                 EXPECT_EQ(tablas(t.path()), tablas(cambiada));
             } else {
                 EXPECT_EQ(prompter.texts().last(),
@@ -604,37 +707,42 @@ TEST_F(CopiaTest, ABackupInWriteAheadModeIsRestoredOutOfIt)
 }
 
 // The live database was once opened in write-ahead mode by another tool that died: its log and index are still beside
-// it. Started before any database is open, the restore must not leave them beside the restored file, whose first open
-// would read the old database's pages into it.
+// it. By either path, the restore must not leave them beside the restored file, whose first open would read the old
+// database's pages into it.
 TEST_F(CopiaTest, TheReplacedDatabasesWriteAheadLogIsNotReadIntoTheRestoredOne)
 {
     ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
     const QStringList copia = volcado(t.path());
-    bd.CierraBD();
-    const pid_t hijo = fork();
-    if (hijo == 0) {
-        SqliteDatabase db;
-        if (db.open(t.path()) ||
-            db.execScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DELETE FROM D00SOL "
-                                         "WHERE Id > 10; UPDATE D00SOL SET FSOLNOMBRE = 'OTRO';")))
-            _exit(1);
-        _exit(0);  // never closed: the log stays
+    for (const bool desdeFuera : {false, true}) {
+        SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
+        bd.CierraBD();
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            SqliteDatabase db;
+            if (db.open(t.path()) ||
+                db.execScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DELETE FROM "
+                                             "D00SOL WHERE Id > 10; UPDATE D00SOL SET FSOLNOMBRE = 'OTRO';")))
+                _exit(1);
+            _exit(0);  // never closed: the log stays
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-wal")));
+        ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-shm")));
+        ASSERT_NE(volcado(t.path()), copia);
+
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        ASSERT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+
+        EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-shm")));
+        EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+        EXPECT_EQ(volcado(t.path()), copia);
+        datos = conecta(prompter);
     }
-    int estado = 0;
-    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-wal")));
-    ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-shm")));
-    ASSERT_NE(volcado(t.path()), copia);
-
-    prompter.log.clear();
-    prompter.inputs = {kPreguntaCorrecto};
-    ASSERT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
-
-    EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
-    EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-shm")));
-    EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
-    EXPECT_EQ(volcado(t.path()), copia);
 }
 
 // The office's row as the capture post writes it, with the last number of each remittance numbering as the runs
@@ -707,6 +815,7 @@ TEST_F(NumeracionTest, TheRestoredDatabaseKeepsTheHigherLastNumberOfEachNumberin
             EXPECT_EQ(numeracionViva(), c.restaurada);
             QStringList mensajes{kRestauracionHecha};
             if (!c.conservadas.isEmpty()) mensajes << MensajeNumeracionConservada(c.conservadas);
+            mensajes << kEntreDeNuevo;
             EXPECT_EQ(prompter.texts().mid(desdeFuera ? 1 : 2), mensajes);
         }
     }
@@ -748,7 +857,22 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
              f.write(QByteArray(8192, 'x'));
          },
          zip(),
-         QStringLiteral("file is not a database"),
+         QStringLiteral("su fichero no se puede leer como base de datos"),
+         {12, 6}},
+        // What a workstation that crashed while writing over it left beside it: set aside with the file, never
+        // played into the restored one.
+        {"no es una base de datos, con su diario",
+         [&] {
+             bd.CierraBD();
+             QFile f(t.path());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(8192, 'x'));
+             QFile diario(t.path() + QStringLiteral("-journal"));
+             ASSERT_TRUE(diario.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             diario.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7") + QByteArray(4088, '\x01'));
+         },
+         zip(),
+         QStringLiteral("su fichero no se puede leer como base de datos"),
          {12, 6}},
         {"copia sin la fila de la entidad",
          [&] {
@@ -762,7 +886,7 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
              escribeZip(sinEntidad, {{kMiembro, leeFichero(sin)}});
          },
          sinEntidad,
-         kCopiaSinEntidad,
+         QStringLiteral("la copia de seguridad no tiene los datos de la entidad"),
          {0, 0}},
     };
     for (const auto& c : casos) {
@@ -771,18 +895,63 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
         prompter.log.clear();
         prompter.inputs = {kPreguntaCorrecto};
         ASSERT_EQ(Restaurar(sesion, bd, true, c.archivo, t.folder(), prompter, avance), Restauracion::Hecha);
-        EXPECT_EQ(prompter.texts().mid(1), QStringList({kRestauracionHecha, MensajeNumeracionNoConservada(c.motivo)}));
+        EXPECT_EQ(prompter.texts().mid(1),
+                  QStringList({kRestauracionHecha, MensajeNumeracionNoConservada(c.motivo), kEntreDeNuevo}));
         if (c.archivo == zip()) {
             EXPECT_EQ(numeracionViva(), c.restaurada);
         }
+        for (const QString& registro : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            EXPECT_FALSE(QFile::exists(t.path() + registro)) << registro.toStdString();
+            EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroReemplazado + registro)));
+        }
+        EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
         datos = conecta(prompter);
     }
-    EXPECT_EQ(
-        MensajeNumeracionNoConservada(QStringLiteral("file is not a database")),
-        QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida "
-                       "(file is not a database). La base de datos restaurada sigue la numeración de la copia de "
-                       "seguridad: si después de hacerla se enviaron remesas desde otro puesto, la próxima podría "
-                       "repetir un número ya enviado."));
+    EXPECT_EQ(MensajeNumeracionNoConservada(kCopiaSinEntidad),
+              QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida "
+                             "(la copia de seguridad no tiene los datos de la entidad). La base de datos restaurada "
+                             "sigue la numeración de la copia de seguridad: si después de hacerla se enviaron remesas "
+                             "desde otro puesto, la próxima podría repetir un número ya enviado."));
+}
+
+// A workstation died while it wrote to the live database: its journal is still beside it, and the file may hold
+// pages of the write that never ended. The restore rolls it back, as the program's own open would, before it reads
+// the numbering it keeps, by either path; nothing of the journal reaches the restored file.
+TEST_F(NumeracionTest, TheLiveDatabaseIsRolledBackBeforeItsNumberingIsRead)
+{
+    for (const bool desdeFuera : {false, true}) {
+        SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
+        numeracion(3, 2);
+        ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+        numeracion(7, 5);
+        bd.CierraBD();
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            SqliteDatabase db;
+            // A cache of one page spills the write into the file before it commits.
+            if (db.open(t.path()) || db.execScript(QStringLiteral(
+                                         "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE M00ENT SET FENTNENVIO = "
+                                         "99, FENTREMINC = 99; UPDATE D00SOL SET FSOLNOMBRE = hex(randomblob(300));")))
+                _exit(1);
+            _exit(0);  // never committed: the journal stays, hot
+        }
+        int estado = 0;
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        ASSERT_TRUE(QFile::exists(t.path() + QStringLiteral("-journal")));
+
+        ASSERT_EQ(restaura(desdeFuera), Restauracion::Hecha);
+
+        EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-journal")));
+        EXPECT_EQ(numeracionViva(), std::make_pair(7, 5));
+        EXPECT_EQ(
+            prompter.texts().mid(desdeFuera ? 1 : 2),
+            QStringList({kRestauracionHecha,
+                         MensajeNumeracionConservada({{QStringLiteral("Remesas de solicitudes"), 7, 3},
+                                                      {QStringLiteral("Remesas de fichas de incidencias"), 5, 2}}),
+                         kEntreDeNuevo}));
+        EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+    }
 }
 
 // Every statement that drops or creates a view, on any connection of the process, as it starts: the file it

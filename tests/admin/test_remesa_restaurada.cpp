@@ -235,9 +235,11 @@ TEST_P(RestauradaEnOtroPuesto, TheNextRemittanceGoesOnFromTheNumberSentSinceTheB
 
     restaura();
 
-    EXPECT_EQ(prompter.texts().mid(2), QStringList({CopiaSeguridad::kRestauracionHecha,
-                                                    CopiaSeguridad::MensajeNumeracionConservada(
-                                                        {{QStringLiteral("Remesas de solicitudes"), 13, 12}})}));
+    EXPECT_EQ(
+        prompter.texts().mid(2),
+        QStringList({CopiaSeguridad::kRestauracionHecha,
+                     CopiaSeguridad::MensajeNumeracionConservada({{QStringLiteral("Remesas de solicitudes"), 13, 12}}),
+                     CopiaSeguridad::kEntreDeNuevo}));
     EXPECT_EQ(contador(), 13);
     ASSERT_GE(cierra(kOtra), 0);
     prompter.log.clear();

@@ -825,6 +825,14 @@ TEST_F(ImportarBaseDatosTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRef
         {"DEFAULT cambiado", redefine("D00SOL", "Bloqueo TEXT DEFAULT ''", "Bloqueo TEXT DEFAULT 'N'"),
          QStringLiteral("el campo Bloqueo de D00SOL se define como \"TEXT DEFAULT 'N'\", y el programa lo define como "
                         "\"TEXT DEFAULT ''\"")},
+        // Judged from its text before the steps of its level run on a copy: the copy never works the DEFAULT out.
+        {"de un nivel anterior, con un campo de más cuyo DEFAULT no es un valor",
+         QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7; DROP TABLE M00CTM; ") +
+             redefine("M00NIV", "FNIVNIVEL INTEGER",
+                      "FNIVNIVEL INTEGER, FNIVRELLENO BLOB DEFAULT (zeroblob(900000000))"),
+         QStringLiteral("el campo FNIVRELLENO de M00NIV no es del programa")},
+        {"disparador", QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END"),
+         QStringLiteral("el disparador ajeno no es del programa")},
     };
     QTemporaryDir copias;
     for (const auto& c : casos) {
@@ -837,7 +845,11 @@ TEST_F(ImportarBaseDatosTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRef
             ASSERT_FALSE(db.execScript(c.sentencias)) << c.sentencias.toStdString();
         }
         cClaseDatosDAO dao;
+        const sqlite3_int64 usada = sqlite3_memory_used();
+        sqlite3_memory_highwater(1);
         const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        // Within the memory of an ordinary check (a few megabytes), whatever the archive's text asks for.
+        EXPECT_LT(sqlite3_memory_highwater(0) - usada, 32 * 1024 * 1024);
         EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
         EXPECT_EQ(e.description, QStringLiteral("El archivo ") + ruta +
                                      QStringLiteral(" no es una base de datos del programa: ") + c.motivo +

@@ -45,6 +45,7 @@
 #include "shell/text/settings.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/text/registros_remesa.h"
+#include "support/bases_anteriores.h"
 #include "support/fichero_diagnostico.h"
 #include "validation/entradas_validacion.h"
 
@@ -1169,20 +1170,32 @@ public:
 TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARemittance)
 {
     const struct {
-        const char* fijada;
+        const char*
+            fijada;    // nullptr: the structure of release 14.0.1 (version 1401, no level), made from the template
         bool cerrada;  // it holds kAna's application closed
-    } niveles[] = {{"plantilla_nivel10.sql", false},
+    } niveles[] = {{nullptr, false},
+                   {"plantilla_nivel10.sql", false},
                    {"oficina_nivel11.sql", true},
                    {"oficina_nivel14.sql", true},
                    {"oficina_nivel16.sql", true}};
     const QString rutaAnterior = Funciones::DameRutaBD();
     for (const auto& nivel : niveles)
         for (const bool desdeFuera : {false, true}) {
-            SCOPED_TRACE(std::string(nivel.fijada) + (desdeFuera ? " /RESTAURAR" : " desde la ventana principal"));
+            SCOPED_TRACE(std::string(nivel.fijada ? nivel.fijada : "14.0.1") +
+                         (desdeFuera ? " /RESTAURAR" : " desde la ventana principal"));
             // The earlier office and its backup.
             QTemporaryDir anterior, copias;
             const QString vieja = QDir(anterior.path()).filePath(Funciones::kNombreBD);
-            {
+            if (!nivel.fijada) {
+                TestDb plantilla;
+                ASSERT_NO_FATAL_FAILURE(BasesAnteriores::aNivel(plantilla, 0));
+                BasesAnteriores::toStructure1401(plantilla);
+                plantilla.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTNENVIO, FENTREMINC, "
+                                              "FENTVERSION) VALUES (1, ?, 'OFICINA DEL LLANO', 0, 0, '1401')"),
+                               {OficinaRemesa::kEntidad});
+                plantilla.db().close();
+                ASSERT_TRUE(QFile::copy(plantilla.path(), vieja));
+            } else {
                 QFile volcado(QStringLiteral(SURCANO_TESTS_DIR "/shell/fixtures/") + QLatin1String(nivel.fijada));
                 ASSERT_TRUE(volcado.open(QIODevice::ReadOnly));
                 SqliteDatabase db;

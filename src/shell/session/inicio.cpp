@@ -34,14 +34,6 @@ bool existeEnCarpeta(const QString& carpeta, const QString& nombre, QString* rut
     return QFileInfo(encontrado).isFile();
 }
 
-// The user table of databases older than the program lacks the folder column of the user window.
-bool completaUsuarios(Prompter& prompter)
-{
-    SqliteDatabase& db = oDatos().Conexion();
-    if (ExisteCampo(db.columns(QStringLiteral("M00USU")), QStringLiteral("FUSUDIRPSU"))) return true;
-    return AñadeCampoMDB(db, QStringLiteral("M00USU"), QStringLiteral("FUSUDIRPSU"), TipoCampo::Texto, 150, QString(),
-                         true, 0, prompter);
-}
 
 bool actualiza(UiInicio& ui)
 {
@@ -93,7 +85,7 @@ FinInicio pasos(UiInicio& ui, const QString& linea)
         return FinInicio::Salir;
     }
 
-    if (!completaUsuarios(prompter)) return FinInicio::Salir;
+    if (!CompletaUsuarios(oDatos().Conexion(), prompter)) return FinInicio::Salir;
 
     bool leido = true;
     if (!HayCodigoEntidad(oDatos(), prompter, &leido)) {

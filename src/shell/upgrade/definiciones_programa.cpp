@@ -1,12 +1,17 @@
 #include "shell/upgrade/definiciones_programa.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <sqlite3.h>
 
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
 #include "shell/db/tabparams.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/puesto_captura.h"
 #include "shell/text/interaction.h"
+#include "shell/text/paths.h"
 #include "shell/upgrade/funciones_actualizar.h"
 
 namespace Funciones {
@@ -109,6 +114,7 @@ struct ColumnaDefinida {
     QString tipo;
     QStringList restricciones;  // sorted: their order does not change what they define
     QString definicion;         // type and constraints as written, for the messages
+    QStringList escritas;       // each constraint as written, in its order
 };
 
 struct DefinicionTabla {
@@ -158,7 +164,7 @@ qsizetype finRestriccion(const QList<PiezaSql>& p, qsizetype i, qsizetype fin)
 
 ColumnaDefinida leeColumna(const QString& sql, const QList<PiezaSql>& p, qsizetype desde, qsizetype hasta)
 {
-    ColumnaDefinida c{p[desde].texto, p[desde].propio, {}, {}, textoEscrito(sql, p, desde + 1, hasta)};
+    ColumnaDefinida c{p[desde].texto, p[desde].propio, {}, {}, textoEscrito(sql, p, desde + 1, hasta), {}};
     qsizetype i = desde + 1;
     while (i < hasta && !empiezaRestriccion(p, i))
         i = p[i].es(PiezaSql::Signo, u"(") ? trasParentesis(p, i, hasta) : i + 1;
@@ -166,7 +172,10 @@ ColumnaDefinida leeColumna(const QString& sql, const QList<PiezaSql>& p, qsizety
     while (i < hasta) {
         const qsizetype fin = std::max(finRestriccion(p, i, hasta), i + 1);
         const QString restriccion = unePiezas(p, i, fin);
-        if (restriccion != QLatin1String("null")) c.restricciones << restriccion;  // NULL allows what is allowed
+        if (restriccion != QLatin1String("null")) {  // NULL allows what is allowed
+            c.restricciones << restriccion;
+            c.escritas << textoEscrito(sql, p, i, fin);
+        }
         i = fin;
     }
     c.restricciones.sort();
@@ -315,21 +324,82 @@ private:
     }
 };
 
+// Whether a constraint, as written, would have the database work out an expression of the file's: a CHECK, a
+// generated column, or a DEFAULT other than a plain value. The program never writes one, at any level.
+bool expresionAjena(const QString& escrita)
+{
+    const QList<PiezaSql> p = piezasSql(escrita);
+    qsizetype i = 0;
+    if (i < p.size() && p[i].texto == QLatin1String("constraint")) i += 2;
+    if (i >= p.size()) return false;
+    const QString clave = p[i].texto;
+    if (clave == QLatin1String("check") || clave == QLatin1String("generated") || clave == QLatin1String("as"))
+        return true;
+    if (clave != QLatin1String("default") || i + 1 >= p.size()) return false;
+    QString valor = escrita.mid(p[i + 1].inicio).trimmed();
+    while (valor.startsWith(QLatin1Char('(')) && valor.endsWith(QLatin1Char(')')))
+        valor = valor.mid(1, valor.size() - 2).trimmed();
+    static const QRegularExpression sencillo(
+        QStringLiteral("^([-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][-+]?[0-9]+)?|'([^']|'')*'|NULL|TRUE|FALSE|"
+                       "CURRENT_TIME|CURRENT_DATE|CURRENT_TIMESTAMP)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !sencillo.match(valor).hasMatch();
+}
+
+// The first such constraint of a table, read from its text alone (before the upgrade steps run on a copy of it,
+// where an insert would work it out), named as the comparison with the program's definition names it.
+QString expresionAjenaDe(const QString& tabla, const QString& sql, const DefinicionTabla& programa)
+{
+    const DefinicionTabla suya = leeTabla(sql);
+    for (const ColumnaDefinida& c : suya.columnas) {
+        if (std::none_of(c.escritas.begin(), c.escritas.end(), expresionAjena)) continue;
+        const auto p = std::find_if(programa.columnas.begin(), programa.columnas.end(),
+                                    [&](const ColumnaDefinida& x) { return x.nombre == c.nombre; });
+        if (p == programa.columnas.end())
+            return QStringLiteral("el campo %1 de %2 no es del programa").arg(c.propio, tabla);
+        return QStringLiteral("el campo %1 de %2 se define como %3, y el programa lo define como %4")
+            .arg(c.propio, tabla, citada(c.definicion), citada(p->definicion));
+    }
+    for (const auto& [comparada, escrita] : suya.restricciones)
+        if (expresionAjena(escrita))
+            return QStringLiteral("la tabla %1 tiene la restricción %2, que el programa no le da")
+                .arg(tabla, citada(escrita));
+    return {};
+}
+
 // The template's tables that the database holds, made again without rows in a database of their own and upgraded
-// there by the steps of the database's level, as the next start would upgrade them. A table that cannot be made
-// again keeps its own statement. What the upgrade said when it failed goes to fallo.
-Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int nivel, QString& fallo)
+// there as the next start would upgrade them: the office's row with its version and the level, the users' folder column, then every version step and every level step. Only the tables' definitions
+// are run, never an expression of theirs (primeraExpresionAjena has refused any). A table that cannot be made again
+// is told in diferencia; what the upgrade said when it failed goes to fallo.
+Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int version, int nivel, QString& diferencia,
+                  QString& fallo)
 {
     SqliteDatabase copia;
     if (Error e = copia.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create)) return e;
-    for (const auto& [nombre, sql] : std::as_const(tablas))
-        if (plantillaPrograma().tablas.contains(nombre.toLower())) (void)copia.exec(sql);
+    AcotaConexion(copia);
+    for (const QString& nombre : plantillaPrograma().nombres) {
+        const auto t = tablas.constFind(nombre.toLower());
+        if (t == tablas.constEnd()) continue;
+        if (copia.exec(t->second)) {
+            diferencia = QStringLiteral("la tabla %1 no está definida como la define el programa").arg(t->first);
+            return {};
+        }
+    }
+    AvisosCallados callado;
+    if (copia.tableExists(QStringLiteral("M00ENT"))) {
+        if (Error x =
+                copia.exec(QStringLiteral("INSERT INTO M00ENT (FENTVERSION) VALUES (?)"), {QString::number(version)})) {
+            fallo = x.description;
+            return {};
+        }
+    }
     if (nivel > 0 && copia.tableExists(QStringLiteral("M00NIV")))
         (void)copia.exec(QStringLiteral("INSERT INTO M00NIV (FNIVNIVEL) VALUES (?)"), {nivel});
-    AvisosCallados callado;
     EntornoActualizacion entorno;
     entorno.prompter = &callado;
-    if (!ActualizarBD(copia, entorno)) fallo = callado.dicho;
+    entorno.carpetaPrograma = Paths::shareDir();
+    entorno.comprobacion = true;
+    if (!CompletaUsuarios(copia, callado) || !ActualizarBD(copia, entorno)) fallo = callado.dicho;
     Error e;
     const QHash<QString, std::pair<QString, QString>> nuevas = tablasDe(copia, e);
     if (e) return e;
@@ -387,10 +457,36 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
     QHash<QString, std::pair<QString, QString>> tablas = tablasDe(db, e);
     if (e) return fin({});
     const QHash<QString, std::pair<QString, QString>> propias = tablas;
+    // The parameter tables of the users but the built-in administrator, by their names in lower case.
+    QStringList usuarios;
+    for (auto it = propias.constBegin(); it != propias.constEnd(); ++it)
+        if (it.key().startsWith(QLatin1String("tabparams")) && TabParams::isValidUserCode(it->first.mid(9)) &&
+            !programa.tablas.contains(it.key()))
+            usuarios << it.key();
+    usuarios.sort();
     const int nivel = NivelPropioBD(db, &e);
     if (e) return fin({});
+    // Without the office's row the next start asks for it, and the new row starts at the first version.
+    std::optional<int> version = VersionBD(db, &e);
+    if (e) return fin({});
+    if (!version) version = kVersionPuestoNuevo.toInt();
     QString fallo;
-    if (nivel < NivelPropioPrograma() && (e = tablasAlDia(tablas, nivel, fallo))) return fin({});
+    if (*version < iVersionPrograma() || nivel < NivelPropioPrograma()) {
+        for (const QString& nombre : programa.nombres) {
+            const auto suya = propias.constFind(nombre.toLower());
+            if (suya == propias.constEnd()) continue;
+            const QString d = expresionAjenaDe(suya->first, suya->second, programa.tablas.value(nombre.toLower()));
+            if (!d.isEmpty()) return fin(d);
+        }
+        for (const QString& clave : usuarios) {
+            const auto& [nombre, sql] = propias.value(clave);
+            const QString d = expresionAjenaDe(nombre, sql, programa.tablas.value(kParametrosAdministrador));
+            if (!d.isEmpty()) return fin(d);
+        }
+        QString diferencia;
+        if ((e = tablasAlDia(tablas, *version, nivel, diferencia, fallo))) return fin({});
+        if (!diferencia.isEmpty()) return fin(diferencia);
+    }
 
     for (const QString& nombre : programa.nombres) {
         const auto suya = tablas.constFind(nombre.toLower());
@@ -399,18 +495,66 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
         if (!d.isEmpty()) return fin(d);
     }
     // Each user's parameters are made as the built-in administrator's.
-    QStringList usuarios = propias.keys();
-    usuarios.sort();
     for (const QString& clave : usuarios) {
         const auto& [nombre, sql] = propias.value(clave);
-        if (!clave.startsWith(QLatin1String("tabparams")) || !TabParams::isValidUserCode(nombre.mid(9)) ||
-            programa.tablas.contains(clave))
-            continue;
         const QString d = diferenciaTabla(nombre, leeTabla(sql), programa.tablas.value(kParametrosAdministrador));
         if (!d.isEmpty()) return fin(d);
     }
     return fin(fallo.isEmpty() ? QString() : QStringLiteral("las tablas no se pueden poner al día (%1)").arg(fallo));
 }
+
+QString DiferenciaObjetos(SqliteDatabase& db, Error* error)
+{
+    Error e;
+    const auto fin = [&](const QString& diferencia) {
+        if (error) *error = e;
+        return e ? QString() : diferencia;
+    };
+    const QHash<QString, DefinicionIndice>& indices = IndicesPrograma();
+    if (indices.isEmpty() || Schema::programTables().isEmpty() || Schema::programViews().isEmpty()) {
+        e = Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se pueden leer las tablas del programa"));
+        return fin({});
+    }
+    // SQLite's own (statistics, the indexes of a table's UNIQUE or key, which its definition shows) aside.
+    const QList<QVariantList> objetos =
+        db.rows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' "
+                               "ESCAPE '\\' ORDER BY rowid"),
+                {}, &e);
+    if (e) return fin({});
+    for (const QVariantList& o : objetos) {
+        const QString tipo = o.value(0).toString(), nombre = o.value(1).toString();
+        if (tipo == QLatin1String("trigger"))
+            return fin(QStringLiteral("el disparador %1 no es del programa").arg(nombre));
+        if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre.toLower()))
+            return fin(tipo == QLatin1String("view") ? QStringLiteral("%1 es una vista").arg(nombre)
+                                                     : QStringLiteral("%1 no es una tabla").arg(nombre));
+        if (tipo == QLatin1String("index")) {
+            const auto suyo = indices.constFind(nombre.toLower());
+            if (suyo == indices.constEnd()) return fin(QStringLiteral("el índice %1 no es del programa").arg(nombre));
+            const std::optional<DefinicionIndice> d =
+                LeeIndice(db, nombre, o.value(2).toString(), o.value(3).toString());
+            if (!d || *d != *suyo)
+                return fin(QStringLiteral("el índice %1 no está definido como lo define el programa").arg(nombre));
+        } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre.toLower()) &&
+                   !TabParams::isUserViewName(nombre)) {
+            return fin(QStringLiteral("la vista %1 no es del programa").arg(nombre));
+        }
+    }
+    return fin({});
+}
+
+void AcotaConexion(SqliteDatabase& db)
+{
+    sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, kLongitudAcotada);
+    sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kLongitudAcotada);
+}
+
+MemoriaAcotada::MemoriaAcotada() : anterior_(sqlite3_hard_heap_limit64(-1))
+{
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + kMemoriaAcotada);
+}
+
+MemoriaAcotada::~MemoriaAcotada() { sqlite3_hard_heap_limit64(anterior_); }
 
 QString FaltaTabla(const QString& tabla) { return QStringLiteral("falta la tabla ") + tabla; }
 

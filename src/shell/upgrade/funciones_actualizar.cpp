@@ -155,6 +155,8 @@ Error adjuntaBases(SqliteDatabase& db, const EntornoActualizacion& entorno, cons
                    SqliteDatabase& actualizacion)
 {
     if (Error e = cClaseDatosDAO::openFile(buscaArchivo(entorno.carpetaPrograma, base), true, actualizacion)) return e;
+    if (entorno.comprobacion)
+        return db.exec(QStringLiteral("ATTACH DATABASE ':memory:' AS ") + Actualizacion::kEsquemaIncidencias);
     const QString incidencias = buscaArchivo(entorno.carpetaDatos, QStringLiteral("Incidencias.mdb"));
     AbreBDIncidencias(*entorno.prompter, incidencias);
     const bool abierta = oDatosIncidencias() != nullptr;
@@ -345,6 +347,13 @@ std::optional<int> VersionBD(SqliteDatabase& db, Error* error)
     return version;
 }
 
+bool CompletaUsuarios(SqliteDatabase& db, Prompter& prompter)
+{
+    if (ExisteCampo(db.columns(QStringLiteral("M00USU")), QStringLiteral("FUSUDIRPSU"))) return true;
+    return AñadeCampoMDB(db, QStringLiteral("M00USU"), QStringLiteral("FUSUDIRPSU"), TipoCampo::Texto, 150, QString(),
+                         true, 0, prompter);
+}
+
 QList<int> PasosActualizacion()
 {
     QList<int> numeros;
@@ -436,7 +445,7 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
             return false;
         }
         iVersionBD = p.numero;
-        sVersionBD = QString::number(p.numero);
+        if (!entorno.comprobacion) sVersionBD = QString::number(p.numero);
         if (entorno.pasoTerminado) entorno.pasoTerminado(p.numero);
     }
 

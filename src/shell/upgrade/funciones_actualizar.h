@@ -35,6 +35,9 @@ struct EntornoActualizacion {
     // Told the number of each step as it is recorded, and the level of each of the program's own steps.
     std::function<void(int)> pasoTerminado;
     std::function<void(int)> nivelTerminado;
+    // The upgrade of a copy of an archive's tables, made to judge it: the steps attach a blank incidences database in
+    // memory, and neither the office's incidences database nor the program's record of the version is touched.
+    bool comprobacion = false;
 };
 
 // The message with which a database newer than the program is refused.
@@ -45,6 +48,10 @@ QString MensajeVersionMasModerna(const QString& versionBD);
 // True when the database is at the program's version and level (the version steps are skipped when it has no
 // capture post); false when the upgrade was refused or failed, its messages already shown.
 bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno);
+
+// The users' folder column, which databases older than the program lack, added as the start adds it before the
+// upgrade. False when it could not be added (the error shown).
+bool CompletaUsuarios(SqliteDatabase& db, Prompter& prompter);
 
 // The version of a database as the upgrade reads it: FENTVERSION of the first M00ENT row (0 when empty or null);
 // nothing when M00ENT has no row.
