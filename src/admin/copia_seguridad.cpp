@@ -214,7 +214,7 @@ std::optional<QList<int>> numeracionViva(const QString& vivo, QString& motivo)
     else if (noEsBaseDatos(e))
         motivo = kVivaIlegible;
     else
-        motivo = kVivaSinNumeracion + QStringLiteral(": ") + e.description;
+        motivo = kVivaSinNumeracion;
     return std::nullopt;
 }
 
