@@ -74,9 +74,10 @@ enum class Restauracion {
 // The restore: a folder given for the archive refused, the confirmation word and (unless desdeFuera, started before
 // any database is open) the question, what a backup or restore killed half-way left removed, the member extracted
 // beside the database, checked and its views written from this release's texts (Schema::rebuildViews, one
-// transaction), the remittance numbering that the live database reached kept in it, then the database closed (the
-// mark kept) and the copy put in its place. Every refusal and failure is told with its reason and kNadaRestaurado;
-// once restored, the numbering kept or that could not be kept.
+// transaction), the remittance numbering that the live database reached (once its logs are dealt with, as the
+// program's own open deals with them) kept in it, then the database closed (the mark kept) and the copy put in its
+// place. Every refusal and failure is told with its reason and kNadaRestaurado; once restored, the numbering kept or
+// that could not be kept, and kEntreDeNuevo.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 

@@ -1,0 +1,128 @@
+// The check a restore makes of a backup's database before it replaces the live one (CopiaSeguridad::
+// EsBaseDatosPrograma: the objects and tables judged from their text, the upgrade steps an older one needs run on a
+// copy of its tables, then the integrity check), over an office of 5,000 applicants as this release leaves it, as
+// one of an earlier own level, as one of release 14.0.1, and as a file built to make the check fill memory (an extra
+// column of the level table whose DEFAULT asks for 900 MB, at an earlier level). The baseline in the same run does
+// the database work that any check of the file must do: it opens it read-only, reads its schema and runs the
+// integrity check. Reports the check's time, the ratio to the baseline and the most memory SQLite held meanwhile.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <sqlite3.h>
+
+#include "admin/copia_seguridad.h"
+#include "support/bases_anteriores.h"
+#include "support/bench_support.h"
+#include "support/test_db.h"
+#include "support/test_env.h"
+
+namespace {
+
+constexpr int kSolicitantesCopia = 5000;
+
+enum Copia { Actual, NivelAnterior, Version1401, Hostil };
+
+// An office's database of this release with its applicants, taken to the case's earlier structure, at path.
+void haceCopia(Copia caso, const QString& ruta)
+{
+    TestDb t;
+    t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', '1450')"));
+    t.exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= kSolicitantesCopia; ++i) {
+        const QString cif = QStringLiteral("%1A").arg(10000000 + i);
+        t.exec(
+            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES (?, ?, 'ANA', 'PEÑA')"),
+            {i, cif});
+        t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (?, ?, 1, 2)"),
+               {i, cif});
+        for (int p = 1; p <= 4; ++p)
+            t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGSUPPA, "
+                                  "FPAGCODPRD, FPAGCODVAR) VALUES (?, ?, 1, 1, ?, 1.5, '001', '000')"),
+                   {i * 10 + p, cif, p});
+    }
+    t.exec(QStringLiteral("COMMIT"));
+    switch (caso) {
+    case Actual: break;
+    case NivelAnterior:
+    case Hostil:
+        t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"));
+        t.exec(QStringLiteral("DROP TABLE M00CTM"));
+        t.exec(QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI"));
+        if (caso == Hostil)
+            Bench::comprueba(t.db().execScript(
+                QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'FNIVNIVEL "
+                               "INTEGER', 'FNIVNIVEL INTEGER, FNIVRELLENO BLOB DEFAULT (zeroblob(900000000))') WHERE "
+                               "name = 'M00NIV'; PRAGMA writable_schema = OFF;")));
+        break;
+    case Version1401:
+        BasesAnteriores::aNivel(t, 0);
+        BasesAnteriores::toStructure1401(t);
+        t.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1401'"));
+        break;
+    }
+    t.db().close();
+    QFile::remove(ruta);
+    if (!QFile::copy(t.path(), ruta)) Bench::falla(QStringLiteral("no copy of the office"));
+}
+
+// What any check of the file reads: its schema, and every page through the integrity check.
+double lecturaPlanaMs(const QString& ruta)
+{
+    QElapsedTimer timer;
+    timer.start();
+    SqliteDatabase db;
+    Bench::comprueba(db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+    Error e;
+    const QList<QVariantList> objetos = db.rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master"), {}, &e);
+    Bench::comprueba(e);
+    if (objetos.isEmpty() || db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &e).toString() != "ok")
+        Bench::falla(QStringLiteral("the office's file is not whole"));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_ComprobarCopia(benchmark::State& state)
+{
+    if (!QCoreApplication::instance()) TestEnv::setUp();
+    const Copia caso = Copia(state.range(0));
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("copia.db3"));
+    haceCopia(caso, ruta);
+    double runMs = 0, baseMs = 0;
+    sqlite3_int64 pico = 0;
+    bool aceptada = false;
+    QString motivo;
+    for (auto _ : state) {
+        baseMs += lecturaPlanaMs(ruta);
+        const sqlite3_int64 usada = sqlite3_memory_used();
+        sqlite3_memory_highwater(1);
+        QElapsedTimer timer;
+        timer.start();
+        aceptada = CopiaSeguridad::EsBaseDatosPrograma(ruta, &motivo);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        pico = std::max(pico, sqlite3_memory_highwater(0) - usada);
+        state.SetIterationTime(ms / 1000);
+        runMs += ms;
+    }
+    if (aceptada == (caso == Hostil))
+        state.SkipWithError(("the check's answer is not the case's: " + motivo.toStdString()).c_str());
+    const double n = double(state.iterations());
+    state.counters["check_ms"] = runMs / n;
+    state.counters["plain_ms"] = baseMs / n;
+    state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
+    state.counters["peak_MiB"] = double(pico) / (1024 * 1024);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ComprobarCopia)
+    ->ArgNames({"backup"})
+    ->Arg(Actual)
+    ->Arg(NivelAnterior)
+    ->Arg(Version1401)
+    ->Arg(Hostil)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
