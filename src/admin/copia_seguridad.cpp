@@ -347,12 +347,15 @@ bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
     if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
     Funciones::AcotaConexion(db);
     Funciones::VigilaLecturas(db);
-    if (!Schema::holdsProgramTables(db)) return false;
     Error e;
     const QString objeto = Funciones::DiferenciaObjetos(db, &e);
-    if (e) return false;
+    if (e) return false;  // no database, or one whose schema cannot be read
     if (!objeto.isEmpty()) {
         if (motivo) *motivo = MensajeObjetosDistintos(objeto);
+        return false;
+    }
+    if (const QString falta = Schema::missingKeyTable(db); !falta.isEmpty()) {
+        if (motivo) *motivo = MensajeTablasDistintas(Funciones::FaltaTabla(falta));
         return false;
     }
     // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.

@@ -257,7 +257,7 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
          [&] {
              escribeZip(archivo, {{kMiembro, leeFichero(ajena)}});
          },
-         kCopiaNoValida},
+         MensajeNoRestaurada(MensajeTablasDistintas(QStringLiteral("falta la tabla M00USU")))},
         {"base dañada",
          [&] {
              escribeZip(archivo, {{kMiembro, danada}});

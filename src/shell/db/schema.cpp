@@ -161,11 +161,11 @@ Error rebuildViews(SqliteDatabase& db)
     return {};
 }
 
-bool holdsProgramTables(SqliteDatabase& db)
+QString missingKeyTable(SqliteDatabase& db)
 {
     for (const char* table : {"M00USU", "M00TUS", "M00ENT", "M00IMP", "D00SOL", "D00DEC"})
-        if (!db.tableExists(QLatin1String(table))) return false;
-    return true;
+        if (!db.tableExists(QLatin1String(table))) return QLatin1String(table);
+    return {};
 }
 
 QString programTableAsView(SqliteDatabase& db, Error* error)

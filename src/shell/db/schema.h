@@ -36,9 +36,9 @@ QSet<QString> programViews();
 // Drops every view of the database and writes the delivered database's views, and each parameter table's per-user
 // views, from this release's texts, in one transaction: a view is never read as a file brought it.
 Error rebuildViews(SqliteDatabase& db);
-// Whether the file holds, as tables, those by which a database of the program is known: users and their kinds,
-// the entity, the import list, applicants and applications.
-bool holdsProgramTables(SqliteDatabase& db);
+// The first of the tables by which a database of the program is known (users and their kinds, the entity, the
+// import list, applicants and applications) that the file does not hold as a table; empty when it holds them all.
+QString missingKeyTable(SqliteDatabase& db);
 // The first (by name) of the delivered database's tables that the file holds as a view, under the file's own
 // spelling; empty when none is.
 QString programTableAsView(SqliteDatabase& db, Error* error = nullptr);
