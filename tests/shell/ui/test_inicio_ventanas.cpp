@@ -572,13 +572,14 @@ TEST(InicioVentanas, LocationWindowShowsTheDatabaseAndTakesTheChosenFolder)
         return QDir(t.folder()).filePath(QStringLiteral("SURCANO.DB3"));
     };
     QTimer::singleShot(0, &window, [&] {
-        EXPECT_EQ(window.txtBaseDatos->text(), t.path());
+        // Its folder, which is what the field takes.
+        EXPECT_EQ(window.txtBaseDatos->text(), QDir::toNativeSeparators(t.folder()));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Ubicación de la Base de Datos"));
         window.txtBaseDatos->setFocus();
         QTest::keyClick(window.txtBaseDatos, Qt::Key_F4);
-        EXPECT_EQ(initialFolder, t.path());
+        EXPECT_EQ(initialFolder, QDir::toNativeSeparators(t.folder()));
         EXPECT_EQ(window.txtBaseDatos->text(), QDir::toNativeSeparators(t.folder()));
-        // Back to the database in use: nothing to change.
+        // Back to the database in use, typed as its file's path: nothing to change.
         window.txtBaseDatos->setText(sRutaBD);
         QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
     });
