@@ -11,6 +11,7 @@
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
+#include "shell/text/value_readers.h"
 
 namespace Solicitantes {
 
@@ -50,6 +51,41 @@ bool cifNifDeOtro(cClaseDatosADO& datos, const QString& cifNif, const EstadoSoli
     for (const QVariantList& fila : filas.rows())
         if (estado.nuevo || fila.value(0) != estado.id) return true;
     return false;
+}
+
+// "la solicitud nº 2", "las solicitudes nº 1, 2 y 4".
+QString numerados(const QString& uno, const QString& varios, const QStringList& numeros)
+{
+    if (numeros.size() == 1) return uno + QStringLiteral(" nº ") + numeros.first();
+    return varios + QStringLiteral(" nº ") + numeros.first(numeros.size() - 1).join(QStringLiteral(", ")) +
+           QStringLiteral(" y ") + numeros.last();
+}
+
+// The closed or remitted applications and allegations whose control code the applicant's data go into, each named:
+// its forms, and the agency's file of a remitted one, carry the code those data gave.
+QString avisoCodigoControl(const RowList& filas)
+{
+    QStringList solicitudes, alegaciones;
+    for (int f = 0; f < filas.rowCount(); ++f) {
+        const QString numero = SpanishText::valueText(filas.value(f, filas.columnIndex(QLatin1String("FDE2CODSOL"))));
+        if (Values::asFlag(filas.value(f, filas.columnIndex(QLatin1String("Modificacion")))))
+            alegaciones << numero;
+        else
+            solicitudes << numero;
+    }
+    QStringList cuales;
+    if (!solicitudes.isEmpty())
+        cuales << numerados(QStringLiteral("la solicitud"), QStringLiteral("las solicitudes"), solicitudes);
+    if (!alegaciones.isEmpty())
+        cuales << numerados(QStringLiteral("la alegación"), QStringLiteral("las alegaciones"), alegaciones);
+    const bool una = filas.rowCount() == 1;
+    return QStringLiteral("Si modifica los datos del solicitante, el dígito de control de ") +
+           cuales.join(QStringLiteral(" y de ")) + kCrLf +
+           (una ? QStringLiteral("no le coincidirá") : QStringLiteral("no les coincidirá")) +
+           QStringLiteral(" con el de la remesa") + kCrLf +
+           (una ? QStringLiteral("y su solicitud PAC puede perder")
+                : QStringLiteral("y sus solicitudes PAC pueden perder")) +
+           QStringLiteral(" el carácter de COLABORADORA.") + kCrLf + kCrLf;
 }
 
 // A stored value that is Null counts as unchanged.
@@ -293,17 +329,11 @@ ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter,
         }
     }
 
-    // Closed or remitted: its forms, and the agency's file of a remitted one, carry the code its data gave.
     if (!estado.nuevo) {
         datos.ParamQuery(QStringLiteral("[CIFNIF]"), d.cifNif);
         const auto filas = datos.EjecutaQuery(QStringLiteral("[Solicitudes cerradas PAC]"));
         if (!filas) return {};  // reported by EjecutaQuery
-        if (!filas->isEmpty())
-            avisos +=
-                QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la solicitud nº ") +
-                SpanishText::valueText(filas->value(QStringLiteral("FDE2CODSOL"))) + kCrLf +
-                QStringLiteral("no le coincidirá con el de la remesa") + kCrLf +
-                QStringLiteral("y su solicitud PAC puede perder el carácter de COLABORADORA.") + kCrLf + kCrLf;
+        if (!filas->isEmpty()) avisos += avisoCodigoControl(*filas);
     }
 
     if (!avisos.isEmpty() && !Funciones::ConfirmaGuardarDatos(prompter, avisos)) return {};

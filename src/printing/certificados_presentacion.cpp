@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "printing/imprimir_pac.h"
 #include "printing/rptcertificadopresentacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
@@ -29,9 +30,7 @@ QString NombreVentanaCertificados(CertificadoDe tipo)
 
 QString PreguntaCertificados(int seleccionadas)
 {
-    return QStringLiteral("Se han seleccionado ") + QString::number(seleccionadas) + QStringLiteral(" solicitud") +
-           (seleccionadas == 1 ? QString() : QStringLiteral("es")) +
-           QStringLiteral(" para imprimir certificados de presentación.");
+    return SolicitudesSeleccionadas(seleccionadas) + QStringLiteral(" para imprimir certificados de presentación.");
 }
 
 QString FechaPresentacion(const QVariant& fecha)

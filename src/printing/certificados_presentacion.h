@@ -32,7 +32,8 @@ enum ColumnaCertificado {
     kCerColumnas
 };
 
-// "Se han seleccionado 2 solicitudes para imprimir certificados de presentación."
+// "Se han seleccionado 2 solicitudes para imprimir certificados de presentación.", "Se ha seleccionado 1 solicitud
+// para imprimir certificados de presentación."
 QString PreguntaCertificados(int seleccionadas);
 inline const QString kSinPuestoCaptura =
     QStringLiteral("No se encuentra el puesto de captura (M00ENT): no se puede imprimir el certificado");

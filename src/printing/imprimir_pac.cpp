@@ -157,12 +157,16 @@ QString DocumentoImprimir(const QList<SolicitudImprimir>& seleccion)
 
 }  // namespace
 
+QString SolicitudesSeleccionadas(int solicitudes)
+{
+    if (solicitudes == 1) return QStringLiteral("Se ha seleccionado 1 solicitud");
+    return QStringLiteral("Se han seleccionado %1 solicitudes").arg(solicitudes);
+}
+
 QString ConfirmacionImprimir(int solicitudes, bool borrador)
 {
-    return QStringLiteral("Se han seleccionado %1 solicitud%2 para imprimir en modo %3")
-        .arg(solicitudes)
-        .arg(solicitudes == 1 ? QString() : QStringLiteral("es"))
-        .arg(borrador ? QStringLiteral("BORRADOR") : QStringLiteral("DEFINITIVA"));
+    return SolicitudesSeleccionadas(solicitudes) + QStringLiteral(" para imprimir en modo ") +
+           (borrador ? QStringLiteral("BORRADOR") : QStringLiteral("DEFINITIVA"));
 }
 
 int MaximoProgresoImprimir(int solicitudes, bool borrador)

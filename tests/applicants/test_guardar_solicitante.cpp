@@ -3,6 +3,7 @@
 #include "applicants/comprobaciones_solicitante.h"
 #include "applicants/guardar_solicitante.h"
 #include "solicitantes_fixture.h"
+#include "support/solicitudes_impresion.h"
 
 using namespace Solicitantes;
 
@@ -403,15 +404,15 @@ TEST_F(GuardarSolicitante_, EmptyBankDataAreConfirmedAndThenDeleteTheStoredBankR
 }
 
 // The applicant's data go into the code of his applications' blocks: a change is confirmed first when one of them
-// is closed or remitted (the agency then holds its code), and the first such one is named.
+// is closed or remitted (the agency then holds its code), and each such one is named.
 TEST_F(GuardarSolicitante_, TheControlCodeWarningNamesAClosedOrRemittedApplication)
 {
     insertaSolicitante(10, QStringLiteral("11111111H"));
     // Stored without bank data: the question always warns of that first.
     const QString banco = QStringLiteral("Ha dejado los datos bancarios en blanco.\r\n\r\n");
-    const QString aviso = QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la "
-                                         "solicitud nº 2\r\nno le coincidirá con el de la remesa\r\ny su solicitud "
-                                         "PAC puede perder el carácter de COLABORADORA.\r\n\r\n");
+    const QString aviso = QStringLiteral("Si modifica los datos del solicitante, el dígito de control de las "
+                                         "solicitudes nº 2 y 3\r\nno les coincidirá con el de la remesa\r\ny sus "
+                                         "solicitudes PAC pueden perder el carácter de COLABORADORA.\r\n\r\n");
     const QString pregunta = QStringLiteral("¿Desea guardar los datos?");
     const struct {
         int estado;
@@ -434,6 +435,47 @@ TEST_F(GuardarSolicitante_, TheControlCodeWarningNamesAClosedOrRemittedApplicati
         p.answers = {Answer::Yes};
         EXPECT_TRUE(GuardarSolicitante(datos, p, d, s, contexto).guardado);
         EXPECT_EQ(p.texts(), QStringList{c.dicho});
+    }
+}
+
+// An allegation (a modification application) closed by its final print carries a control code the applicant's data go
+// into as much as an ordinary application: it is named too, as an allegation, beside every closed application.
+TEST(GuardarSolicitanteAlegaciones, TheControlCodeWarningNamesEveryClosedApplicationAndAllegation)
+{
+    const QString pregunta = QStringLiteral("¿Desea guardar los datos?");
+    const struct {
+        QList<int> cerradas;  // of kPersona's application 1, ordinary, and 2, an allegation
+        QString aviso;
+    } casos[] = {
+        {{1},
+         QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la solicitud nº 1\r\nno le "
+                        "coincidirá con el de la remesa\r\ny su solicitud PAC puede perder el carácter de "
+                        "COLABORADORA.\r\n\r\n")},
+        {{2},
+         QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la alegación nº 2\r\nno le "
+                        "coincidirá con el de la remesa\r\ny su solicitud PAC puede perder el carácter de "
+                        "COLABORADORA.\r\n\r\n")},
+        {{1, 2},
+         QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la solicitud nº 1 y de la "
+                        "alegación nº 2\r\nno les coincidirá con el de la remesa\r\ny sus solicitudes PAC pueden "
+                        "perder el carácter de COLABORADORA.\r\n\r\n")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso.toStdString());
+        OficinaImpresion o;
+        for (const int solicitud : c.cerradas)
+            ASSERT_NO_FATAL_FAILURE(o.cierra(OficinaImpresion::kPersona, solicitud, 4321, QStringLiteral("1450")));
+        Error e;
+        ASSERT_TRUE(o.datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF=?"),
+                                     {OficinaImpresion::kPersona}, e));
+        DatosSolicitante d;
+        EstadoSolicitante s;
+        ASSERT_FALSE(LeerSolicitante(o.datos, o.contexto, d, s));
+        d.direccion = QStringLiteral("C/ NUEVA, 1");
+        o.prompter.log.clear();
+        o.prompter.answers = {Answer::Yes};
+        EXPECT_TRUE(GuardarSolicitante(o.datos, o.prompter, d, s, o.contexto).guardado);
+        EXPECT_EQ(o.prompter.texts(), QStringList{c.aviso + pregunta});
     }
 }
 

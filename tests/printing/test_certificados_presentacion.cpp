@@ -129,7 +129,7 @@ TEST_F(CertificadosPresentacion, OnlyRemittedDocumentsWithTheirFileNumberAndDate
 TEST_F(CertificadosPresentacion, TheQuestionCountsTheSelectedRows)
 {
     EXPECT_EQ(Impresion::PreguntaCertificados(1),
-              QStringLiteral("Se han seleccionado 1 solicitud para imprimir certificados de presentación."));
+              QStringLiteral("Se ha seleccionado 1 solicitud para imprimir certificados de presentación."));
     EXPECT_EQ(Impresion::PreguntaCertificados(2),
               QStringLiteral("Se han seleccionado 2 solicitudes para imprimir certificados de presentación."));
 }

@@ -173,7 +173,7 @@ TEST_F(ImprimirPac, AFinalRunPrintsAClosedApplicationWhoseBlockFailsWithTheCodeI
             EXPECT_EQ(r.impresas, 1);
             EXPECT_EQ(r.cerradas, 0);
             EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
-            EXPECT_EQ(textos().toStdString(), "Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA");
+            EXPECT_EQ(textos().toStdString(), "Se ha seleccionado 1 solicitud para imprimir en modo DEFINITIVA");
             EXPECT_EQ(datosSolicitud(), antes);
             EXPECT_EQ(de2(kPersona, "FDE2DC").toLongLong(), codigo);
             const QString caja = Impresion::TextoCajaControl(false, QString::number(codigo), 2);
@@ -461,7 +461,7 @@ TEST_F(ImprimirPac, CancellingTheConfirmationOrThePrinterDialogLocksWritesAndPri
 TEST_F(ImprimirPac, TheConfirmationCountsTheSelectedApplications)
 {
     EXPECT_EQ(Impresion::ConfirmacionImprimir(1, false),
-              QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA"));
+              QStringLiteral("Se ha seleccionado 1 solicitud para imprimir en modo DEFINITIVA"));
     EXPECT_EQ(Impresion::ConfirmacionImprimir(2, true),
               QStringLiteral("Se han seleccionado 2 solicitudes para imprimir en modo BORRADOR"));
 }

@@ -490,6 +490,8 @@ public:
         QStringList texts;
         // Each value with the text shown when it came.
         QList<QPair<QString, int>> valuesWithText;
+        // Each text with the value the bar had when it came, which the window repaints with it.
+        QList<QPair<QString, int>> textsWithValue;
         void setRange(int, int max) override { maximum = max; }
         void setValue(int v) override
         {
@@ -497,17 +499,26 @@ public:
             values << v;
             valuesWithText.append({texts.isEmpty() ? QString() : texts.last(), v});
         }
-        void setText(const QString& t) override { texts << t; }
+        void setText(const QString& t) override
+        {
+            texts << t;
+            textsWithValue.append({t, value});
+        }
         bool cancelled() const override { return cancelAt >= 0 && value >= cancelAt; }
     } sink;
     QStringList shown;
     int hidden = 0;
+    int valueWhenHidden = -1;
     ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override
     {
         shown << titulo + QLatin1Char('|') + etiqueta + (cancelable ? QStringLiteral("|cancelable") : QString());
         return sink;
     }
-    void Oculta() override { ++hidden; }
+    void Oculta() override
+    {
+        ++hidden;
+        valueWhenHidden = sink.value;
+    }
 };
 }  // namespace
 
@@ -1144,7 +1155,10 @@ TEST(ActualizarBD, TheBarMovesWithinAStepWhileItsStatementsRun)
         QList<int> valores;
         for (const auto& [texto, valor] : w.sink.valuesWithText)
             if (texto == paso) valores << valor;
-        ASSERT_FALSE(valores.isEmpty());
+        ASSERT_GE(valores.size(), 2);
+        // Its end fills its share, which its creeping never reaches.
+        const int fin = valores.takeLast();
+        EXPECT_EQ(fin, valores.first() + porPaso);
         EXPECT_GT(*std::max_element(valores.begin(), valores.end()), valores.first());
         EXPECT_LT(*std::max_element(valores.begin(), valores.end()), valores.first() + porPaso);
     }
@@ -1262,6 +1276,37 @@ TEST(ActualizarPropia, SheetsOfTheReleaseBeforeHoldWhatASheetStoredNowHolds)
                                      "tabla de provincias."));
     EXPECT_EQ(log[3], QStringLiteral("Formulario o módulo: Funciones.bas"));
     EXPECT_EQ(log[4], QStringLiteral("Procedimiento o función: ActualizarBD"));
+}
+
+// An office one or two of the program's own levels behind, where only those steps run: the bar shows the share of the
+// whole upgrade done. A step that ends shows its whole share, painted as the next one is named, and the window shows the
+// full bar before it goes; the bar never goes back.
+TEST(ActualizarBD, TheBarShowsTheShareOfTheUpgradeDoneAndIsFullBeforeTheWindowGoes)
+{
+    for (const int atras : {1, 2}) {
+        SCOPED_TRACE(atras);
+        Upgrade u(QStringLiteral("1450"));
+        ASSERT_NO_FATAL_FAILURE(aNivel(u.t, NivelPropioPrograma() - atras));
+        FakeWorking w;
+        u.env.trabajando = &w;
+        ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(w.hidden, 1);
+        ASSERT_GT(w.sink.maximum, 0);
+        ASSERT_FALSE(w.sink.values.isEmpty());
+        EXPECT_EQ(w.sink.values.first(), 0);
+        EXPECT_TRUE(std::is_sorted(w.sink.values.begin(), w.sink.values.end()));
+        EXPECT_EQ(w.valueWhenHidden, w.sink.maximum);
+        // Each step named over the whole shares of the steps before it.
+        const QList<Actualizacion::PasoPropio> propios =
+            Actualizacion::PasosPropios().mid(NivelPropioPrograma() - atras);
+        for (int i = 0; i < atras; ++i) {
+            SCOPED_TRACE(propios[i].nombre.toStdString());
+            int alNombrarlo = -1;
+            for (const auto& [texto, valor] : w.sink.textsWithValue)
+                if (texto == propios[i].nombre && alNombrarlo < 0) alNombrarlo = valor;
+            EXPECT_EQ(alNombrarlo, w.sink.maximum / atras * i);
+        }
+    }
 }
 
 // An upgrade with work to do shows one window from its first step to its last, naming each step as it starts, its bar

@@ -456,13 +456,37 @@ TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
     EXPECT_EQ(s.accept(sRutaBD), ResultadoUbicacion::Cierra);
     QTemporaryDir empty;
     EXPECT_EQ(s.accept(empty.path()), ResultadoUbicacion::Sigue);
-    EXPECT_EQ(s.accept(s.other.path()), ResultadoUbicacion::Sigue);  // a file, not a folder
+    // The database file's path in a folder that has none.
+    EXPECT_EQ(s.accept(QDir(empty.path()).filePath(kNombreBD)), ResultadoUbicacion::Sigue);
     EXPECT_EQ(s.current.ui.asked.texts(),
               QStringList({QStringLiteral("No existe ese fichero"), QStringLiteral("No existe ese fichero")}));
     EXPECT_TRUE(s.current.ui.events.isEmpty());
     EXPECT_EQ(Settings::databasePath(), before);
     EXPECT_EQ(TextoUbicacionElegida(s.other.path()), QDir::toNativeSeparators(s.other.folder()));
     EXPECT_EQ(TextoUbicacionElegida(QStringLiteral("/datos/otra.db3")), QStringLiteral("/datos/otra.db3"));
+}
+
+// The window shows the folder it takes; the database file's own path, as the window once showed it, is taken as that
+// folder.
+TEST(UbicacionBD, TheDatabaseFolderOrItsFilesPathSwitchesToIt)
+{
+    const QString before = Settings::databasePath();
+    for (const bool fichero : {false, true}) {
+        SCOPED_TRACE(fichero ? "fichero" : "carpeta");
+        Switch s(QStringLiteral("1450"));
+        EXPECT_EQ(TextoUbicacionElegida(sRutaBD), QDir::toNativeSeparators(s.current.t.folder()));
+        EXPECT_EQ(s.accept(fichero ? s.other.path() : s.other.folder()), ResultadoUbicacion::Cierra)
+            << s.current.ui.asked.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(s.current.ui.events, QStringList({QStringLiteral("log-on at version 1450")}));
+        EXPECT_EQ(Settings::databasePath(), s.other.folder());
+        EXPECT_EQ(sRutaBD, s.other.folder());
+        // Shown again as that folder, whose file's path is the database in use.
+        EXPECT_EQ(TextoUbicacionElegida(sRutaBD), s.other.folder());
+        s.current.ui.events.clear();
+        EXPECT_EQ(s.accept(s.other.path()), ResultadoUbicacion::Cierra);
+        EXPECT_TRUE(s.current.ui.events.isEmpty());
+    }
+    Settings::setDatabasePath(before);
 }
 
 TEST(UbicacionBD, SwitchesAccordingToTheVersionOfTheOtherDatabase)

@@ -9,6 +9,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
+#include "shell/ui/texto_completo.h"
 #include "shell/ui/window_frame.h"
 #include "shell/ui/window_report_sink.h"
 
@@ -46,7 +47,10 @@ frmIncidenciasRemesado::frmIncidenciasRemesado(ReportSink* informes, QWidget* pa
     jgrIncidencias->setGroupBoxVisible(false);
     jgrIncidencias->setLastColumnFills(true);
     jgrIncidencias->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    WindowFrame::body(layout, QMargins(8, 6, 8, 6))->addWidget(jgrIncidencias, 1);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
+    cuerpo->addWidget(jgrIncidencias, 1);
+    cuerpo->addWidget(
+        new TextoCompleto(jgrIncidencias->view(), jgrIncidencias->columnIndex(QStringLiteral("Incidencia")), this));
     stbIncidencias = WindowFrame::statusBar(this, layout, QStringLiteral("stbIncidencias"));
     Funciones::MuestraUsuarioBarraEstado(stbIncidencias);
     Funciones::InicializaFormulario(this);

@@ -31,19 +31,21 @@ QString MensajeVersionMasAntigua(const QString& versionBD)
 ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
 {
     Prompter& prompter = ui.prompter();
-    if (campo == sRutaBD) return ResultadoUbicacion::Cierra;
+    // The database file's own path, as the window once showed it, is taken as its folder.
+    const QString carpeta = TextoUbicacionElegida(campo);
+    if (carpeta == TextoUbicacionElegida(sRutaBD)) return ResultadoUbicacion::Cierra;
     if (campo.trimmed().isEmpty()) {
         prompter.message(QStringLiteral("No está seleccionando una base de datos surcano.db3"), Icon::Critical);
         return ResultadoUbicacion::Sigue;
     }
-    if (!QFileInfo(Paths::findIgnoringCase(QDir(campo).filePath(kNombreBD))).isFile()) {
+    if (!QFileInfo(Paths::findIgnoringCase(QDir(carpeta).filePath(kNombreBD))).isFile()) {
         prompter.message(QStringLiteral("No existe ese fichero"), Icon::Critical);
         return ResultadoUbicacion::Sigue;
     }
 
     ui.cursorEspera(true);
     CierraBD();
-    const bool abierta = AbreBD(ui, campo);
+    const bool abierta = AbreBD(ui, carpeta);
     ui.cursorEspera(false);
     if (!abierta) return ResultadoUbicacion::Salir;
     prompter.message(QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
@@ -75,8 +77,8 @@ ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
         prompter.message(MensajeNivelMasModerno(), Icon::Critical);
         return ResultadoUbicacion::Salir;
     }
-    Settings::setDatabasePath(campo);
-    sRutaBD = campo;
+    Settings::setDatabasePath(carpeta);
+    sRutaBD = carpeta;
     if (iVersionPrograma() > version) {
         // The next start upgrades it.
         prompter.message(MensajeVersionMasAntigua(sVersionBD), Icon::Critical);

@@ -8,8 +8,8 @@ class UiSesion;
 
 // The rules of the database location window, which switches the running program to the database of another folder.
 
-// What the field shows for a file chosen in the dialog: the folder of a "surcano.db3" (letter case aside), the whole
-// path of any other file.
+// The folder a path stands for, which the field shows and takes: that of a "surcano.db3" (letter case aside), the whole
+// path of anything else. The database in use, the file chosen in the dialog and the field's text all go through it.
 QString TextoUbicacionElegida(const QString& archivo);
 
 enum class ResultadoUbicacion {

@@ -152,6 +152,21 @@ void warnRequired(QWidget* control, QTabWidget* tab, int pagina, const QString& 
     prompter.message(MensajeCampoObligatorio(label), Icon::Warning);
 }
 
+// A label's letter selects its box's text before the label gives the box the focus, which it already may have.
+class LetraSeleccionaTexto : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut)
+            if (auto* etiqueta = qobject_cast<QLabel*>(watched))
+                if (auto* caja = qobject_cast<QLineEdit*>(etiqueta->buddy())) caja->selectAll();
+        return false;
+    }
+};
+
 }  // namespace
 
 QString Tag(const QObject* control) { return control ? control->property("Tag").toString() : QString(); }
@@ -242,6 +257,13 @@ void ColocaAceptarCancelar(QWidget* ventana, QWidget* marco, QPushButton*& acept
     auto* layout = new QVBoxLayout(ventana);
     layout->addWidget(marco);
     layout->addLayout(botones);
+}
+
+void LetrasSeleccionanTexto(QWidget* ventana)
+{
+    auto* filtro = new LetraSeleccionaTexto(ventana);
+    for (QLabel* etiqueta : ventana->findChildren<QLabel*>())
+        if (qobject_cast<QLineEdit*>(etiqueta->buddy())) etiqueta->installEventFilter(filtro);
 }
 
 bool EsTeclaBusqueda(const QEvent* event)

@@ -42,6 +42,9 @@ void AnchoParaTitulo(QWidget* ventana);
 // button, created here with the given captions and named cmdAceptar and cmdCancelar.
 void ColocaAceptarCancelar(QWidget* ventana, QWidget* marco, QPushButton*& aceptar, QPushButton*& cancelar,
                            const QString& textoAceptar, const QString& textoCancelar);
+// The letter of each label of the window that leads to a text box selects the box's text, also when the box already has
+// the focus: what is typed next replaces it rather than running on from it.
+void LetrasSeleccionanTexto(QWidget* ventana);
 // F4 pressed without Alt: the key that opens a field's look-up or file choice.
 bool EsTeclaBusqueda(const QEvent* event);
 void GuardaPosicionFormulario(QWidget* ventana);

@@ -44,9 +44,6 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     lblUsuario->setBuddy(txtUsuario);
     auto* lblPassword = new QLabel(QStringLiteral("C&ontraseña:"), frame);
     lblPassword->setBuddy(txtPassword);
-    // A box's letter selects its text also when the box already has the focus: what is typed next replaces it.
-    lblUsuario->installEventFilter(this);
-    lblPassword->installEventFilter(this);
     auto* form = new QFormLayout(frame);
     form->addRow(lblUsuario, txtUsuario);
     form->addRow(lblPassword, txtPassword);
@@ -66,6 +63,7 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
+    Funciones::LetrasSeleccionanTexto(this);
 }
 
 frmLogon::~frmLogon() = default;
@@ -115,8 +113,6 @@ void frmLogon::cmdCancelar_Click() { reject(); }
 
 bool frmLogon::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* etiqueta = qobject_cast<QLabel*>(watched); etiqueta && event->type() == QEvent::Shortcut)
-        if (auto* caja = qobject_cast<QLineEdit*>(etiqueta->buddy())) caja->selectAll();
     // After the click that gave the focus has placed the cursor; not back from the box's own context menu.
     if (watched == txtUsuario && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)

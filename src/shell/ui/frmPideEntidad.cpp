@@ -118,6 +118,7 @@ frmPideEntidad::frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidge
     layout->addWidget(entidad);
     layout->addWidget(datosEntidad);
     layout->addLayout(botones);
+    Funciones::LetrasSeleccionanTexto(this);
 
     for (QWidget* w : {static_cast<QWidget*>(txtNenCodPrv), static_cast<QWidget*>(txtNenCodigo),
                        static_cast<QWidget*>(txtEntCodOfi), static_cast<QWidget*>(txtEntNifRes)})

@@ -48,7 +48,8 @@ int frmUbicacionBD::exec()
 {
     adjustSize();
     Funciones::InicializaFormulario(this);
-    txtBaseDatos->setText(Funciones::sRutaBD);
+    // The folder, which is what the field takes.
+    txtBaseDatos->setText(Funciones::TextoUbicacionElegida(Funciones::sRutaBD));
     return QDialog::exec();
 }
 

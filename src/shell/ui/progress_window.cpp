@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "shell/ui/frmTrabajando.h"
 
@@ -31,7 +34,7 @@ private:
 
 }  // namespace
 
-TrabajandoWindow::TrabajandoWindow() = default;
+TrabajandoWindow::TrabajandoWindow(int finalEnVista) : finalEnVista_(finalEnVista) {}
 TrabajandoWindow::~TrabajandoWindow() = default;
 
 ProgressSink& TrabajandoWindow::Muestra(const QString& titulo, const QString& etiqueta, bool cancelable)
@@ -49,6 +52,17 @@ ProgressSink& TrabajandoWindow::Muestra(const QString& titulo, const QString& et
 
 void TrabajandoWindow::Oculta()
 {
+    // The window repaints only now and then: it paints its last value before it goes, or a short operation is seen to
+    // end where the last repaint left it.
+    if (ventana_ && ventana_->isVisible()) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QProgressBar* barra = ventana_->barTrabajando;
+        if (finalEnVista_ > 0 && barra->value() == barra->maximum()) {
+            QEventLoop espera;
+            QTimer::singleShot(finalEnVista_, &espera, &QEventLoop::quit);
+            espera.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
     progreso_.reset();
     ventana_.reset();
 }

@@ -10,13 +10,17 @@ class frmTrabajando;
 // repaint now and then rather than after every row.
 class TrabajandoWindow : public ProgressWindow {
 public:
-    TrabajandoWindow();
+    // finalEnVista: the milliseconds a full bar stays in sight when Oculta comes, for an operation that another window
+    // follows at once (the start-up's upgrade, whose end would otherwise never be seen).
+    explicit TrabajandoWindow(int finalEnVista = 0);
     ~TrabajandoWindow() override;
 
     ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override;
+    // The window paints the bar's last value before it goes.
     void Oculta() override;
 
 private:
+    int finalEnVista_;
     std::unique_ptr<frmTrabajando> ventana_;
     std::unique_ptr<ProgressSink> progreso_;
 };

@@ -44,7 +44,8 @@ private:
     WindowPrompter prompter_;
     InstanciaUnica instancia_;
     QPointer<frmPrincipal> principal_;
-    TrabajandoWindow trabajando_;
+    // The upgrade's: its full bar stays in sight a moment before the log-on takes its place.
+    TrabajandoWindow trabajando_{500};
     // The one that long reads of files from outside show, whose Cancel stops them.
     TrabajandoWindow lecturas_;
     std::list<CursorEspera> esperas_;  // one for each wait the start-up began and has not ended

@@ -204,6 +204,9 @@ public:
         barra_.setText(nombre);
         barra_.setValue(inicio_);
     }
+    // The step ended: its whole share is done, however little of it its own progress showed. The window repaints it
+    // as it names the next step.
+    void acaba() { muestra(inicio_ + kPorPaso); }
     void setRange(int minimum, int maximum) override
     {
         minimo_ = minimum;
@@ -444,6 +447,7 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
             muestraError(prompter, e, QStringLiteral("ActualizarBD"));
             return false;
         }
+        tramo.acaba();
         iVersionBD = p.numero;
         if (!entorno.comprobacion) sVersionBD = QString::number(p.numero);
         if (entorno.pasoTerminado) entorno.pasoTerminado(p.numero);
@@ -456,9 +460,10 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
             muestraError(prompter, e, QStringLiteral("ActualizarBD"));
             return false;
         }
+        tramo.acaba();
         if (entorno.nivelTerminado) entorno.nivelTerminado(p.nivel);
     }
-    barra.setValue(posicion * kPorPaso);
+    // The last step's end filled the bar, which the window shows before it goes.
     termina();
     return true;
 }

@@ -253,7 +253,7 @@ TEST_F(VentanaImprimir, AFinalRunClosesTheReadyApplicationAndItsRowSaysSo)
     w->tlbImprimir_ToolClick(QStringLiteral("ID_Imprimir"));
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
+              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
     EXPECT_EQ(impresora.presetCopies, 2);
     EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 2);
     EXPECT_EQ(listadas(), QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/CERRADA")}));

@@ -428,7 +428,7 @@ TEST_F(VentanaPreparacion, APreparedApplicationPrintedInFinalModeToAPdfIsClosedW
     v.tlbImprimir_ToolClick(QStringLiteral("ID_Imprimir"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
+              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
     EXPECT_EQ(v.ultimaImpresion().cerradas, 1);
     EXPECT_FALSE(v.ultimaImpresion().cancelada);
     EXPECT_EQ(estado(), 2);

@@ -647,6 +647,22 @@ TEST(VentanaIncidencias, EveryTextReadsWholeAtTheWindowsSize)
     }
 }
 
+// Each incidence is read whole under the list as the clerk goes through it with the keys, as in every list of findings.
+TEST(VentanaIncidencias, EachIncidenceIsReadWholeUnderTheListFromTheKeyboard)
+{
+    frmIncidenciasRemesado v;
+    v.SetIncidencias(
+        {{QStringLiteral("11111111H"), Remesar::IncidenciaCodigoImpreso(12345, 54321), 1},
+         {QStringLiteral("22222222J"),
+          QStringLiteral("Ficha 3 no remesada porque el solicitante estaba bloqueado por otro usuario"), 3},
+         {QStringLiteral("33333333P"), QStringLiteral("Error de coherencia"), 1}});
+    EXPECT_EQ(VentanasTest::textoCompletoSigue(&v, v.jgrIncidencias->view(),
+                                               v.jgrIncidencias->columnIndex(QStringLiteral("Incidencia"))),
+              QStringList());
+    v.jgrIncidencias->setCurrentRow(0);  // the long one, for a look
+    VentanasTest::guardaImagen(&v, "frmIncidenciasRemesado_texto_completo");
+}
+
 class VentanaGeografica : public ::testing::Test, public OficinaRemesa {};
 
 TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)

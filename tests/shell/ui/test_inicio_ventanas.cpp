@@ -522,6 +522,43 @@ TEST(InicioVentanas, CancellingTheCapturePostWritesNothing)
     CierraBD();
 }
 
+// A box's letter, pressed in the box itself after something was typed there, selects it: what is typed next replaces
+// it rather than running on from it.
+TEST(InicioVentanas, ACapturePostBoxsLetterSelectsItsTextWhenItHasTheFocus)
+{
+    TestDb t;
+    connect(t);
+    FakePrompter prompter;
+    frmPideEntidad window(oDatos(), prompter);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        QLineEdit* caja;
+        Qt::Key letra;
+        const char* antes;
+        const char* despues;
+    } casos[] = {
+        {window.txtEntCodOfi, Qt::Key_O, "7", "12"},
+        {window.txtEntNombre, Qt::Key_N, "OFICINA UNO", "OFICINA DOS"},
+        {window.txtEntRespon, Qt::Key_R, "PEDRO", "JUAN"},
+        {window.txtEntNifRes, Qt::Key_I, "1234", "5678"},
+        {window.txtEntCargo, Qt::Key_G, "JEFE", "TECNICO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja->objectName().toStdString());
+        c.caja->setFocus();
+        QTest::keyClicks(c.caja, QLatin1String(c.antes));
+        QTest::keyClick(window.windowHandle(), c.letra, Qt::AltModifier);
+        EXPECT_TRUE(c.caja->hasFocus());
+        QTest::keyClicks(c.caja, QLatin1String(c.despues));
+        EXPECT_EQ(c.caja->text(), QLatin1String(c.despues));
+    }
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    window.reject();
+    CierraBD();
+}
+
 TEST(InicioVentanas, LocationWindowShowsTheDatabaseAndTakesTheChosenFolder)
 {
     TestDb t;
@@ -535,13 +572,14 @@ TEST(InicioVentanas, LocationWindowShowsTheDatabaseAndTakesTheChosenFolder)
         return QDir(t.folder()).filePath(QStringLiteral("SURCANO.DB3"));
     };
     QTimer::singleShot(0, &window, [&] {
-        EXPECT_EQ(window.txtBaseDatos->text(), t.path());
+        // Its folder, which is what the field takes.
+        EXPECT_EQ(window.txtBaseDatos->text(), QDir::toNativeSeparators(t.folder()));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Ubicación de la Base de Datos"));
         window.txtBaseDatos->setFocus();
         QTest::keyClick(window.txtBaseDatos, Qt::Key_F4);
-        EXPECT_EQ(initialFolder, t.path());
+        EXPECT_EQ(initialFolder, QDir::toNativeSeparators(t.folder()));
         EXPECT_EQ(window.txtBaseDatos->text(), QDir::toNativeSeparators(t.folder()));
-        // Back to the database in use: nothing to change.
+        // Back to the database in use, typed as its file's path: nothing to change.
         window.txtBaseDatos->setText(sRutaBD);
         QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
     });

@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 #include <functional>
@@ -127,6 +129,34 @@ TEST(SharedWidgets, EscapeOrACloseRequestNeverHidesTheProgressWindowAndCancelsOn
             EXPECT_EQ(w->barTrabajando->value(), 4);
             EXPECT_EQ(progress.cancelled(), cancelable);
         }
+}
+
+// An operation that ends before the window's next repaint would come: the window goes only after what was pending when
+// it ended has run, its bar full, so that it paints its last value.
+TEST(SharedWidgets, TheProgressWindowPaintsItsLastValueBeforeItGoes)
+{
+    TrabajandoWindow window;
+    ProgressSink& progress = window.Muestra(QStringLiteral("Actualizando la base de datos"), QString(), false);
+    QPointer<frmTrabajando> w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<frmTrabajando*>(top); t && t->isVisible()) w = t;
+    ASSERT_FALSE(w.isNull());
+    progress.setRange(0, 2000);
+    progress.setText(QStringLiteral("Primer paso"));
+    progress.setValue(140);
+    progress.setValue(1000);
+    progress.setText(QStringLiteral("Segundo paso"));
+    progress.setValue(2000);
+    // What the window had in sight when its pending events ran.
+    QString visto = QStringLiteral("nada");
+    QObject mientras;
+    QTimer::singleShot(0, &mientras, [&] {
+        if (w && w->isVisible())
+            visto = w->lblTrabajando->text() + QLatin1Char(' ') + QString::number(w->barTrabajando->value());
+    });
+    window.Oculta();
+    EXPECT_EQ(visto, QStringLiteral("Segundo paso 2000"));
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST(SharedWidgets, ProgressWindowShowsCaptionAndCancelAndCloses)
