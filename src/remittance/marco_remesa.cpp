@@ -44,6 +44,8 @@ const QString kTemporal = QStringLiteral(".tmp");
 // number passed over, never one given twice.
 const QString kPendiente = QStringLiteral(".pendiente");
 QString rutaPendiente(const QString& trabajo) { return trabajo + kPendiente; }
+// The extension of a working file kept aside: no run reads it.
+const QString kNoRegistrada = QStringLiteral(".noregistrada");
 
 // A working file's marker removed, and its removal made to survive a crash of the machine.
 Error quitaMarca(const QString& pendiente)
@@ -677,10 +679,14 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
     // before its recording (its marker beside it), and what that run wrote is kept under a name no run reads.
     const QFileInfo anterior(rutaTrabajo());
     if (anterior.size() > 0) {
-        const QString aparte = anterior.filePath() + QLatin1Char('.') +
-                               anterior.lastModified().toString(QStringLiteral("yyyyMMddhhmmsszzz")) +
-                               QStringLiteral(".noregistrada");
-        if (QFileInfo::exists(aparte) || !QFile::rename(anterior.filePath(), aparte)) {
+        // A name taken already (a data folder copied back with its file times, a clock set back) is another copy
+        // kept so: never replaced, and no reason to refuse the number, so a counter goes before the extension.
+        const QString inicio = anterior.filePath() + QLatin1Char('.') +
+                               anterior.lastModified().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        QString aparte = inicio + kNoRegistrada;
+        for (int n = 2; QFileInfo::exists(aparte) || QFileInfo(aparte).isSymLink(); ++n)
+            aparte = inicio + QLatin1Char('.') + QString::number(n) + kNoRegistrada;
+        if (!QFile::rename(anterior.filePath(), aparte)) {
             error = SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(anterior.filePath()));
             return false;
         }

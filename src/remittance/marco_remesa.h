@@ -236,9 +236,9 @@ public:
     // (told to the user) or on an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name and its marker, and the list file. A working file
-    // of that name that holds a block (a run that stopped before its recording) is kept under another name. False
-    // when a file of that name is at the target already (told to the user: it is never replaced, and nothing is
-    // written) or on an error (error set).
+    // of that name that holds a block (a run that stopped before its recording) is kept under another name, never
+    // one taken already (a counter is added then). False when a file of that name is at the target already (told
+    // to the user: it is never replaced, and nothing is written) or on an error (error set).
     bool PreparaFicheros(const QString& nombreFichero, Error& error);
 
     // One item: its applicant locked (asking while another holds it), the working file's length remembered and

@@ -577,6 +577,55 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
     }
 }
 
+// A working file is set aside under the moment it was last written; a data folder copied back with its file times
+// can bring back one whose set-aside name is taken already. The run keeps it under a free name beside the other,
+// overwrites nothing, and goes on.
+TEST_F(ProcesoRemesar, AWorkingFileWhoseSetAsideNameIsTakenIsKeptUnderAFreeOne)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_GE(cierra(kGanadero), 0);
+    const QDir trabajo = QFileInfo(trabajoRemesa()).dir();
+    const auto apartados = [&] { return trabajo.entryList({fichero() + QStringLiteral(".*.noregistrada")}); };
+    const auto conHora = [](const QString& ruta, const QDateTime& hora) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(hora, QFileDevice::FileModificationTime);
+    };
+    QTemporaryDir copiaDatos;
+    const QString guardado = QDir(copiaDatos.path()).filePath(fichero());
+    const QDateTime hora(QDate(2013, 4, 14), QTime(18, 30, 5, 250));
+
+    // Two runs of 12 stop before their recording; the data folder was copied between them.
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    ASSERT_FALSE(remesa({persona1()}).registrada);
+    ASSERT_TRUE(conHora(trabajoRemesa(), hora));
+    ASSERT_TRUE(QFile::copy(trabajoRemesa(), guardado));
+    ASSERT_FALSE(remesa({ganadero1()}).registrada);
+    const QString tomado = trabajoRemesa() + QStringLiteral(".20130414183005250.noregistrada");
+    ASSERT_EQ(apartados(), QStringList{QFileInfo(tomado).fileName()});
+    const QStringList primero = lineas(tomado);
+    // Copied back with its file times, the first run's working file is back beside the copy set aside under its name.
+    ASSERT_TRUE(QFile::remove(trabajoRemesa()) && QFile::copy(guardado, trabajoRemesa()));
+    ASSERT_TRUE(conHora(trabajoRemesa(), hora));
+    t.exec(QStringLiteral("DROP TRIGGER falla"));
+    prompter.errors.clear();
+    prompter.log.clear();
+
+    const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
+
+    ASSERT_TRUE(r.registrada) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(r.numero, 12);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 2 solicitudes para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero())), QStringList({kGanadero, kPersona}));
+    const QString libre = trabajoRemesa() + QStringLiteral(".20130414183005250.2.noregistrada");
+    EXPECT_EQ(apartados(), QStringList({QFileInfo(libre).fileName(), QFileInfo(tomado).fileName()}));
+    EXPECT_EQ(lineas(tomado), primero);
+    EXPECT_EQ(lineas(libre), lineas(guardado));
+    EXPECT_EQ(bloques(libre), QStringList{kPersona});
+}
+
 TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheApplication)
 {
     ASSERT_GE(cierra(kPersona), 0);
