@@ -28,6 +28,7 @@
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/nombres_fichero.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
 
 namespace Remesar {
@@ -252,6 +253,20 @@ bool numeroRegistrado(cClaseDatosADO& datos, const NumeracionRemesa& n, int nume
                 .isEmpty();
 }
 
+// The emission moment of the remittance of that kind and number of this office that this database records (the
+// latest, were there several), empty when it keeps none; nothing when none is recorded.
+std::optional<QString> emisionDelNumero(cClaseDatosADO& datos, const NumeracionRemesa& n, int numero,
+                                        const QString& entidad, Error& e)
+{
+    const QString col = QLatin1String(n.columnas);
+    const RowList filas = datos.LeerLista(
+        QStringLiteral("SELECT %2FECEMI FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ? ORDER BY %2FECEMI DESC LIMIT 1")
+            .arg(QLatin1String(n.tabla), col),
+        {numero, entidad}, e);
+    if (filas.isEmpty()) return std::nullopt;
+    return Funciones::NuloACadena(filas.value(0, 0));
+}
+
 const QString kCopias = QStringLiteral("M00CTM");
 
 // Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
@@ -278,10 +293,12 @@ Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QStrin
     return a;
 }
 
-// What the putting right does to a copy of this office, and, for one it leaves, whose the copy is.
+// What the putting right does to a copy of this office, and, for one it leaves, whose the copy is, or the
+// remittance recorded under its number when that is another one.
 struct Trato {
     enum { Renombra, Borra, Deja } que = Deja;
     QString de;
+    std::optional<QString> otraRemesa;  // its emission moment
 };
 Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
 {
@@ -305,12 +322,16 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
     QString otra;
     const Anotacion a = anotacion(datos, c, base, otra, e);
     if (e) return e;
-    if (a == Anotacion::Propia)
+    if (a == Anotacion::Propia) {
         t.que = Trato::Borra;
-    else if (a == Anotacion::DeOtraBase)
-        t.de = DeOtraBaseDeDatos(otra);
-    else
-        t.de = kDeOtraBaseOVersionAnterior;
+        return {};
+    }
+    // Its number went to another remittance that this database records (sent since from another workstation, after
+    // a restore): whoever made the copy, given its final name it would be a second remittance of that number.
+    t.otraRemesa = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
+    if (e) return e;
+    if (t.otraRemesa) return {};
+    t.de = a == Anotacion::DeOtraBase ? DeOtraBaseDeDatos(otra) : kDeOtraBaseOVersionAnterior;
     return {};
 }
 
@@ -388,6 +409,17 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
     return datos.Ejecutar(
         QStringLiteral("DELETE FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?").arg(kCopias), false,
         {QLatin1String(numeracion.prefijo), numero, emision});
+}
+
+QString MotivoNoEnviar(int numero, const QString& emision)
+{
+    QString texto = QStringLiteral("el número ") + QString::number(numero) +
+                    QStringLiteral(" ya se dio a otra remesa, que esta base de datos tiene registrada");
+    const QDateTime momento = QDateTime::fromString(emision, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (momento.isValid())
+        texto += QStringLiteral(" como emitida el ") + SpanishText::date(momento.date()) + QStringLiteral(" a las ") +
+                 SpanishText::time(momento.time());
+    return texto;
 }
 
 QString DeOtraBaseDeDatos(const QString& base)
@@ -476,18 +508,28 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     // Told once by each database on this workstation, not at every log-on and run.
     const QStringList avisadas = Settings::copiasAvisadas();
     QStringList nuevas;
-    const auto ajena = [&](const CopiaPendiente& c, const QString& de) {
-        const QString clave = c.temporal + QLatin1Char('\t') + base;
+    bool ajenasNuevas = false, noEnviarNuevas = false;
+    const auto ajena = [&](const CopiaPendiente& c, const Trato& t) {
+        // Told again once its number has gone to another remittance: what the clerk was told to do with it before
+        // would now send that number twice.
+        const QString clave =
+            c.temporal + QLatin1Char('\t') + base + (t.otraRemesa ? QStringLiteral("\tno enviar") : QString());
         if (avisadas.contains(clave) || nuevas.contains(clave)) return;
         nuevas << clave;
-        anota(c, kCopiaAjena, de);
+        if (t.otraRemesa) {
+            anota(c, kCopiaNoEnviar, MotivoNoEnviar(c.numero, *t.otraRemesa));
+            noEnviarNuevas = true;
+        } else {
+            anota(c, kCopiaAjena, t.de);
+            ajenasNuevas = true;
+        }
     };
     QList<CopiaPendiente> pendientes;
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
         Trato t;
         if (Error e = trato(datos, c, entidad, base, t)) return e;
         if (t.que == Trato::Deja)
-            ajena(c, t.de);
+            ajena(c, t);
         else if (t.que == Trato::Renombra && c.finalTomado)
             // Left alone while the name is taken; it never reaches the sending so, which the office must know.
             noRenombrada(c, EEXIST);
@@ -497,7 +539,8 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     const auto avisa = [&] {
         if (sinArreglar.isEmpty()) return;
         QString texto = kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n'));
-        if (!nuevas.isEmpty()) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
+        if (ajenasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
+        if (noEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoEnviar;
         prompter.message(texto, Icon::Warning);
         if (nuevas.isEmpty()) return;
         // A copy that is gone is forgotten.
@@ -534,7 +577,7 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             if ((r = copias.borra(c.temporal)) == ENOENT) r = 0;
             if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r));
         } else {
-            ajena(c, t.de);
+            ajena(c, t);
             continue;
         }
         if (Error e; !r && (e = QuitaCopia(datos, *c.numeracion, c.numero, c.emision))) return e;

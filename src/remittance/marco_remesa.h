@@ -134,7 +134,8 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // is not recorded so is removed only when this database recorded the copy (AnotaCopia); one that another database
 // recorded is that database's (its run may be between its copy and its recording), told naming it and never
 // touched; any other (another database's of the office or a copy the release before recorded nowhere, which cannot
-// be told apart, or one named as the earlier versions named them, without the moment) is told and never touched.
+// be told apart, or one named as the earlier versions named them, without the moment) is told and never touched;
+// so is one (with its moment) whose number this database records for another remittance, told as not to be sent.
 // Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
 // or removed under the exclusive mark, taken for the while when the session does not hold it; when another
 // workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
@@ -167,6 +168,17 @@ inline const QString kQueHacerCopiasAjenas = QStringLiteral(
     "con ella en el programa. Si esa base de datos es esta misma en otra carpeta o ya no se usa, o si la copia la "
     "dejó la versión anterior del programa: si su remesa se registró, quite de su nombre lo que sigue a «.ANE» para "
     "que el envío la recoja; si no, bórrela.");
+
+// A copy of this office whose number this database records for another remittance (another emission moment),
+// whoever made it: given its final name it would be a second remittance of that number. Its line names the number
+// and when the recorded one was sent (MotivoNoEnviar); under the lines, the first time, what the clerk may do with
+// it. A copy told before as kCopiaAjena is told again so.
+inline const QString kCopiaNoEnviar = QStringLiteral("copia de remesa que no debe enviarse y que se deja como está");
+QString MotivoNoEnviar(int numero, const QString& emision);
+inline const QString kQueHacerCopiasNoEnviar = QStringLiteral(
+    "Una copia que no debe enviarse lleva el número de otra remesa que ya se registró: si se le quitara lo que sigue "
+    "a «.ANE», el organismo pagador recibiría dos remesas con ese número. Puede borrarla o guardarla fuera de las "
+    "carpetas de remesa. Cada una se avisa una sola vez.");
 
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.

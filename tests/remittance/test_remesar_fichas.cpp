@@ -634,6 +634,40 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
 INSTANTIATE_TEST_SUITE_P(Muertes, RemesaFichasMatada,
                          ::testing::Values(OficinaRemesa::Muerte::AlConfirmar, OficinaRemesa::Muerte::Confirmada));
 
+// A copy of sheet remittance 7 that a killed run of a copy of this database's file left in the send folder, once
+// another workstation recorded sheet remittance 7 here: the sheets' table tells it as one that must not be sent.
+TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNotToSend)
+{
+    QTemporaryDir otraBase;
+    const QString copiaBase = QDir(otraBase.path()).filePath(QFileInfo(t.path()).fileName());
+    ASSERT_TRUE(QFile::copy(t.path(), copiaBase));
+    ASSERT_TRUE(remesaMatada(
+        "D00RFI", Muerte::AlConfirmar,
+        [&](Remesar::ServiciosRemesa& s) {
+            (void)RemesarIncidencias::ProcesoRemesarFichas(s, {ana()}, {true, destino.path(), false});
+        },
+        copiaBase));
+    ASSERT_EQ(temporales(envio, ficheroFichas(7)).size(), 1);
+    const QString copia = QDir(envio).filePath(temporales(envio, ficheroFichas(7)).value(0));
+    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
+    QTemporaryDir otroPuesto;
+    Remesar::ServiciosRemesa otro = servicios();
+    otro.carpetaDatos = otroPuesto.path();
+    ASSERT_EQ(RemesarIncidencias::ProcesoRemesarFichas(otro, {luis()}, {true, {}, false}).numero, 7);
+    ASSERT_EQ(remesasFichas(), 1);
+    sesion.sDirEnvio = envio;
+    prompter.log.clear();
+
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + QDir::toNativeSeparators(copia) +
+                          QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
+                          Remesar::MotivoNoEnviar(7, QStringLiteral("2013-04-15 10:00:00")) + QStringLiteral(")\n\n") +
+                          Remesar::kQueHacerCopiasNoEnviar});
+    EXPECT_TRUE(QFileInfo::exists(copia));
+}
+
 // ---- The selection's rules
 
 QList<RemesarIncidencias::FilaRemesarFicha> filasFichas(int n)
