@@ -627,27 +627,49 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias))) return false;
     if ((error = QuitaMarcasRegistradas(s_.datos, carpetaDatos()))) return false;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
-    if (!s_.impresora.choose(1, QStringLiteral("Remesa"))) return false;
+    // The dialog knows the run by its remittance and proposes its PDF under that name: each run's listing its own.
+    if ((error = numera(destino))) return false;
+    if (!s_.impresora.choose(1, clase_.documento + QLatin1Char(' ') + QString::number(numero_))) return false;
     impresora_ = true;
     return true;
 }
 
-bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
+Error MarcoRemesa::numera(const OpcionesDestino& opciones)
 {
-    if ((error = leeContador(s_.datos, clase_.numeracion, numero_, entidad_))) return false;
-    const int siguiente = ++numero_;
+    if (Error e = leeContador(s_.datos, clase_.numeracion, numero_, entidad_)) return e;
+    siguiente_ = ++numero_;
     // A counter set back (a restored database) gives again a number that was sent after the backup, through this
     // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
-    FicheroOcupado ocupado;
+    // Taken before the target is checked, its medium unknown: a folder typed is looked at where either kind of disk
+    // receives the file, in the number's folder (a fixed or network disk's) and in itself (a removable medium's).
+    QString carpeta = QDir::fromNativeSeparators(opciones.telematica ? s_.sesion.sDirEnvio : opciones.destino);
+    if (!opciones.telematica && !carpeta.trimmed().isEmpty()) carpeta = QDir::cleanPath(QDir(carpeta).absolutePath());
+    const auto tieneFichero = [&](int n) {
+        QStringList suyas{carpeta};
+        if (!opciones.telematica && !carpeta.trimmed().isEmpty())
+            suyas.prepend(FuncionesDisco::CarpetaNumerada(carpeta, n));
+        const FicheroOcupado fichero = ficheroEnviado(suyas, n);
+        if (pasadoPor_.ruta.isEmpty()) pasadoPor_ = fichero;
+        return !fichero.ruta.isEmpty();
+    };
+    while (tieneFichero(numero_)) ++numero_;
+    return {};
+}
+
+bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
+{
+    // From the number numera took, this target's own folder is looked at again: a file may have come meanwhile (the
+    // run would then go on under a number other than its document's).
+    FicheroOcupado ocupado = pasadoPor_;
     const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const FicheroOcupado fichero = ficheroEnviado(carpeta, n);
+        const FicheroOcupado fichero = ficheroEnviado({carpeta}, n);
         if (ocupado.ruta.isEmpty()) ocupado = fichero;
         return !fichero.ruta.isEmpty();
     };
     const auto tomado = [&](int n) {
-        if (n == siguiente) return;
-        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente, n)
-                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente, n),
+        if (n == siguiente_) return;
+        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente_, n)
+                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente_, n),
                             Icon::Warning);
     };
     telematica_ = opciones.telematica;
@@ -665,9 +687,10 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
                                          s_.progreso, destino_, {tieneFichero, tomado, guarda});
 }
 
-MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
+MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QStringList& delDestino, int n) const
 {
-    QStringList carpetas{carpeta, QDir::fromNativeSeparators(s_.sesion.sDirEnvio)};
+    QStringList carpetas = delDestino;
+    carpetas << QDir::fromNativeSeparators(s_.sesion.sDirEnvio);
     if (const QString fija = QDir::fromNativeSeparators(Settings::pathRemesaPAC()); !fija.trimmed().isEmpty())
         carpetas << fija << FuncionesDisco::CarpetaNumerada(fija, n);
     for (const QString& c : carpetas) {

@@ -327,6 +327,31 @@ TEST_F(RemesarFichas, ANumberSentThroughAnotherTargetIsPassedOverToo)
     EXPECT_EQ(contador(), 8);
 }
 
+// The print dialog knows each run by its kind and the number it takes, and proposes the run's PDF under that name:
+// one run's listing never meets another's. A number passed over (the counter set back, as a restore of an earlier
+// backup sets it) names the run by the one it takes.
+TEST_F(RemesarFichas, EachRunProposesAPdfNamedByItsKindAndNumber)
+{
+    for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    QStringList propuestos;
+    const auto propuesto = [&](int numero) {
+        EXPECT_EQ(impresora.received.size(), 2u);
+        impresora.received.clear();
+        return QString::number(numero) + QStringLiteral(": ") + PrinterChoice::fileName(impresora.document);
+    };
+    propuestos << propuesto(remesa({persona1()}).numero);
+    propuestos << propuesto(remesa({ganadero1()}).numero);
+    OficinaRemesa::contador(12);
+    propuestos << propuesto(remesa({otra1()}).numero);
+    propuestos << propuesto(remesaFichas({ana()}).numero);
+    propuestos << propuesto(remesaFichas({luis()}).numero);
+
+    EXPECT_EQ(propuestos, QStringList({QStringLiteral("12: Remesa 12.pdf"), QStringLiteral("13: Remesa 13.pdf"),
+                                       QStringLiteral("14: Remesa 14.pdf"), QStringLiteral("7: Remesa de fichas 7.pdf"),
+                                       QStringLiteral("8: Remesa de fichas 8.pdf")}));
+    EXPECT_EQ(impresora.dialogs, 5);
+}
+
 // Applications and sheets number their remittances apart, and a fixed disk gives both kinds the folder of the number:
 // a sheet run that records nothing leaves there the application remittance of its number.
 TEST_F(RemesarFichas, ARunThatRecordsNothingLeavesTheOtherKindsRemittanceInItsNumberedFolder)
