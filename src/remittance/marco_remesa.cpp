@@ -28,6 +28,7 @@
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/nombres_fichero.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
 
 namespace Remesar {
@@ -44,6 +45,8 @@ const QString kTemporal = QStringLiteral(".tmp");
 // number passed over, never one given twice.
 const QString kPendiente = QStringLiteral(".pendiente");
 QString rutaPendiente(const QString& trabajo) { return trabajo + kPendiente; }
+// The extension of a working file kept aside: no run reads it.
+const QString kNoRegistrada = QStringLiteral(".noregistrada");
 
 // A working file's marker removed, and its removal made to survive a crash of the machine.
 Error quitaMarca(const QString& pendiente)
@@ -250,6 +253,20 @@ bool numeroRegistrado(cClaseDatosADO& datos, const NumeracionRemesa& n, int nume
                 .isEmpty();
 }
 
+// The emission moment of the remittance of that kind and number of this office that this database records (the
+// latest, were there several), empty when it keeps none; nothing when none is recorded.
+std::optional<QString> emisionDelNumero(cClaseDatosADO& datos, const NumeracionRemesa& n, int numero,
+                                        const QString& entidad, Error& e)
+{
+    const QString col = QLatin1String(n.columnas);
+    const RowList filas = datos.LeerLista(
+        QStringLiteral("SELECT %2FECEMI FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ? ORDER BY %2FECEMI DESC LIMIT 1")
+            .arg(QLatin1String(n.tabla), col),
+        {numero, entidad}, e);
+    if (filas.isEmpty()) return std::nullopt;
+    return Funciones::NuloACadena(filas.value(0, 0));
+}
+
 const QString kCopias = QStringLiteral("M00CTM");
 
 // Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
@@ -276,10 +293,12 @@ Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QStrin
     return a;
 }
 
-// What the putting right does to a copy of this office, and, for one it leaves, whose the copy is.
+// What the putting right does to a copy of this office, and, for one it leaves, whose the copy is, or the
+// remittance recorded under its number when that is another one.
 struct Trato {
     enum { Renombra, Borra, Deja } que = Deja;
     QString de;
+    std::optional<QString> otraRemesa;  // its emission moment
 };
 Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
 {
@@ -303,12 +322,16 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
     QString otra;
     const Anotacion a = anotacion(datos, c, base, otra, e);
     if (e) return e;
-    if (a == Anotacion::Propia)
+    if (a == Anotacion::Propia) {
         t.que = Trato::Borra;
-    else if (a == Anotacion::DeOtraBase)
-        t.de = DeOtraBaseDeDatos(otra);
-    else
-        t.de = kDeOtraBaseOVersionAnterior;
+        return {};
+    }
+    // Its number went to another remittance that this database records (sent since from another workstation, after
+    // a restore): whoever made the copy, given its final name it would be a second remittance of that number.
+    t.otraRemesa = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
+    if (e) return e;
+    if (t.otraRemesa) return {};
+    t.de = a == Anotacion::DeOtraBase ? DeOtraBaseDeDatos(otra) : kDeOtraBaseOVersionAnterior;
     return {};
 }
 
@@ -386,6 +409,17 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
     return datos.Ejecutar(
         QStringLiteral("DELETE FROM %1 WHERE FCTMCLASE = ? AND FCTMNUMERO = ? AND FCTMFECEMI = ?").arg(kCopias), false,
         {QLatin1String(numeracion.prefijo), numero, emision});
+}
+
+QString MotivoNoEnviar(int numero, const QString& emision)
+{
+    QString texto = QStringLiteral("el número ") + QString::number(numero) +
+                    QStringLiteral(" ya se dio a otra remesa, que esta base de datos tiene registrada");
+    const QDateTime momento = QDateTime::fromString(emision, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (momento.isValid())
+        texto += QStringLiteral(" como emitida el ") + SpanishText::date(momento.date()) + QStringLiteral(" a las ") +
+                 SpanishText::time(momento.time());
+    return texto;
 }
 
 QString DeOtraBaseDeDatos(const QString& base)
@@ -474,18 +508,28 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     // Told once by each database on this workstation, not at every log-on and run.
     const QStringList avisadas = Settings::copiasAvisadas();
     QStringList nuevas;
-    const auto ajena = [&](const CopiaPendiente& c, const QString& de) {
-        const QString clave = c.temporal + QLatin1Char('\t') + base;
+    bool ajenasNuevas = false, noEnviarNuevas = false;
+    const auto ajena = [&](const CopiaPendiente& c, const Trato& t) {
+        // Told again once its number has gone to another remittance: what the clerk was told to do with it before
+        // would now send that number twice.
+        const QString clave =
+            c.temporal + QLatin1Char('\t') + base + (t.otraRemesa ? QStringLiteral("\tno enviar") : QString());
         if (avisadas.contains(clave) || nuevas.contains(clave)) return;
         nuevas << clave;
-        anota(c, kCopiaAjena, de);
+        if (t.otraRemesa) {
+            anota(c, kCopiaNoEnviar, MotivoNoEnviar(c.numero, *t.otraRemesa));
+            noEnviarNuevas = true;
+        } else {
+            anota(c, kCopiaAjena, t.de);
+            ajenasNuevas = true;
+        }
     };
     QList<CopiaPendiente> pendientes;
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
         Trato t;
         if (Error e = trato(datos, c, entidad, base, t)) return e;
         if (t.que == Trato::Deja)
-            ajena(c, t.de);
+            ajena(c, t);
         else if (t.que == Trato::Renombra && c.finalTomado)
             // Left alone while the name is taken; it never reaches the sending so, which the office must know.
             noRenombrada(c, EEXIST);
@@ -495,7 +539,8 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     const auto avisa = [&] {
         if (sinArreglar.isEmpty()) return;
         QString texto = kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n'));
-        if (!nuevas.isEmpty()) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
+        if (ajenasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
+        if (noEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoEnviar;
         prompter.message(texto, Icon::Warning);
         if (nuevas.isEmpty()) return;
         // A copy that is gone is forgotten.
@@ -532,7 +577,7 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             if ((r = copias.borra(c.temporal)) == ENOENT) r = 0;
             if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r));
         } else {
-            ajena(c, t.de);
+            ajena(c, t);
             continue;
         }
         if (Error e; !r && (e = QuitaCopia(datos, *c.numeracion, c.numero, c.emision))) return e;
@@ -582,27 +627,49 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias))) return false;
     if ((error = QuitaMarcasRegistradas(s_.datos, carpetaDatos()))) return false;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
-    if (!s_.impresora.choose(1, QStringLiteral("Remesa"))) return false;
+    // The dialog knows the run by its remittance and proposes its PDF under that name: each run's listing its own.
+    if ((error = numera(destino))) return false;
+    if (!s_.impresora.choose(1, clase_.documento + QLatin1Char(' ') + QString::number(numero_))) return false;
     impresora_ = true;
     return true;
 }
 
-bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
+Error MarcoRemesa::numera(const OpcionesDestino& opciones)
 {
-    if ((error = leeContador(s_.datos, clase_.numeracion, numero_, entidad_))) return false;
-    const int siguiente = ++numero_;
+    if (Error e = leeContador(s_.datos, clase_.numeracion, numero_, entidad_)) return e;
+    siguiente_ = ++numero_;
     // A counter set back (a restored database) gives again a number that was sent after the backup, through this
     // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
-    FicheroOcupado ocupado;
+    // Taken before the target is checked, its medium unknown: a folder typed is looked at where either kind of disk
+    // receives the file, in the number's folder (a fixed or network disk's) and in itself (a removable medium's).
+    QString carpeta = QDir::fromNativeSeparators(opciones.telematica ? s_.sesion.sDirEnvio : opciones.destino);
+    if (!opciones.telematica && !carpeta.trimmed().isEmpty()) carpeta = QDir::cleanPath(QDir(carpeta).absolutePath());
+    const auto tieneFichero = [&](int n) {
+        QStringList suyas{carpeta};
+        if (!opciones.telematica && !carpeta.trimmed().isEmpty())
+            suyas.prepend(FuncionesDisco::CarpetaNumerada(carpeta, n));
+        const FicheroOcupado fichero = ficheroEnviado(suyas, n);
+        if (pasadoPor_.ruta.isEmpty()) pasadoPor_ = fichero;
+        return !fichero.ruta.isEmpty();
+    };
+    while (tieneFichero(numero_)) ++numero_;
+    return {};
+}
+
+bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
+{
+    // From the number numera took, this target's own folder is looked at again: a file may have come meanwhile (the
+    // run would then go on under a number other than its document's).
+    FicheroOcupado ocupado = pasadoPor_;
     const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const FicheroOcupado fichero = ficheroEnviado(carpeta, n);
+        const FicheroOcupado fichero = ficheroEnviado({carpeta}, n);
         if (ocupado.ruta.isEmpty()) ocupado = fichero;
         return !fichero.ruta.isEmpty();
     };
     const auto tomado = [&](int n) {
-        if (n == siguiente) return;
-        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente, n)
-                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente, n),
+        if (n == siguiente_) return;
+        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente_, n)
+                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente_, n),
                             Icon::Warning);
     };
     telematica_ = opciones.telematica;
@@ -620,9 +687,10 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
                                          s_.progreso, destino_, {tieneFichero, tomado, guarda});
 }
 
-MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QString& carpeta, int n) const
+MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QStringList& delDestino, int n) const
 {
-    QStringList carpetas{carpeta, QDir::fromNativeSeparators(s_.sesion.sDirEnvio)};
+    QStringList carpetas = delDestino;
+    carpetas << QDir::fromNativeSeparators(s_.sesion.sDirEnvio);
     if (const QString fija = QDir::fromNativeSeparators(Settings::pathRemesaPAC()); !fija.trimmed().isEmpty())
         carpetas << fija << FuncionesDisco::CarpetaNumerada(fija, n);
     for (const QString& c : carpetas) {
@@ -677,10 +745,14 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
     // before its recording (its marker beside it), and what that run wrote is kept under a name no run reads.
     const QFileInfo anterior(rutaTrabajo());
     if (anterior.size() > 0) {
-        const QString aparte = anterior.filePath() + QLatin1Char('.') +
-                               anterior.lastModified().toString(QStringLiteral("yyyyMMddhhmmsszzz")) +
-                               QStringLiteral(".noregistrada");
-        if (QFileInfo::exists(aparte) || !QFile::rename(anterior.filePath(), aparte)) {
+        // A name taken already (a data folder copied back with its file times, a clock set back) is another copy
+        // kept so: never replaced, and no reason to refuse the number, so a counter goes before the extension.
+        const QString inicio = anterior.filePath() + QLatin1Char('.') +
+                               anterior.lastModified().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        QString aparte = inicio + kNoRegistrada;
+        for (int n = 2; QFileInfo::exists(aparte) || QFileInfo(aparte).isSymLink(); ++n)
+            aparte = inicio + QLatin1Char('.') + QString::number(n) + kNoRegistrada;
+        if (!QFile::rename(anterior.filePath(), aparte)) {
             error = SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(anterior.filePath()));
             return false;
         }

@@ -134,7 +134,8 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // is not recorded so is removed only when this database recorded the copy (AnotaCopia); one that another database
 // recorded is that database's (its run may be between its copy and its recording), told naming it and never
 // touched; any other (another database's of the office or a copy the release before recorded nowhere, which cannot
-// be told apart, or one named as the earlier versions named them, without the moment) is told and never touched.
+// be told apart, or one named as the earlier versions named them, without the moment) is told and never touched;
+// so is one (with its moment) whose number this database records for another remittance, told as not to be sent.
 // Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
 // or removed under the exclusive mark, taken for the while when the session does not hold it; when another
 // workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
@@ -168,6 +169,17 @@ inline const QString kQueHacerCopiasAjenas = QStringLiteral(
     "dejó la versión anterior del programa: si su remesa se registró, quite de su nombre lo que sigue a «.ANE» para "
     "que el envío la recoja; si no, bórrela.");
 
+// A copy of this office whose number this database records for another remittance (another emission moment),
+// whoever made it: given its final name it would be a second remittance of that number. Its line names the number
+// and when the recorded one was sent (MotivoNoEnviar); under the lines, the first time, what the clerk may do with
+// it. A copy told before as kCopiaAjena is told again so.
+inline const QString kCopiaNoEnviar = QStringLiteral("copia de remesa que no debe enviarse y que se deja como está");
+QString MotivoNoEnviar(int numero, const QString& emision);
+inline const QString kQueHacerCopiasNoEnviar = QStringLiteral(
+    "Una copia que no debe enviarse lleva el número de otra remesa que ya se registró: si se le quitara lo que sigue "
+    "a «.ANE», el organismo pagador recibiría dos remesas con ese número. Puede borrarla o guardarla fuera de las "
+    "carpetas de remesa. Cada una se avisa una sola vez.");
+
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.
 QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString& final, int errorSistema);
@@ -184,6 +196,8 @@ struct ClaseRemesa {
     QString textoRegistro;  // the caption while the outcome is recorded (none when empty)
     std::function<QString(const ElementoRemesa&)> incidenciaBloqueado;
     std::function<QString(const ElementoRemesa&)> preguntaContinuar;
+    // The run's document as the print dialog knows it, followed by its number; the dialog proposes its PDF under it.
+    QString documento = QStringLiteral("Remesa");
 };
 
 // What became of an item's block: it passed; it failed (the user is asked whether to go on); or it was held back
@@ -215,30 +229,30 @@ public:
     MarcoRemesa(const MarcoRemesa&) = delete;
     MarcoRemesa& operator=(const MarcoRemesa&) = delete;
 
-    // A whole run: the mark, the putting right, the question and the printer (without items, only the putting
-    // right, under a mark that is free); the number and the target; the working and list files (the run refused
-    // when a file at the target has its final name already); each item in the order of its applicant's name (plain
-    // character order) under Procesa; the copy and the recording; an unexpected error reported; the papers printed
-    // when the remittance was recorded; the incidences told and "Remesa finalizada", or MensajeSinNombreFinal
+    // A whole run: the mark, the putting right, the question, the number and the printer (without items, only the
+    // putting right, under a mark that is free); the target; the working and list files (the run refused when a file
+    // at the target has its final name already); each item in the order of its applicant's name (plain character
+    // order) under Procesa; the copy and the recording; an unexpected error reported; the papers printed when the
+    // remittance was recorded; the incidences told and "Remesa finalizada", or MensajeSinNombreFinal
     // (MensajeCopiaDesaparecida) when the recorded copy could not take its final name. True when the remittance was
     // recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
     // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias) and in
-    // the working folders (QuitaMarcasRegistradas), the question (OK/Cancel) and the printer, in this order. False
-    // when one is refused or the putting right cannot read the database (error set).
+    // the working folders (QuitaMarcasRegistradas), the question (OK/Cancel), the number (numera) and the printer,
+    // whose dialog knows the run as the kind's document and that number, in this order. False when one is refused
+    // or the putting right or the numbering cannot read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
-    // The number and the target, checked and prepared: the counter + 1, or the first number after it whose file is
-    // nowhere a file of it can be (ficheroEnviado), whatever this run's target, so that a counter set back by a
-    // restored database never gives again a number that was sent. A number passed over is told once
-    // (MensajeNumeroOcupado, or MensajeCopiaTrabajo for a working file), before a removable medium's erase is asked,
-    // and the erase leaves every file named as one of the office's remittances. False when the target is refused
-    // (told to the user) or on an error (error set).
+    // The target, checked and prepared for the number numera took, or the first after it whose file is not in the
+    // target's own folder of it (come there meanwhile). A number passed over is told once (MensajeNumeroOcupado, or
+    // MensajeCopiaTrabajo for a working file), before a removable medium's erase is asked, and the erase leaves
+    // every file named as one of the office's remittances. False when the target is refused (told to the user) or
+    // on an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name and its marker, and the list file. A working file
-    // of that name that holds a block (a run that stopped before its recording) is kept under another name. False
-    // when a file of that name is at the target already (told to the user: it is never replaced, and nothing is
-    // written) or on an error (error set).
+    // of that name that holds a block (a run that stopped before its recording) is kept under another name, never
+    // one taken already (a counter is added then). False when a file of that name is at the target already (told
+    // to the user: it is never replaced, and nothing is written) or on an error (error set).
     bool PreparaFicheros(const QString& nombreFichero, Error& error);
 
     // One item: its applicant locked (asking while another holds it), the working file's length remembered and
@@ -279,18 +293,22 @@ public:
     QList<IncidenciaRemesa> incidencias;
 
 private:
+    // The counter + 1, or the first number after it whose file is nowhere a file of it can be (ficheroEnviado),
+    // whatever this run's target, so that a counter set back by a restored database never gives again a number that
+    // was sent; the first file found on the way kept for PreparaDestino to tell.
+    [[nodiscard]] Error numera(const OpcionesDestino& opciones);
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
     // Where the run's copy goes at the target, under its temporary name or its final one.
     QString rutaCopia(bool temporal) const;
-    // A file of the office's remittance n of this kind wherever one can be: carpeta (where this run's target would
-    // receive it), the send folder and the fixed remittance folder, under its final name or a copy's temporary name,
-    // and the working folder of that number. Its path (empty when none), and whether it is the working file.
+    // A file of the office's remittance n of this kind wherever one can be: delDestino (where this run's target
+    // would receive it), the send folder and the fixed remittance folder, under its final name or a copy's temporary
+    // name, and the working folder of that number. Its path (empty when none), and whether it is the working file.
     struct FicheroOcupado {
         QString ruta;
         bool trabajo = false;
     };
-    FicheroOcupado ficheroEnviado(const QString& carpeta, int n) const;
+    FicheroOcupado ficheroEnviado(const QStringList& delDestino, int n) const;
     QString carpetaTrabajoDe(int n) const;
     // The workstation's data folder: the run's own, else the user's.
     QString carpetaDatos() const;
@@ -301,6 +319,8 @@ private:
     bool marca_ = false;
     bool impresora_ = false;
     int numero_ = 0;
+    int siguiente_ = 0;         // the counter + 1
+    FicheroOcupado pasadoPor_;  // the first file that made numera pass a number over
     bool telematica_ = false;
     QString entidad_;
     FuncionesDisco::Destino destino_;

@@ -26,6 +26,7 @@ Remesar::ClaseRemesa claseFichas()
     c.carpetaTrabajo = QStringLiteral("RemesaInc");
     c.caracteresOrden = 11;
     c.textoCopia = QStringLiteral("Copiando REMESA.TXT...");
+    c.documento = QStringLiteral("Remesa de fichas");
     c.incidenciaBloqueado = [](const Remesar::ElementoRemesa& e) {
         return QStringLiteral("Ficha ") + QString::number(e.numero) +
                QStringLiteral(" no remesada porque el solicitante estaba bloqueado por otro usuario");

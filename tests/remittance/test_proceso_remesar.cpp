@@ -577,6 +577,55 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
     }
 }
 
+// A working file is set aside under the moment it was last written; a data folder copied back with its file times
+// can bring back one whose set-aside name is taken already. The run keeps it under a free name beside the other,
+// overwrites nothing, and goes on.
+TEST_F(ProcesoRemesar, AWorkingFileWhoseSetAsideNameIsTakenIsKeptUnderAFreeOne)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_GE(cierra(kGanadero), 0);
+    const QDir trabajo = QFileInfo(trabajoRemesa()).dir();
+    const auto apartados = [&] { return trabajo.entryList({fichero() + QStringLiteral(".*.noregistrada")}); };
+    const auto conHora = [](const QString& ruta, const QDateTime& hora) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(hora, QFileDevice::FileModificationTime);
+    };
+    QTemporaryDir copiaDatos;
+    const QString guardado = QDir(copiaDatos.path()).filePath(fichero());
+    const QDateTime hora(QDate(2013, 4, 14), QTime(18, 30, 5, 250));
+
+    // Two runs of 12 stop before their recording; the data folder was copied between them.
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    ASSERT_FALSE(remesa({persona1()}).registrada);
+    ASSERT_TRUE(conHora(trabajoRemesa(), hora));
+    ASSERT_TRUE(QFile::copy(trabajoRemesa(), guardado));
+    ASSERT_FALSE(remesa({ganadero1()}).registrada);
+    const QString tomado = trabajoRemesa() + QStringLiteral(".20130414183005250.noregistrada");
+    ASSERT_EQ(apartados(), QStringList{QFileInfo(tomado).fileName()});
+    const QStringList primero = lineas(tomado);
+    // Copied back with its file times, the first run's working file is back beside the copy set aside under its name.
+    ASSERT_TRUE(QFile::remove(trabajoRemesa()) && QFile::copy(guardado, trabajoRemesa()));
+    ASSERT_TRUE(conHora(trabajoRemesa(), hora));
+    t.exec(QStringLiteral("DROP TRIGGER falla"));
+    prompter.errors.clear();
+    prompter.log.clear();
+
+    const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
+
+    ASSERT_TRUE(r.registrada) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(r.numero, 12);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 2 solicitudes para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero())), QStringList({kGanadero, kPersona}));
+    const QString libre = trabajoRemesa() + QStringLiteral(".20130414183005250.2.noregistrada");
+    EXPECT_EQ(apartados(), QStringList({QFileInfo(libre).fileName(), QFileInfo(tomado).fileName()}));
+    EXPECT_EQ(lineas(tomado), primero);
+    EXPECT_EQ(lineas(libre), lineas(guardado));
+    EXPECT_EQ(bloques(libre), QStringList{kPersona});
+}
+
 TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheApplication)
 {
     ASSERT_GE(cierra(kPersona), 0);
@@ -1055,6 +1104,73 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
         << prompter.texts().value(0).toStdString();
     EXPECT_TRUE(marcaLibre());
 }
+
+// A run of a copy of this database's file (a backup restored, a training copy), killed before its recording, leaves
+// a copy of 12 in the send folder that this database recorded nowhere: told as one the clerk may give its final
+// name if its remittance was recorded. Once another workstation, whose runs never look there, records 12 here with
+// another moment, the copy is told as one that must not be sent, whether it was told before or not, and it is still
+// left as it is.
+class CopiaDeOtraRemesa : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CopiaDeOtraRemesa, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNotToSend)
+{
+    const bool avisadaAntes = GetParam();
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    QTemporaryDir otraBase;
+    const QString copiaBase = QDir(otraBase.path()).filePath(QFileInfo(t.path()).fileName());
+    ASSERT_TRUE(QFile::copy(t.path(), copiaBase));
+    ASSERT_TRUE(remesaMatada(
+        "D00REM", Muerte::AlConfirmar,
+        [&](Remesar::ServiciosRemesa& s) {
+            (void)Remesar::ProcesoRemesar(s, {persona1()}, {true, destino.path(), false}, false);
+        },
+        copiaBase));
+    ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
+    const QString copia = QDir(envio).filePath(temporales(envio, fichero(12)).value(0));
+    const QStringList dejada = lineas(copia);
+    prompter.log.clear();
+    if (avisadaAntes) {
+        ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{avisoAjenas({lineaAjena(copia, Remesar::kDeOtraBaseOVersionAnterior)})});
+    }
+
+    const QString propio = sesion.sDirEnvio;
+    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
+    QTemporaryDir otroPuesto;  // its data folder
+    Remesar::ServiciosRemesa otro = servicios();
+    otro.carpetaDatos = otroPuesto.path();
+    const Remesar::ResultadoRemesa doce = Remesar::ProcesoRemesar(otro, {ganadero1()}, {true, {}, false}, false);
+    sesion.sDirEnvio = propio;
+    ASSERT_TRUE(doce.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(doce.numero, 12);
+    prompter.log.clear();
+
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    const QString linea = QDir::toNativeSeparators(copia) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar +
+                          QStringLiteral(" (") + Remesar::MotivoNoEnviar(12, QStringLiteral("2013-04-15 10:00:00")) +
+                          QLatin1Char(')');
+    EXPECT_EQ(prompter.texts(), QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + linea +
+                                            QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoEnviar});
+    // What the clerk reads: never that it may be renamed.
+    EXPECT_TRUE(prompter.texts().value(0).contains(
+        QStringLiteral(": copia de remesa que no debe enviarse y que se deja como está (el número 12 ya se dio a otra "
+                       "remesa, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00)")))
+        << prompter.texts().value(0).toStdString();
+    EXPECT_FALSE(prompter.texts().value(0).contains(QStringLiteral("si su remesa se registró")));
+    EXPECT_EQ(lineas(copia), dejada);
+    EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero(12))));
+    // Told once.
+    prompter.log.clear();
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lineas(copia), dejada);
+}
+
+INSTANTIATE_TEST_SUITE_P(Avisos, CopiaDeOtraRemesa, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "ToldBefore" : "NotToldBefore");
+                         });
 
 // Temporary copies that the putting right leaves alone never make it take the exclusive mark (which refuses other
 // workstations' log-ons while held); one that it acts on does.

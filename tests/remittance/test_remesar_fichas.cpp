@@ -327,6 +327,31 @@ TEST_F(RemesarFichas, ANumberSentThroughAnotherTargetIsPassedOverToo)
     EXPECT_EQ(contador(), 8);
 }
 
+// The print dialog knows each run by its kind and the number it takes, and proposes the run's PDF under that name:
+// one run's listing never meets another's. A number passed over (the counter set back, as a restore of an earlier
+// backup sets it) names the run by the one it takes.
+TEST_F(RemesarFichas, EachRunProposesAPdfNamedByItsKindAndNumber)
+{
+    for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    QStringList propuestos;
+    const auto propuesto = [&](int numero) {
+        EXPECT_EQ(impresora.received.size(), 2u);
+        impresora.received.clear();
+        return QString::number(numero) + QStringLiteral(": ") + PrinterChoice::fileName(impresora.document);
+    };
+    propuestos << propuesto(remesa({persona1()}).numero);
+    propuestos << propuesto(remesa({ganadero1()}).numero);
+    OficinaRemesa::contador(12);
+    propuestos << propuesto(remesa({otra1()}).numero);
+    propuestos << propuesto(remesaFichas({ana()}).numero);
+    propuestos << propuesto(remesaFichas({luis()}).numero);
+
+    EXPECT_EQ(propuestos, QStringList({QStringLiteral("12: Remesa 12.pdf"), QStringLiteral("13: Remesa 13.pdf"),
+                                       QStringLiteral("14: Remesa 14.pdf"), QStringLiteral("7: Remesa de fichas 7.pdf"),
+                                       QStringLiteral("8: Remesa de fichas 8.pdf")}));
+    EXPECT_EQ(impresora.dialogs, 5);
+}
+
 // Applications and sheets number their remittances apart, and a fixed disk gives both kinds the folder of the number:
 // a sheet run that records nothing leaves there the application remittance of its number.
 TEST_F(RemesarFichas, ARunThatRecordsNothingLeavesTheOtherKindsRemittanceInItsNumberedFolder)
@@ -633,6 +658,40 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
 
 INSTANTIATE_TEST_SUITE_P(Muertes, RemesaFichasMatada,
                          ::testing::Values(OficinaRemesa::Muerte::AlConfirmar, OficinaRemesa::Muerte::Confirmada));
+
+// A copy of sheet remittance 7 that a killed run of a copy of this database's file left in the send folder, once
+// another workstation recorded sheet remittance 7 here: the sheets' table tells it as one that must not be sent.
+TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNotToSend)
+{
+    QTemporaryDir otraBase;
+    const QString copiaBase = QDir(otraBase.path()).filePath(QFileInfo(t.path()).fileName());
+    ASSERT_TRUE(QFile::copy(t.path(), copiaBase));
+    ASSERT_TRUE(remesaMatada(
+        "D00RFI", Muerte::AlConfirmar,
+        [&](Remesar::ServiciosRemesa& s) {
+            (void)RemesarIncidencias::ProcesoRemesarFichas(s, {ana()}, {true, destino.path(), false});
+        },
+        copiaBase));
+    ASSERT_EQ(temporales(envio, ficheroFichas(7)).size(), 1);
+    const QString copia = QDir(envio).filePath(temporales(envio, ficheroFichas(7)).value(0));
+    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
+    QTemporaryDir otroPuesto;
+    Remesar::ServiciosRemesa otro = servicios();
+    otro.carpetaDatos = otroPuesto.path();
+    ASSERT_EQ(RemesarIncidencias::ProcesoRemesarFichas(otro, {luis()}, {true, {}, false}).numero, 7);
+    ASSERT_EQ(remesasFichas(), 1);
+    sesion.sDirEnvio = envio;
+    prompter.log.clear();
+
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + QDir::toNativeSeparators(copia) +
+                          QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
+                          Remesar::MotivoNoEnviar(7, QStringLiteral("2013-04-15 10:00:00")) + QStringLiteral(")\n\n") +
+                          Remesar::kQueHacerCopiasNoEnviar});
+    EXPECT_TRUE(QFileInfo::exists(copia));
+}
 
 // ---- The selection's rules
 

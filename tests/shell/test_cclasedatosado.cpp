@@ -229,6 +229,62 @@ TEST_F(Ado, TwoConnectionsWithOneClockInsertUnderDistinctIdentifiers)
     }
 }
 
+// Five workstations of one clock and counter in one second: the last to insert meets four identifiers taken and
+// still takes the next free one. A hundred further identifiers are tried, no more: past them the clash is the error
+// and nothing is written. Through the data object's insert as through a statement of its own.
+TEST_F(Ado, AnIdentifierTakenSeveralTimesOverMovesOnAtMostAHundredTimes)
+{
+    const struct {
+        const char* nombre;
+        const char* fuente;
+        std::function<Error(cClaseDatosADO&, const QString& cif, qint64 id)> inserta;
+    } casos[] = {
+        {"Nuevo", "CDatos: Nuevo",
+         [](cClaseDatosADO& d, const QString& cif, qint64 id) {
+             d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF"), cif);
+             return d.Nuevo(QStringLiteral("D00DEC"), false, std::nullopt, id);
+         }},
+        {"EjecutarConId", "CDatos: Ejecutar",
+         [](cClaseDatosADO& d, const QString& cif, qint64 id) {
+             return d.EjecutarConId(QStringLiteral("D00DEC"),
+                                    QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF) VALUES (?, ?)"), false,
+                                    {id, cif});
+         }},
+    };
+    const qint64 primera = (450878400LL * 1000 + 1) * 100;  // 15/04/2013 12:00:00, counter 1
+    const auto filas = [&](qint64 desde) {
+        return DbSnapshot::rows(
+            f.raw(), QStringLiteral("SELECT Id - ?, FDECCIFNIF FROM D00DEC WHERE Id >= ? ORDER BY Id"), {desde, desde});
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        f.exec(QStringLiteral("DELETE FROM D00DEC"));
+        std::vector<std::unique_ptr<cClaseDatosADO>> puestos;
+        for (int p = 1; p <= 5; ++p) puestos.push_back(connect(QStringLiteral("000%1").arg(p)));
+        for (int p = 0; p < 5; ++p) {
+            cClaseDatosADO& d = *puestos[p];
+            const Error e = c.inserta(d, QString::number(p), d.CalculaRowId());
+            EXPECT_FALSE(e) << "puesto " << p << ": " << e.description.toStdString();
+        }
+        EXPECT_EQ(filas(primera),
+                  (QStringList{QStringLiteral("i:0|t:0"), QStringLiteral("i:1|t:1"), QStringLiteral("i:2|t:2"),
+                               QStringLiteral("i:3|t:3"), QStringLiteral("i:4|t:4")}));
+
+        // The identifier and the hundred after it taken.
+        cClaseDatosADO& d = *puestos[0];
+        const qint64 lleno = primera + 1000;
+        for (int i = 0; i <= 100; ++i) ASSERT_FALSE(c.inserta(d, QStringLiteral("L"), lleno + i));
+        const Error e = c.inserta(d, QStringLiteral("X"), lleno);
+        EXPECT_EQ(e.number, ErrorNumber::DuplicateKey);
+        EXPECT_EQ(e.source, QString::fromLatin1(c.fuente));
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = 'X'")).toInt(), 0);
+        // The hundredth further one free: taken.
+        f.exec(QStringLiteral("DELETE FROM D00DEC WHERE Id = ?"), {lleno + 100});
+        EXPECT_FALSE(c.inserta(d, QStringLiteral("X"), lleno));
+        EXPECT_EQ(filas(lleno + 100), QStringList{QStringLiteral("i:0|t:X")});
+    }
+}
+
 TEST_F(Ado, SecondOfTwoStaleUpdatesGets9001EvenWithinTheSameSecond)
 {
     insertApplicant(100, QStringLiteral("A"));

@@ -106,6 +106,23 @@ bool remesaSinSeleccion(VentanaRemesa& v, OficinaRemesa& oficina)
     return !QFileInfo::exists(sinRegistrar);
 }
 
+// The folder typed, nothing selected; then the search, from the folder by its key (Ctrl+B), chooses the applicant
+// of row fila: that row is selected alone and the tools follow it as after a click.
+void buscaTrasLaCarpeta(VentanaRemesa& v, const QString& carpeta, const QString& cif, int fila)
+{
+    const auto activa = [&](const char* id) { return v.herramienta(QLatin1String(id))->isEnabled(); };
+    v.busca = [&](const QString&) { return cif; };
+    VentanasTest::teclea(v.txtDestino->edit(), carpeta);
+    ASSERT_TRUE(v.jgrRemesar->selectedRows().isEmpty());
+    ASSERT_FALSE(activa("ID_Remesar"));
+    QTest::keyClick(v.txtDestino->edit(), Qt::Key_B, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(v.jgrRemesar->selectedRows(), QList<int>{fila});
+    EXPECT_TRUE(activa("ID_Remesar"));
+    EXPECT_TRUE(activa("ID_Notas"));
+    EXPECT_EQ(v.txtDestino->text(), carpeta);
+}
+
 class VentanaRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
     std::unique_ptr<frmRemesarPAC> w;
@@ -496,6 +513,12 @@ TEST_F(VentanaRemesar, SearchAndNavigationMoveTheCurrentRow)
     EXPECT_TRUE(prompter.log.isEmpty());
 }
 
+TEST_F(VentanaRemesar, TheToolsFollowARowTheSearchMakesCurrent)
+{
+    abre();
+    buscaTrasLaCarpeta(*w, destino.path(), kPersona, fila(kPersona));
+}
+
 TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
 {
     abre();
@@ -832,6 +855,12 @@ TEST_F(VentanaRemesarFichas, TheFolderTypedFirstStaysAndRemitFollowsARowMadeCurr
     EXPECT_EQ(w->jgrRemesar->selectedRows(), QList<int>{fila(kPersona)});
     EXPECT_EQ(w->txtDestino->text(), destino.path());
     EXPECT_TRUE(activa("ID_Remesar"));
+}
+
+TEST_F(VentanaRemesarFichas, TheToolsFollowARowTheSearchMakesCurrent)
+{
+    abre();
+    buscaTrasLaCarpeta(*w, destino.path(), kPersona, fila(kPersona));
 }
 
 TEST_F(VentanaRemesarFichas, ARunAsksForTheSheetsRecordsThemAndOpensTheTelematicPage)
