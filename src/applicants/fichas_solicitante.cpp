@@ -16,7 +16,6 @@
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/interaction.h"
-#include "shell/text/spanish_text.h"
 
 namespace Solicitantes {
 
@@ -352,14 +351,9 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
         datos.ParamQuery(QStringLiteral("[CODIGO]"), x.codigo);
         const auto cerradas = datos.EjecutaQuery(QStringLiteral("[Solicitudes cerradas con explotacion]"));
         if (!cerradas) return {};  // reported by EjecutaQuery
-        if (!cerradas->isEmpty()) {
-            const QString aviso =
-                QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de la solicitud nº ") +
-                SpanishText::valueText(cerradas->value(0)) + kCrLfFicha +
-                QStringLiteral("no le coincidirá con el de la remesa") + kCrLfFicha +
-                QStringLiteral("y su solicitud perderá el carácter de COLABORADORA.") + kCrLfFicha + kCrLfFicha;
-            if (!Funciones::ConfirmaGuardarDatos(prompter, aviso)) return {};
-        }
+        if (!cerradas->isEmpty() &&
+            !Funciones::ConfirmaGuardarDatos(prompter, AvisoCodigoControl(DatosDelCodigo::Explotacion, *cerradas)))
+            return {};
     }
 
     ResultadoFicha res;

@@ -61,33 +61,6 @@ QString numerados(const QString& uno, const QString& varios, const QStringList& 
            QStringLiteral(" y ") + numeros.last();
 }
 
-// The closed or remitted applications and allegations whose control code the applicant's data go into, each named:
-// its forms, and the agency's file of a remitted one, carry the code those data gave.
-QString avisoCodigoControl(const RowList& filas)
-{
-    QStringList solicitudes, alegaciones;
-    for (int f = 0; f < filas.rowCount(); ++f) {
-        const QString numero = SpanishText::valueText(filas.value(f, filas.columnIndex(QLatin1String("FDE2CODSOL"))));
-        if (Values::asFlag(filas.value(f, filas.columnIndex(QLatin1String("Modificacion")))))
-            alegaciones << numero;
-        else
-            solicitudes << numero;
-    }
-    QStringList cuales;
-    if (!solicitudes.isEmpty())
-        cuales << numerados(QStringLiteral("la solicitud"), QStringLiteral("las solicitudes"), solicitudes);
-    if (!alegaciones.isEmpty())
-        cuales << numerados(QStringLiteral("la alegación"), QStringLiteral("las alegaciones"), alegaciones);
-    const bool una = filas.rowCount() == 1;
-    return QStringLiteral("Si modifica los datos del solicitante, el dígito de control de ") +
-           cuales.join(QStringLiteral(" y de ")) + kCrLf +
-           (una ? QStringLiteral("no le coincidirá") : QStringLiteral("no les coincidirá")) +
-           QStringLiteral(" con el de la remesa") + kCrLf +
-           (una ? QStringLiteral("y su solicitud PAC puede perder")
-                : QStringLiteral("y sus solicitudes PAC pueden perder")) +
-           QStringLiteral(" el carácter de COLABORADORA.") + kCrLf + kCrLf;
-}
-
 // A stored value that is Null counts as unchanged.
 bool cambiado(const QVariant& guardado, const QString& actual)
 {
@@ -195,6 +168,37 @@ Error escribe(cClaseDatosADO& datos, const DatosSolicitante& d, const EstadoSoli
 }
 
 }  // namespace
+
+QString AvisoCodigoControl(DatosDelCodigo de, const RowList& filas)
+{
+    QStringList solicitudes, alegaciones;
+    for (int f = 0; f < filas.rowCount(); ++f) {
+        const QString numero = SpanishText::valueText(filas.value(f, filas.columnIndex(QLatin1String("FDE2CODSOL"))));
+        if (Values::asFlag(filas.value(f, filas.columnIndex(QLatin1String("Modificacion")))))
+            alegaciones << numero;
+        else
+            solicitudes << numero;
+    }
+    QStringList cuales;
+    if (!solicitudes.isEmpty())
+        cuales << numerados(QStringLiteral("la solicitud"), QStringLiteral("las solicitudes"), solicitudes);
+    if (!alegaciones.isEmpty())
+        cuales << numerados(QStringLiteral("la alegación"), QStringLiteral("las alegaciones"), alegaciones);
+    const bool una = filas.rowCount() == 1;
+    const bool solicitante = de == DatosDelCodigo::Solicitante;
+    QString pierde;
+    if (solicitante)
+        pierde = una ? QStringLiteral("y su solicitud PAC puede perder")
+                     : QStringLiteral("y sus solicitudes PAC pueden perder");
+    else
+        pierde = una ? QStringLiteral("y su solicitud perderá") : QStringLiteral("y sus solicitudes perderán");
+    return QStringLiteral("Si modifica los datos ") +
+           (solicitante ? QStringLiteral("del solicitante") : QStringLiteral("de la explotacion")) +
+           QStringLiteral(", el dígito de control de ") + cuales.join(QStringLiteral(" y de ")) + kCrLf +
+           (una ? QStringLiteral("no le coincidirá") : QStringLiteral("no les coincidirá")) +
+           QStringLiteral(" con el de la remesa") + kCrLf + pierde + QStringLiteral(" el carácter de COLABORADORA.") +
+           kCrLf + kCrLf;
+}
 
 ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d,
                                       EstadoSolicitante& estado, const Contexto& contexto)
@@ -333,7 +337,7 @@ ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter,
         datos.ParamQuery(QStringLiteral("[CIFNIF]"), d.cifNif);
         const auto filas = datos.EjecutaQuery(QStringLiteral("[Solicitudes cerradas PAC]"));
         if (!filas) return {};  // reported by EjecutaQuery
-        if (!filas->isEmpty()) avisos += avisoCodigoControl(*filas);
+        if (!filas->isEmpty()) avisos += AvisoCodigoControl(DatosDelCodigo::Solicitante, *filas);
     }
 
     if (!avisos.isEmpty() && !Funciones::ConfirmaGuardarDatos(prompter, avisos)) return {};

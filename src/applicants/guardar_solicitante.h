@@ -6,6 +6,7 @@
 
 class cClaseDatosADO;
 class Prompter;
+class RowList;
 
 // Saving the applicant data tab and the entitlement options tab of the applicant window.
 namespace Solicitantes {
@@ -21,6 +22,14 @@ struct ResultadoGuardar {
 // (codes padded, a company's second surname and name emptied).
 ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d,
                                       EstadoSolicitante& estado, const Contexto& contexto);
+
+// Whose data a save changes that go into the control code of the applicant's applications.
+enum class DatosDelCodigo { Solicitante, Explotacion };
+
+// The save's warning when those data go into the code of closed or remitted applications and allegations, each of
+// `filas` (FDE2CODSOL, and Modificacion true for an allegation) named: its forms, and the agency's file of a remitted
+// one, carry the code the old data gave. "la solicitud nº 2", "las solicitudes nº 1 y 3 y de la alegación nº 4".
+QString AvisoCodigoControl(DatosDelCodigo de, const RowList& filas);
 
 // Guardar on the data tab: the checks, then in one transaction the move of the dependants to a changed CIF/NIF,
 // the applicant row (a new one inserted locked by the user) and its bank row. Any error undoes all of it and goes

@@ -14,6 +14,7 @@
 #include "shell/text/import_file.h"
 #include "shell/text/interaction.h"
 #include "shell/text/omitted_lines.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
 
@@ -456,9 +457,9 @@ QString TextoFilas(Respuesta tipo, int filas)
 QString PreguntaImportar(Respuesta tipo, int n)
 {
     if (tipo == Respuesta::Expedientes)
-        return QStringLiteral("Se han seleccionado %1 solicitud").arg(n) + (n != 1 ? QStringLiteral("es") : QString()) +
+        return SpanishText::selected(n, QStringLiteral("solicitud"), QStringLiteral("solicitudes")) +
                QStringLiteral(" para importar número de expediente y fecha de entrada");
-    return QStringLiteral("Se han seleccionado %1 ficha").arg(n) + (n != 1 ? QStringLiteral("s") : QString()) +
+    return SpanishText::selected(n, QStringLiteral("ficha"), QStringLiteral("fichas")) +
            QStringLiteral(" para importar fecha de registro");
 }
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "printing/imprimir_pac.h"
 #include "printing/rptcertificadopresentacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
@@ -30,7 +29,8 @@ QString NombreVentanaCertificados(CertificadoDe tipo)
 
 QString PreguntaCertificados(int seleccionadas)
 {
-    return SolicitudesSeleccionadas(seleccionadas) + QStringLiteral(" para imprimir certificados de presentación.");
+    return SpanishText::selected(seleccionadas, QStringLiteral("solicitud"), QStringLiteral("solicitudes")) +
+           QStringLiteral(" para imprimir certificados de presentación.");
 }
 
 QString FechaPresentacion(const QVariant& fecha)

@@ -13,6 +13,7 @@
 #include "shell/text/funciones_sql.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Impresion {
 
@@ -157,15 +158,10 @@ QString DocumentoImprimir(const QList<SolicitudImprimir>& seleccion)
 
 }  // namespace
 
-QString SolicitudesSeleccionadas(int solicitudes)
-{
-    if (solicitudes == 1) return QStringLiteral("Se ha seleccionado 1 solicitud");
-    return QStringLiteral("Se han seleccionado %1 solicitudes").arg(solicitudes);
-}
-
 QString ConfirmacionImprimir(int solicitudes, bool borrador)
 {
-    return SolicitudesSeleccionadas(solicitudes) + QStringLiteral(" para imprimir en modo ") +
+    return SpanishText::selected(solicitudes, QStringLiteral("solicitud"), QStringLiteral("solicitudes")) +
+           QStringLiteral(" para imprimir en modo ") +
            (borrador ? QStringLiteral("BORRADOR") : QStringLiteral("DEFINITIVA"));
 }
 

@@ -54,9 +54,8 @@ struct ResultadoImprimir {
     int impresas = 0;  // applications whose forms were printed
 };
 
-// "Se ha seleccionado 1 solicitud", "Se han seleccionado N solicitudes": how the print questions begin.
-QString SolicitudesSeleccionadas(int solicitudes);
-// SolicitudesSeleccionadas + " para imprimir en modo " + the mode's text.
+// "Se ha seleccionado 1 solicitud" or "Se han seleccionado N solicitudes", then " para imprimir en modo " + the mode's
+// text.
 QString ConfirmacionImprimir(int solicitudes, bool borrador);
 // The progress bar's maximum: 33 per application, 62 in final mode.
 int MaximoProgresoImprimir(int solicitudes, bool borrador);

@@ -19,6 +19,7 @@
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
+#include "shell/text/spanish_text.h"
 
 namespace Remesar {
 
@@ -183,8 +184,8 @@ void imprime(ServiciosRemesa& s, MarcoRemesa& m, bool especial, bool conModifica
 
 QString ConfirmacionRemesa(int solicitudes)
 {
-    return QStringLiteral("Se han seleccionado ") + QString::number(solicitudes) + QStringLiteral(" solicitud") +
-           (solicitudes != 1 ? QStringLiteral("es") : QString()) + QStringLiteral(" para remesar");
+    return SpanishText::selected(solicitudes, QStringLiteral("solicitud"), QStringLiteral("solicitudes")) +
+           QStringLiteral(" para remesar");
 }
 
 QString NoRemesadaPorCodigo(const QString& cual, long calculado, long guardado)

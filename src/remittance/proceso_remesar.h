@@ -33,7 +33,7 @@ struct ResultadoRemesa {
 // The window's name, under which an unexpected error of the run is reported.
 inline const QString kVentanaRemesar = QStringLiteral("frmRemesarPAC");
 
-// "Se han seleccionado N solicitud(es) para remesar"
+// "Se ha seleccionado 1 solicitud para remesar", "Se han seleccionado N solicitudes para remesar"
 QString ConfirmacionRemesa(int solicitudes);
 // The incidence of a closed application whose block gives another code than the one it keeps, the code its final
 // forms carry (and its last sending): what to do, and both codes as the forms print them.

@@ -12,6 +12,7 @@
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
+#include "shell/text/spanish_text.h"
 
 namespace RemesarIncidencias {
 
@@ -138,8 +139,8 @@ void imprimeFichas(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m)
 
 QString ConfirmacionRemesaFichas(int fichas)
 {
-    return QStringLiteral("Se han seleccionado ") + QString::number(fichas) + QStringLiteral(" ficha") +
-           (fichas != 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" para remesar");
+    return SpanishText::selected(fichas, QStringLiteral("ficha"), QStringLiteral("fichas")) +
+           QStringLiteral(" para remesar");
 }
 
 QString IncidenciaCodigoImpresoFicha(int numero, long calculado, long guardado)

@@ -31,7 +31,7 @@ struct ResultadoRemesaFichas {
 
 inline const QString kVentanaRemesarFichas = QStringLiteral("frmRemesarIncidencias");
 
-// "Se han seleccionado N ficha(s) para remesar"
+// "Se ha seleccionado 1 ficha para remesar", "Se han seleccionado N fichas para remesar"
 QString ConfirmacionRemesaFichas(int fichas);
 // The incidence of a sheet whose block gives another code than the one it keeps, the code its final forms carry
 // (and its last sending): what to do, and both codes as the forms print them.

@@ -104,7 +104,7 @@ TEST_F(RemesaRestaurada, TheNextRemittanceTakesTheNumberAfterTheFileSentSinceThe
               QStringList({QStringLiteral("i:12"), QStringLiteral("i:14")}));
     EXPECT_EQ(de2(kOtra, "FDE2REMPAC").toInt(), 14);
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                            Remesar::MensajeNumeroOcupado(remitida(13), 13, 14), QStringLiteral("Remesa finalizada")}));
 }
 
@@ -184,7 +184,7 @@ TEST_P(RemesaRestauradaPorOtraVia, TheNextRemittanceSeesTheNumberSentAnotherWay)
 
     ASSERT_TRUE(hecha.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(hecha.numero, 13);
-    EXPECT_EQ(prompter.texts(), avisos + QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+    EXPECT_EQ(prompter.texts(), avisos + QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                                       trabajo ? Remesar::MensajeCopiaTrabajo(doce, 12, 13)
                                                               : Remesar::MensajeNumeroOcupado(doce, 12, 13),
                                                       QStringLiteral("Remesa finalizada")}));
@@ -248,7 +248,7 @@ TEST_P(RestauradaEnOtroPuesto, TheNextRemittanceGoesOnFromTheNumberSentSinceTheB
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 14);
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                              QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(bloques(remitida(14)), QStringList{kOtra});
     EXPECT_EQ(contador(), 14);

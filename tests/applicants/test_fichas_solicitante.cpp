@@ -110,7 +110,7 @@ TEST_F(Explotaciones, AHoldingListedInAClosedOrRemittedApplicationIsChangedOnlyW
     t.exec(QStringLiteral("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPPARAJE, FEXPCODPRV, "
                           "FEXPCODMUN, FEXPTIPEXP) VALUES (1, ?, 5, 'ES030010000001', 'VIEJO', '03', '001', 1)"),
            {kCif});
-    // Application 1 is open: the warning names the lowest of the others, whose codes the holding goes into.
+    // Application 1 is open: the warning names each of the others, whose codes the holding goes into.
     for (int solicitud : {1, 2, 3}) {
         t.exec(QStringLiteral("INSERT INTO D00DEC (FDECCIFNIF, FDECCODSOL) VALUES (?, ?)"), {kCif, solicitud});
         t.exec(QStringLiteral("INSERT INTO D00DE2 (FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (?, ?, 0)"),
@@ -127,9 +127,10 @@ TEST_F(Explotaciones, AHoldingListedInAClosedOrRemittedApplicationIsChangedOnlyW
                   1,
                   1,
                   5};
-    const QString pregunta = QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de la "
-                                            "solicitud nº 2\r\nno le coincidirá con el de la remesa\r\ny su solicitud "
-                                            "perderá el carácter de COLABORADORA.\r\n\r\n¿Desea guardar los datos?");
+    const QString pregunta = QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de las "
+                                            "solicitudes nº 2 y 3\r\nno les coincidirá con el de la remesa\r\ny sus "
+                                            "solicitudes perderán el carácter de COLABORADORA.\r\n\r\n¿Desea guardar "
+                                            "los datos?");
     for (int estado : {2, 3, 4}) {
         SCOPED_TRACE(estado);
         t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ? WHERE FDE2CODSOL > 1"), {estado});
@@ -144,6 +145,60 @@ TEST_F(Explotaciones, AHoldingListedInAClosedOrRemittedApplicationIsChangedOnlyW
         EXPECT_TRUE(GuardarExplotacion(datos, p, kCif, x).guardado);
         EXPECT_EQ(fila(QStringLiteral("SELECT FEXPPARAJE FROM D00EXP")), QStringLiteral("NUEVO"));
     }
+}
+
+// An allegation copies the livestock form of its application, so the holding goes into its code too: each closed or
+// remitted one is named once, as an application or an allegation, however many of its lines list the holding.
+TEST_F(Explotaciones, TheWarningNamesEachClosedApplicationAndAllegationListingTheHoldingOnce)
+{
+    t.exec(QStringLiteral("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPPARAJE, FEXPCODPRV, "
+                          "FEXPCODMUN, FEXPTIPEXP) VALUES (1, ?, 5, 'ES030010000001', 'VIEJO', '03', '001', 1)"),
+           {kCif});
+    // Application 2 lists the holding on two lines; 4 is an allegation.
+    for (int solicitud : {1, 2, 3, 4}) {
+        t.exec(QStringLiteral("INSERT INTO D00DEC (FDECCIFNIF, FDECCODSOL) VALUES (?, ?)"), {kCif, solicitud});
+        t.exec(QStringLiteral("INSERT INTO D00DE1 (FDE1CIFNIF, FDE1CODSOL, FDE1MODIFI) VALUES (?, ?, ?)"),
+               {kCif, solicitud, solicitud == 4});
+        t.exec(QStringLiteral("INSERT INTO D00DE2 (FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (?, ?, 0)"),
+               {kCif, solicitud});
+        t.exec(QStringLiteral("INSERT INTO D00PGR (FPGRCIFNIF, FPGRCODSOL) VALUES (?, ?)"), {kCif, solicitud});
+        for (int linea = 1; linea <= (solicitud == 2 ? 2 : 1); ++linea)
+            t.exec(
+                QStringLiteral("INSERT INTO D00DPG (FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGCODEXP) VALUES (?, ?, ?, "
+                               "'ES030010000001')"),
+                {kCif, solicitud, linea});
+    }
+    Explotacion x{QStringLiteral("ES030010000001"),
+                  QStringLiteral("NUEVO"),
+                  QStringLiteral("03"),
+                  QStringLiteral("001"),
+                  1,
+                  1,
+                  5};
+    const QString inicio = QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de ");
+    const QString pregunta = QStringLiteral(" el carácter de COLABORADORA.\r\n\r\n¿Desea guardar los datos?");
+    const struct {
+        QString cerradas;  // in state 2, 3 or 4; the others are open
+        QString aviso;
+    } casos[] = {
+        {QStringLiteral("2"),
+         QStringLiteral("la solicitud nº 2\r\nno le coincidirá con el de la remesa\r\ny su solicitud perderá")},
+        {QStringLiteral("4"),
+         QStringLiteral("la alegación nº 4\r\nno le coincidirá con el de la remesa\r\ny su solicitud perderá")},
+        {QStringLiteral("1, 2, 3, 4"),
+         QStringLiteral("las solicitudes nº 1, 2 y 3 y de la alegación nº 4\r\nno les coincidirá con el de la "
+                        "remesa\r\ny sus solicitudes perderán")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cerradas.toStdString());
+        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = CASE WHEN FDE2CODSOL IN (") + c.cerradas +
+               QStringLiteral(") THEN 2 + FDE2CODSOL % 3 ELSE 0 END"));
+        p.log.clear();
+        p.answers = {Answer::No};
+        EXPECT_FALSE(GuardarExplotacion(datos, p, kCif, x).guardado);
+        EXPECT_EQ(p.texts(), QStringList{inicio + c.aviso + pregunta});
+    }
+    EXPECT_EQ(fila(QStringLiteral("SELECT FEXPPARAJE FROM D00EXP")), QStringLiteral("VIEJO"));
 }
 
 // ---- ear tags

@@ -235,7 +235,7 @@ TEST_F(RespuestasExpedientes, TheImportWritesTheFileNumberAndTheEntryDataOfTheMa
     EXPECT_EQ(
         prompter.texts(),
         (QStringList{
-            QStringLiteral("Se han seleccionado 1 solicitud para importar número de expediente y fecha de entrada"),
+            QStringLiteral("Se ha seleccionado 1 solicitud para importar número de expediente y fecha de entrada"),
             QStringLiteral("Proceso de importación de nº de expediente y fecha de registro finalizado")}));
     EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QStringLiteral("123"));
     EXPECT_EQ(sol(kCif, "Bloqueo").toString(), QString());
@@ -415,7 +415,7 @@ TEST_F(RespuestasFichas, TheChosenSheetGetsItsRegistrationAndItsOwnRemittanceThe
     ASSERT_TRUE(r.terminada);
     ASSERT_EQ(dialogos.size(), 1);
     EXPECT_EQ(dialogos[0].second, (QList<int>{1, 2}));
-    EXPECT_EQ(prompter.texts().first(), QStringLiteral("Se han seleccionado 1 ficha para importar fecha de registro"));
+    EXPECT_EQ(prompter.texts().first(), QStringLiteral("Se ha seleccionado 1 ficha para importar fecha de registro"));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Proceso de importación de fecha de registro finalizado"));
     EXPECT_EQ(fic(kCif, 2, "FFICFECREG").toString(), QStringLiteral("2013-06-10"));
     EXPECT_EQ(fic(kCif, 2, "FFICIXEN").toString(), QStringLiteral("FX0042"));

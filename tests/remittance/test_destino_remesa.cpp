@@ -194,7 +194,7 @@ TEST_F(RemesaExtraible, TheOfficesRemittancesOnTheMediumAreToldBeforeTheQuestion
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 13);
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                            Remesar::MensajeNumeroOcupado(QDir(usb).filePath(doce), 12, 13),
                            QStringLiteral("El disco de ") + usb +
                                QStringLiteral(" contiene información. El proceso de remesa ELIMINARÁ el contenido.\n"

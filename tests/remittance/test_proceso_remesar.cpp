@@ -324,7 +324,7 @@ TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameSaysWh
     if (!carpeta) esperados.prepend(fichero());
     EXPECT_EQ(ficheros(carpetaRemesa()), esperados);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                              Remesar::MensajeSinNombreFinal(12, temporal, final, EEXIST)}));
     EXPECT_EQ(prompter.log.last().icon, Icon::Warning);
     // Named, with the reason.
@@ -377,13 +377,13 @@ TEST_P(CopiaDesaparecida, IsToldMissingWithTheWorkingFileToSendUnlessItHasItsFin
     EXPECT_TRUE(bloqueos().isEmpty());
     if (renombrada) {
         EXPECT_EQ(ficheros(destino.path()), QStringList{QStringLiteral("Remesa.012/") + fichero()});
-        EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+        EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                                  QStringLiteral("Remesa finalizada")}));
         return;
     }
     EXPECT_TRUE(ficheros(destino.path()).isEmpty()) << ficheros(destino.path()).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                            Remesar::MensajeCopiaDesaparecida(12, temporal, trabajoRemesa(), carpetaRemesa())}));
     EXPECT_EQ(prompter.texts().last(),
               QStringLiteral("La remesa 12 queda registrada, pero su fichero falta en el destino: la copia ") +
@@ -421,7 +421,7 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 14);
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                            Remesar::MensajeNumeroOcupado(doce, 12, 14), QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(prompter.texts().value(1),
               QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(doce) +
@@ -478,7 +478,7 @@ TEST_F(ProcesoRemesar, AFinalNameTakenAfterTheNumberWasChosenStopsTheRunBeforeIt
         ASSERT_TRUE(plantado.hecho);
         EXPECT_FALSE(r.registrada);
         EXPECT_EQ(prompter.texts(),
-                  QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                  QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                QStringLiteral("El fichero ") + QDir::toNativeSeparators(final) +
                                    QStringLiteral(" ya existe en el destino de la remesa.\nNo se sustituirá: "
                                                   "retírelo antes de remesar.")}));
@@ -877,7 +877,7 @@ TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittanc
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 13);
-    QStringList dicho{QStringLiteral("Se han seleccionado 1 solicitud para remesar")};
+    QStringList dicho{QStringLiteral("Se ha seleccionado 1 solicitud para remesar")};
     // Not recorded: its copy is removed, and its number passed over.
     if (!trasCommit) dicho << Remesar::MensajeCopiaTrabajo(trabajoRemesa(12), 12, 13);
     EXPECT_EQ(prompter.texts(), dicho << QStringLiteral("Remesa finalizada"));
@@ -929,7 +929,7 @@ TEST_F(ProcesoRemesar, ASentRemittancesNumberIsNotGivenAgainWhenTheDatabaseIsSet
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 13);
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                              Remesar::MensajeCopiaTrabajo(trabajoRemesa(12), 12, 13),
                                              QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(ficheros(trabajo), QStringList{fichero(12)});
@@ -1260,7 +1260,7 @@ TEST_F(ProcesoRemesar, CopiesThatCannotBePutRightAreToldOnceAndTheRunRecordsItsR
                                                   "ya hay un fichero o carpeta con ese nombre"),
                                             linea(sinRegistrar, Remesar::kCopiaNoBorrada, "permiso denegado")})
                                    .join(QLatin1Char('\n')),
-                           QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                            QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
     EXPECT_EQ(ficheros(envio), dejados);
@@ -1365,7 +1365,7 @@ TEST_F(DosBases, ALogOnToTheOtherWhileARunIsBetweenItsCopyAndItsRecordingLeavesT
     EXPECT_TRUE(remesa({persona1()}, true).registrada);
 
     progreso.alTexto = {};
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                              avisoDeB(copia), QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(ficheros(envio), QStringList{fichero()});
     EXPECT_EQ(bloques(QDir(envio).filePath(fichero())), QStringList{kPersona});
@@ -1402,7 +1402,7 @@ TEST_P(CopiaDelFicheroEnCurso, ALogOnToTheCopyLeavesTheRunsCopyUnlessItRecordsIt
     copias.alRenombrar = {};
     ASSERT_FALSE(copia.isEmpty());
     EXPECT_EQ(b.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00REM")).toInt(), registrada ? 1 : 0);
-    QStringList textos{QStringLiteral("Se han seleccionado 1 solicitud para remesar")};
+    QStringList textos{QStringLiteral("Se ha seleccionado 1 solicitud para remesar")};
     if (!registrada) textos << avisoDeB(copia, Remesar::DeOtraBaseDeDatos(Remesar::BaseDatos(datos)));
     EXPECT_EQ(prompter.texts(), textos << QStringLiteral("Remesa finalizada"));
     EXPECT_EQ(ficheros(envio), QStringList{fichero()});

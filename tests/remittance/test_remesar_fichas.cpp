@@ -177,13 +177,13 @@ TEST_F(RemesarFichas, EverySheetOfAnApplicantGoesInOneRunUnderItsOwnCode)
 TEST_F(RemesarFichas, TheQuestionCountsTheSheets)
 {
     EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(1),
-              QStringLiteral("Se han seleccionado 1 ficha para remesar"));
+              QStringLiteral("Se ha seleccionado 1 ficha para remesar"));
     EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(2),
               QStringLiteral("Se han seleccionado 2 fichas para remesar"));
     // Cancel ends the run before anything.
     prompter.answers = {Answer::Cancel};
     EXPECT_FALSE(remesaFichas({ana()}).registrada);
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar")}));
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 ficha para remesar")}));
     EXPECT_EQ(impresora.dialogs, 0);
     EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
     EXPECT_EQ(fic(kPersona, "FFICESTADO").toInt(), 2);
@@ -287,7 +287,7 @@ TEST_F(RemesarFichas, ANumberWhoseFileIsAtTheTargetIsPassedOver)
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 8);
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
+              QStringList({QStringLiteral("Se ha seleccionado 1 ficha para remesar"),
                            Remesar::MensajeNumeroOcupado(siete, 7, 8), QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(lineas(siete), QStringList{QStringLiteral("anterior")});
     EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(8))), QStringList{kPersona});
@@ -310,7 +310,7 @@ TEST_F(RemesarFichas, ANumberSentThroughAnotherTargetIsPassedOverToo)
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 8);
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
+              QStringList({QStringLiteral("Se ha seleccionado 1 ficha para remesar"),
                            Remesar::MensajeCopiaTrabajo(trabajoFichas(7), 7, 8), QStringLiteral("Remesa finalizada")}));
     // The workstation's working copy, which may have gone out, is no file at the target.
     EXPECT_EQ(prompter.texts().value(1),
@@ -646,7 +646,7 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 8);
-    QStringList dicho{QStringLiteral("Se han seleccionado 1 ficha para remesar")};
+    QStringList dicho{QStringLiteral("Se ha seleccionado 1 ficha para remesar")};
     if (!trasCommit) dicho << Remesar::MensajeCopiaTrabajo(trabajoFichas(7), 7, 8);
     EXPECT_EQ(prompter.texts(), dicho << QStringLiteral("Remesa finalizada"));
     EXPECT_EQ(ficheros(envio),

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
+#include "applicants/solicitante.h"
 #include "db_snapshot.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/upgrade/funciones_actualizar.h"
@@ -479,7 +480,10 @@ TEST(UbicacionBD, TheDatabaseFolderOrItsFilesPathSwitchesToIt)
             << s.current.ui.asked.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(s.current.ui.events, QStringList({QStringLiteral("log-on at version 1450")}));
         EXPECT_EQ(Settings::databasePath(), s.other.folder());
-        EXPECT_EQ(sRutaBD, s.other.folder());
+        // The database file, as start-up leaves it: the incidences database is the one beside it.
+        EXPECT_EQ(sRutaBD, s.other.path());
+        EXPECT_EQ(Solicitantes::ContextoActual().incidencias,
+                  QDir(s.other.folder()).filePath(QStringLiteral("Incidencias.mdb")));
         // Shown again as that folder, whose file's path is the database in use.
         EXPECT_EQ(TextoUbicacionElegida(sRutaBD), s.other.folder());
         s.current.ui.events.clear();
@@ -499,7 +503,7 @@ TEST(UbicacionBD, SwitchesAccordingToTheVersionOfTheOtherDatabase)
                   QStringList({QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos")}));
         EXPECT_EQ(s.current.ui.events, QStringList({QStringLiteral("log-on at version 1450")}));
         EXPECT_EQ(Settings::databasePath(), s.other.folder());
-        EXPECT_EQ(sRutaBD, s.other.folder());
+        EXPECT_EQ(sRutaBD, s.other.path());
         EXPECT_EQ(oDatos().directorio(), s.other.folder());
     }
     {

@@ -121,6 +121,26 @@ TEST(SpanishText, Parsing)
     EXPECT_EQ(SpanishText::monthName(9).toUpper(), s("SEPTIEMBRE"));
 }
 
+// The questions before a run over the selected rows: one row takes the singular verb and noun.
+TEST(SpanishText, SelectedAgreesWithTheCount)
+{
+    struct Case {
+        int count;
+        const char* singular;
+        const char* plural;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, "solicitud", "solicitudes", "Se ha seleccionado 1 solicitud"},
+        {1, "ficha", "fichas", "Se ha seleccionado 1 ficha"},
+        {2, "solicitud", "solicitudes", "Se han seleccionado 2 solicitudes"},
+        {11, "puesto", "puestos", "Se han seleccionado 11 puestos"},
+        {21, "fila", "filas", "Se han seleccionado 21 filas"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpanishText::selected(c.count, s(c.singular), s(c.plural)), s(c.expected)) << c.expected;
+}
+
 TEST(Cp1252, TableAndUpperCase)
 {
     QByteArray bytes;

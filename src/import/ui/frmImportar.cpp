@@ -13,6 +13,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
@@ -147,8 +148,8 @@ void frmImportar::ImportarSeleccion()
     importaSeleccion(
         jgrImportar,
         [](int n) {
-            return QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" fila") +
-                   (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" para importar");
+            return SpanishText::selected(n, QStringLiteral("fila"), QStringLiteral("filas")) +
+                   QStringLiteral(" para importar");
         },
         tipo());
 }

@@ -17,6 +17,7 @@
 #include "import/origen_base_datos.h"
 #include "shell/text/paths.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
@@ -249,8 +250,8 @@ QList<Importar::FilaPrecarga> frmImportarIncidencias::leePrecarga(ProgressSink& 
 void frmImportarIncidencias::ImportarFichas()
 {
     const auto pregunta = [](int n) {
-        return QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" ficha") +
-               (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" para importar");
+        return SpanishText::selected(n, QStringLiteral("ficha"), QStringLiteral("fichas")) +
+               QStringLiteral(" para importar");
     };
     if (!deFichero()) {
         importaSeleccion(jgrImportarIncidencias, pregunta, Importar::TipoImportacionBD::Incidencias);

@@ -27,6 +27,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/paths.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
@@ -296,8 +297,8 @@ void frmImportarSolicitudesPAC::todos()
 void frmImportarSolicitudesPAC::ImportarSolicitudes()
 {
     const auto pregunta = [](int n) {
-        return QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" solicitud") +
-               (n == 1 ? QString() : QStringLiteral("es")) + QStringLiteral(" para importar");
+        return SpanishText::selected(n, QStringLiteral("solicitud"), QStringLiteral("solicitudes")) +
+               QStringLiteral(" para importar");
     };
     if (!remesa_) {
         importaSeleccion(jgrImportarSolicitudesPac, pregunta, Importar::TipoImportacionBD::Solicitudes);

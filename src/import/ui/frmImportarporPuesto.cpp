@@ -77,7 +77,7 @@ void frmImportarporPuesto::ImportarporPuesto()
     if (filas.isEmpty()) return;
     std::sort(filas.begin(), filas.end());
     const int n = static_cast<int>(filas.size());
-    if (!confirmaSeleccion(n, QStringLiteral("puesto"), QStringLiteral("s"))) return;
+    if (!confirmaSeleccion(n, QStringLiteral("puesto"), QStringLiteral("puestos"))) return;
     QList<Importar::PuestoCaptura> puestos;
     for (const int r : filas)
         puestos << Importar::PuestoCaptura{puestos_.value(0).value(r).toString(),

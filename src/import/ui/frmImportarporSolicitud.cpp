@@ -174,7 +174,7 @@ void frmImportarporSolicitud::ImportarporSolicitud()
     }
     std::sort(filas.begin(), filas.end());
     const int n = static_cast<int>(filas.size());
-    if (!confirmaSeleccion(n, QStringLiteral("solicitud"), QStringLiteral("es"))) return;
+    if (!confirmaSeleccion(n, QStringLiteral("solicitud"), QStringLiteral("solicitudes"))) return;
     QList<Importar::SolicitudPuesto> elegidas;
     for (const int r : filas) elegidas << precarga_.at(r);
     const Importar::PuestoCaptura p{puesto, Funciones::ValorCelda(jgrImportar, QStringLiteral("RUTA")).toString()};

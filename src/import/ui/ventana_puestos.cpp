@@ -8,6 +8,7 @@
 #include "import/ui/ventana_origen_bd.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
@@ -49,11 +50,10 @@ void VentanaPuestos::leePuestos()
     Funciones::CargaDatosGridEx(jgrImportar, consulta, numFilas_, numColumnas_, puestos_, datos_, *prompter_);
 }
 
-bool VentanaPuestos::confirmaSeleccion(int n, const QString& cosa, const QString& plural)
+bool VentanaPuestos::confirmaSeleccion(int n, const QString& singular, const QString& plural)
 {
-    return prompter_->ask(QStringLiteral("Se han seleccionado ") + QString::number(n) + QLatin1Char(' ') + cosa +
-                              (n == 1 ? QString() : plural),
-                          Buttons::OkCancel, Answer::Ok, Icon::Information) == Answer::Ok;
+    return prompter_->ask(SpanishText::selected(n, singular, plural), Buttons::OkCancel, Answer::Ok,
+                          Icon::Information) == Answer::Ok;
 }
 
 void VentanaPuestos::reject()

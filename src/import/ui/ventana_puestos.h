@@ -47,8 +47,8 @@ protected:
                    const std::function<QWidget*()>& cuerpo);
     // The workstations into jgrImportar and puestos_.
     void leePuestos();
-    // "Se han seleccionado n <cosa>", the plural ending after more than one: true when answered OK.
-    bool confirmaSeleccion(int n, const QString& cosa, const QString& plural);
+    // "Se ha seleccionado 1 <singular>", "Se han seleccionado n <plural>": true when answered OK.
+    bool confirmaSeleccion(int n, const QString& singular, const QString& plural);
 
     cClaseDatosADO& datos_;
     std::unique_ptr<Prompter> propio_;

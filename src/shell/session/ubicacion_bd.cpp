@@ -77,8 +77,8 @@ ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
         prompter.message(MensajeNivelMasModerno(), Icon::Critical);
         return ResultadoUbicacion::Salir;
     }
+    // sRutaBD stays the file AbreBD opened, as start-up leaves it: the databases beside it are found from it.
     Settings::setDatabasePath(carpeta);
-    sRutaBD = carpeta;
     if (iVersionPrograma() > version) {
         // The next start upgrades it.
         prompter.message(MensajeVersionMasAntigua(sVersionBD), Icon::Critical);

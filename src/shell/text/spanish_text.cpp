@@ -343,6 +343,12 @@ QString longDate(const QDate& d)
            monthName(d.month()) + QStringLiteral(" de ") + QString::number(d.year());
 }
 
+QString selected(int count, const QString& singular, const QString& plural)
+{
+    if (count == 1) return QStringLiteral("Se ha seleccionado 1 ") + singular;
+    return QStringLiteral("Se han seleccionado ") + QString::number(count) + QLatin1Char(' ') + plural;
+}
+
 namespace {
 
 bool isNumberPicture(const QString& picture)

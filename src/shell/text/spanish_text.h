@@ -58,6 +58,10 @@ QString dayName(int dayOfWeek);
 // "martes, 5 de marzo de 2013"
 QString longDate(const QDate& date);
 
+// How a question about the selected rows begins, the verb agreeing with the count: "Se ha seleccionado 1 solicitud",
+// "Se han seleccionado 3 solicitudes".
+QString selected(int count, const QString& singular, const QString& plural);
+
 // A field value through a report field's picture. A number picture (one with "#" or "0") formats numbers and numeric
 // values with format() and leaves other values as their text; a date picture is made of "d", "dd", "m", "mm",
 // "mmmm" (month name), "yy", "yyyy", "hh", "nn" (or "mm" after "hh"), "ss" and other characters copied, and formats

@@ -154,7 +154,7 @@ TEST_F(VentanaFichasTest, CarriedOverIncidencesAreListedAndEachImportTakesTheNex
         otra.prompter.log.clear();
         importa(*w, {0});
         EXPECT_EQ(otra.prompter.texts(),
-                  (QStringList{QStringLiteral("Se han seleccionado 1 ficha para importar"), kFinalizadoFichas}));
+                  (QStringList{QStringLiteral("Se ha seleccionado 1 ficha para importar"), kFinalizadoFichas}));
         EXPECT_EQ(valor(otra, QStringLiteral("SELECT max(FFICNUMERO) FROM D00FIC")).toInt(), esperado);
         EXPECT_EQ(valor(otra, QStringLiteral("SELECT FFICESTADO || '|' || FFICDC FROM D00FIC WHERE FFICNUMERO = ?"),
                         {esperado})
@@ -249,7 +249,7 @@ TEST_F(VentanaFichasTest, ADatabaseOfThisVersionGivesItsSheetsAndOneOfAnotherIsR
     EXPECT_FALSE(w->cboImportar->isEnabled());
     VentanasTest::guardaImagen(w.get(), "frmImportarIncidencias_bd");
     importa(*w, {0});
-    EXPECT_EQ(otra.prompter.texts().value(0), QStringLiteral("Se han seleccionado 1 ficha para importar"));
+    EXPECT_EQ(otra.prompter.texts().value(0), QStringLiteral("Se ha seleccionado 1 ficha para importar"));
     EXPECT_TRUE(otra.prompter.texts().value(1).startsWith(QStringLiteral("Para asegurar que el/los solicitante(s)")));
     EXPECT_EQ(otra.prompter.texts().value(2), QStringLiteral("Proceso de importación se ha completado con éxito"));
     EXPECT_EQ(fichas(kCif), 1);

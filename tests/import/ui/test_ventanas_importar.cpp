@@ -217,7 +217,7 @@ TEST_F(VentanaImportarTest, ImportingTheSameRowsAgainTakesTheNextFreeNumbers)
     w->jgrImportar->view()->selectAll();
     w->herramienta(QStringLiteral("ID_Importar"))->trigger();
     EXPECT_EQ(numeros(), QStringLiteral("1,101"));
-    EXPECT_EQ(local.prompter.texts().count(QStringLiteral("Se han seleccionado 1 fila para importar")), 2);
+    EXPECT_EQ(local.prompter.texts().count(QStringLiteral("Se ha seleccionado 1 fila para importar")), 2);
     EXPECT_EQ(local.prompter.texts().count(Importar::kImportacionCompletada), 2);
     EXPECT_TRUE(w->Importado());
     EXPECT_FALSE(w->barTrabajando->isVisible());
@@ -349,7 +349,7 @@ TEST_F(VentanasPuestoTest, ByWorkstationImportsTheChosenWorkstationsAndMarksItsR
     w.herramienta(QStringLiteral("ID_Importar"))->trigger();
 
     EXPECT_EQ(local.prompter.texts(),
-              (QStringList{QStringLiteral("Se han seleccionado 1 puesto"), Importar::kImportacionFinalizada}));
+              (QStringList{QStringLiteral("Se ha seleccionado 1 puesto"), Importar::kImportacionFinalizada}));
     EXPECT_EQ(numeros(), QStringLiteral("1,2"));
     EXPECT_EQ(w.jgrImportar->model()->value(0, w.jgrImportar->columnIndex(QStringLiteral("Correcto"))).toString(),
               QStringLiteral("Correcto"));
@@ -371,7 +371,7 @@ TEST_F(VentanasPuestoTest, ByApplicationListsTheFinishedOnesOfTheChosenWorkstati
     w.herramienta(QStringLiteral("ID_Importar"))->trigger();
     w.herramienta(QStringLiteral("ID_Importar"))->trigger();
 
-    EXPECT_EQ(local.prompter.texts().count(QStringLiteral("Se han seleccionado 1 solicitud")), 2);
+    EXPECT_EQ(local.prompter.texts().count(QStringLiteral("Se ha seleccionado 1 solicitud")), 2);
     EXPECT_EQ(numeros(), QStringLiteral("1,2"));
     // Both copies are the workstation's application 2, which stays finished there.
     EXPECT_EQ(origen.t.scalar(QStringLiteral("SELECT FDECSOLGRB FROM D00DEC WHERE FDECCODSOL = 2")).toInt(), 1);
@@ -518,7 +518,7 @@ TEST_F(VentanaSolicitudesPacTest, TheCriteriaNarrowThePreloadOfADatabase)
 
     w.jgrImportarSolicitudesPac->view()->selectAll();
     w.herramienta(QStringLiteral("ID_Importar"))->trigger();
-    EXPECT_TRUE(local.prompter.texts().contains(QStringLiteral("Se han seleccionado 1 solicitud para importar")));
+    EXPECT_TRUE(local.prompter.texts().contains(QStringLiteral("Se ha seleccionado 1 solicitud para importar")));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {otro}), 1);
 }
 

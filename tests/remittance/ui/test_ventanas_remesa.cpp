@@ -419,7 +419,7 @@ TEST_F(VentanaRemesar, ATelematicRunWithoutAnAddressOpensNothingAndSaysNothingOf
     w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
     ASSERT_TRUE(w->ultimaRemesa().registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(abiertas.isEmpty());
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                              QStringLiteral("Remesa finalizada")}));
 }
 
@@ -476,7 +476,7 @@ TEST_F(VentanaRemesar, TheRunShowsTheHourglassWhileItWorksAndTheArrowWhileItAsks
     w->txtDestino->setText(destino.path());
     w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
     ASSERT_TRUE(w->ultimaRemesa().registrada) << avisos.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(avisos.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+    EXPECT_EQ(avisos.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                                            QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
     EXPECT_EQ(papel.relojes, QList<bool>{false});
@@ -893,7 +893,7 @@ TEST_F(VentanaRemesarFichas, ARunAsksForTheSheetsRecordsThemAndOpensTheTelematic
     prompter.answers = {Answer::Cancel};
     w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
     EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
+              QStringList({QStringLiteral("Se ha seleccionado 1 ficha para remesar"),
                            QStringLiteral("EL programa no ha podido acceder a la página web de remesa telemática , "
                                           "intente acceder a la siguiente dirección https://remesas.example.org/envio "
                                           "usando su navegador de internet habitual")}));
