@@ -638,16 +638,25 @@ TEST(VentanaIncidencias, ListsTheIncidencesOrSaysThereAreNoneAndPrintsThem)
     EXPECT_FALSE(v.isVisible());
 }
 
+namespace {
+
+// Incidences of a run: one that says what to do at length, others short.
+QList<Remesar::IncidenciaRemesa> incidenciasLargasYCortas()
+{
+    return {{QStringLiteral("11111111H"), Remesar::IncidenciaCodigoImpreso(12345, 54321), 1},
+            {QStringLiteral("22222222J"),
+             QStringLiteral("Ficha 3 no remesada porque el solicitante estaba bloqueado por otro usuario"), 3},
+            {QStringLiteral("33333333P"), QStringLiteral("Error de coherencia"), 1}};
+}
+
+}  // namespace
+
 // An incidence says what to do about it: at the window's own size each text reads whole, wrapped in its row; a
 // narrower window wraps it again.
 TEST(VentanaIncidencias, EveryTextReadsWholeAtTheWindowsSize)
 {
     frmIncidenciasRemesado v;
-    v.SetIncidencias(
-        {{QStringLiteral("11111111H"), Remesar::IncidenciaCodigoImpreso(12345, 54321), 1},
-         {QStringLiteral("22222222J"),
-          QStringLiteral("Ficha 3 no remesada porque el solicitante estaba bloqueado por otro usuario"), 3},
-         {QStringLiteral("33333333P"), QStringLiteral("Error de coherencia"), 1}});
+    v.SetIncidencias(incidenciasLargasYCortas());
     enPantalla(&v);
     fotografia(&v, "frmIncidenciasRemesado_largas");
     QTreeView* vista = v.jgrIncidencias->view();
@@ -674,11 +683,7 @@ TEST(VentanaIncidencias, EveryTextReadsWholeAtTheWindowsSize)
 TEST(VentanaIncidencias, EachIncidenceIsReadWholeUnderTheListFromTheKeyboard)
 {
     frmIncidenciasRemesado v;
-    v.SetIncidencias(
-        {{QStringLiteral("11111111H"), Remesar::IncidenciaCodigoImpreso(12345, 54321), 1},
-         {QStringLiteral("22222222J"),
-          QStringLiteral("Ficha 3 no remesada porque el solicitante estaba bloqueado por otro usuario"), 3},
-         {QStringLiteral("33333333P"), QStringLiteral("Error de coherencia"), 1}});
+    v.SetIncidencias(incidenciasLargasYCortas());
     EXPECT_EQ(VentanasTest::textoCompletoSigue(&v, v.jgrIncidencias->view(),
                                                v.jgrIncidencias->columnIndex(QStringLiteral("Incidencia"))),
               QStringList());
