@@ -340,8 +340,8 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
 
 bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
 {
-    // Judged from its text before any row is read: only then are its rows checked, when nothing of its own is left
-    // that the check would work out.
+    // Judged from its text before any of its rows is read, on a bounded connection: only then are its rows read and
+    // checked, when nothing of its own is left that reading them would work out.
     const Funciones::MemoriaAcotada memoria;
     SqliteDatabase db;
     if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
@@ -358,16 +358,17 @@ bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
         if (motivo) *motivo = MensajeTablasDistintas(Funciones::FaltaTabla(falta));
         return false;
     }
-    // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
-    const std::optional<int> version = Funciones::VersionBD(db, &e);
-    if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
-    if (Funciones::NivelPropioBD(db, &e) > Funciones::NivelPropioPrograma() || e) return false;
+    // Its tables' text is judged before any of their rows is read.
     const QString tabla = Funciones::DiferenciaTablas(db, &e);
     if (e) return false;
     if (!tabla.isEmpty()) {
         if (motivo) *motivo = MensajeTablasDistintas(tabla);
         return false;
     }
+    // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
+    const std::optional<int> version = Funciones::VersionBD(db, &e);
+    if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
+    if (Funciones::NivelPropioBD(db, &e) > Funciones::NivelPropioPrograma() || e) return false;
     return db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &e).toString() == QLatin1String("ok") && !e;
 }
 

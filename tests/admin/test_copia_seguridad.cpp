@@ -22,6 +22,7 @@
 #include "shell/session/logon.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/upgrade/funciones_actualizar.h"
+#include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
 
@@ -389,6 +390,11 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
          {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")},
          false,
          objeto(QStringLiteral("D00PAG es una vista"))},
+        // Its rows would be its module's code working over the file's data.
+        {"tabla virtual",
+         {QStringLiteral("DROP TABLE M00NIV"), QStringLiteral("CREATE VIRTUAL TABLE M00NIV USING fts4(FNIVNIVEL)")},
+         false,
+         objeto(QStringLiteral("M00NIV es una tabla virtual"))},
         // An index is the program's by its whole definition, its name read whole: made unique or partial, one of its
         // names would refuse or hide the office's rows.
         {"índice del programa hecho único",
@@ -597,6 +603,21 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
                           QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI")});
          },
          {}},
+        // Judged from its text before the level's row is read, which would work the column out.
+        {"campo calculado de la tabla del nivel",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("M00NIV"), QStringLiteral("FNIVNIVEL INTEGER"),
+                      QStringLiteral("FNIVX TEXT, FNIVNIVEL INTEGER AS (length(zeroblob(5000000)))"));
+         },
+         QStringLiteral("el campo FNIVNIVEL de M00NIV se define como \"INTEGER AS (length(zeroblob(5000000)))\", y el "
+                        "programa lo define como \"INTEGER\"")},
+        {"definición más larga que ninguna del programa",
+         [&](SqliteDatabase& db) {
+             redefine(db, QStringLiteral("D00SOL"), QStringLiteral("FSOLDIRECC TEXT,"),
+                      QStringLiteral("FSOLDIRECC TEXT") + QStringLiteral(" NOT NULL").repeated(10000) +
+                          QLatin1Char(','));
+         },
+         QStringLiteral("la tabla D00SOL no está definida como la define el programa")},
         // An older one is judged from its text first: nothing of its own is worked out by the copy the steps run on.
         {"de un nivel anterior, con un campo de más cuyo DEFAULT no es un valor",
          [&](SqliteDatabase& db) {
@@ -657,11 +678,15 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
             prompter.inputs = {kPreguntaCorrecto};
             prompter.answers = {Answer::Yes};
             const sqlite3_int64 usada = sqlite3_memory_used();
+            const sqlite3_int64 limite = sqlite3_hard_heap_limit64(-1), blando = sqlite3_soft_heap_limit64(-1);
             sqlite3_memory_highwater(1);
             EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, archivo, t.folder(), prompter, avance),
                       c.diferencia.isEmpty() ? Restauracion::Hecha : Restauracion::Rechazada);
-            // Within the memory of an ordinary restore, whatever the archive's text asks for.
+            // Within the memory of an ordinary restore, whatever the archive's text asks for, and the process's
+            // limits as they were.
             EXPECT_LT(sqlite3_memory_highwater(0) - usada, kMemoriaDeUnaRestauracion);
+            EXPECT_EQ(sqlite3_hard_heap_limit64(-1), limite);
+            EXPECT_EQ(sqlite3_soft_heap_limit64(-1), blando);
             if (c.diferencia.isEmpty()) {
                 EXPECT_EQ(prompter.texts().mid(prompter.texts().size() - 2),
                           (QStringList{kRestauracionHecha, kEntreDeNuevo}));
@@ -675,6 +700,20 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
             EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
         }
     }
+}
+
+// What reads a backup, or runs anything of its text, refuses a value longer than any the program writes at once.
+TEST(ConexionAcotada, AValueLongerThanAnyOfTheProgramsIsRefusedAtOnce)
+{
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create));
+    Funciones::AcotaConexion(db);
+    Error e;
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT length(zeroblob(?))"), {Funciones::kLongitudAcotada}, &e).toInt(),
+              Funciones::kLongitudAcotada);
+    EXPECT_FALSE(e);
+    db.scalar(QStringLiteral("SELECT length(zeroblob(?))"), {Funciones::kLongitudAcotada + 1}, &e);
+    EXPECT_EQ(e.number & 0xff, SQLITE_TOOBIG);
 }
 
 // A database in write-ahead mode (another tool opened it so) packed as a backup: the restored file takes the place of

@@ -831,6 +831,10 @@ TEST_F(ImportarBaseDatosTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRef
              redefine("M00NIV", "FNIVNIVEL INTEGER",
                       "FNIVNIVEL INTEGER, FNIVRELLENO BLOB DEFAULT (zeroblob(900000000))"),
          QStringLiteral("el campo FNIVRELLENO de M00NIV no es del programa")},
+        {"campo calculado de la tabla del nivel",
+         redefine("M00NIV", "FNIVNIVEL INTEGER", "FNIVX TEXT, FNIVNIVEL INTEGER AS (length(zeroblob(5000000)))"),
+         QStringLiteral("el campo FNIVNIVEL de M00NIV se define como \"INTEGER AS (length(zeroblob(5000000)))\", y el "
+                        "programa lo define como \"INTEGER\"")},
         {"disparador", QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END"),
          QStringLiteral("el disparador ajeno no es del programa")},
     };

@@ -214,7 +214,13 @@ DefinicionTabla leeTabla(const QString& sql)
     return t;
 }
 
-QString citada(const QString& texto) { return QLatin1Char('"') + texto + QLatin1Char('"'); }
+// A definition as a message quotes it: a long one cut, for it may be of any length.
+QString citada(const QString& texto)
+{
+    constexpr qsizetype kCitaMaxima = 200;
+    return QLatin1Char('"') + (texto.size() > kCitaMaxima ? texto.left(kCitaMaxima) + QStringLiteral("…") : texto) +
+           QLatin1Char('"');
+}
 
 // The first difference of the table from the program's, which it is named after.
 QString diferenciaTabla(const QString& tabla, const DefinicionTabla& suya, const DefinicionTabla& programa)
@@ -346,10 +352,17 @@ bool expresionAjena(const QString& escrita)
     return !sencillo.match(valor).hasMatch();
 }
 
-// The first such constraint of a table, read from its text alone (before the upgrade steps run on a copy of it,
-// where an insert would work it out), named as the comparison with the program's definition names it.
+// The statement of a table of the program is a few thousand characters long; one far longer is not the program's,
+// and is not read piece by piece.
+constexpr qsizetype kTextoMaximoTabla = 64 * 1024;
+
+// The first such constraint of a table, read from its text alone (before any of its rows is read, or the upgrade
+// steps run on a copy of it, where an insert would work it out), named as the comparison with the program's
+// definition names it.
 QString expresionAjenaDe(const QString& tabla, const QString& sql, const DefinicionTabla& programa)
 {
+    if (sql.size() > kTextoMaximoTabla)
+        return QStringLiteral("la tabla %1 no está definida como la define el programa").arg(tabla);
     const DefinicionTabla suya = leeTabla(sql);
     for (const ColumnaDefinida& c : suya.columnas) {
         if (std::none_of(c.escritas.begin(), c.escritas.end(), expresionAjena)) continue;
@@ -368,9 +381,10 @@ QString expresionAjenaDe(const QString& tabla, const QString& sql, const Definic
 }
 
 // The template's tables that the database holds, made again without rows in a database of their own and upgraded
-// there as the next start would upgrade them: the office's row with its version and the level, the users' folder column, then every version step and every level step. Only the tables' definitions
-// are run, never an expression of theirs (primeraExpresionAjena has refused any). A table that cannot be made again
-// is told in diferencia; what the upgrade said when it failed goes to fallo.
+// there as the next start would upgrade them: the office's row with its version and the level, the users' folder
+// column, then every version step and every level step. Only the tables' definitions are run, never an expression
+// of theirs (expresionAjenaDe has refused any). A table that cannot be made again is told in diferencia; what the
+// upgrade said when it failed goes to fallo.
 Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int version, int nivel, QString& diferencia,
                   QString& fallo)
 {
@@ -464,6 +478,19 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
             !programa.tablas.contains(it.key()))
             usuarios << it.key();
     usuarios.sort();
+    // From the text first: reading the level or the version, as the copy's upgrade would, works out a generated
+    // column's expression on every row.
+    for (const QString& nombre : programa.nombres) {
+        const auto suya = propias.constFind(nombre.toLower());
+        if (suya == propias.constEnd()) continue;
+        const QString d = expresionAjenaDe(suya->first, suya->second, programa.tablas.value(nombre.toLower()));
+        if (!d.isEmpty()) return fin(d);
+    }
+    for (const QString& clave : usuarios) {
+        const auto& [nombre, sql] = propias.value(clave);
+        const QString d = expresionAjenaDe(nombre, sql, programa.tablas.value(kParametrosAdministrador));
+        if (!d.isEmpty()) return fin(d);
+    }
     const int nivel = NivelPropioBD(db, &e);
     if (e) return fin({});
     // Without the office's row the next start asks for it, and the new row starts at the first version.
@@ -472,17 +499,6 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
     if (!version) version = kVersionPuestoNuevo.toInt();
     QString fallo;
     if (*version < iVersionPrograma() || nivel < NivelPropioPrograma()) {
-        for (const QString& nombre : programa.nombres) {
-            const auto suya = propias.constFind(nombre.toLower());
-            if (suya == propias.constEnd()) continue;
-            const QString d = expresionAjenaDe(suya->first, suya->second, programa.tablas.value(nombre.toLower()));
-            if (!d.isEmpty()) return fin(d);
-        }
-        for (const QString& clave : usuarios) {
-            const auto& [nombre, sql] = propias.value(clave);
-            const QString d = expresionAjenaDe(nombre, sql, programa.tablas.value(kParametrosAdministrador));
-            if (!d.isEmpty()) return fin(d);
-        }
         QString diferencia;
         if ((e = tablasAlDia(tablas, *version, nivel, diferencia, fallo))) return fin({});
         if (!diferencia.isEmpty()) return fin(diferencia);
@@ -525,6 +541,12 @@ QString DiferenciaObjetos(SqliteDatabase& db, Error* error)
         const QString tipo = o.value(0).toString(), nombre = o.value(1).toString();
         if (tipo == QLatin1String("trigger"))
             return fin(QStringLiteral("el disparador %1 no es del programa").arg(nombre));
+        // A virtual table's rows are its module's code working over the file's data.
+        if (tipo == QLatin1String("table") &&
+            o.value(3).toString().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            return fin(Schema::programTables().contains(nombre.toLower())
+                           ? QStringLiteral("%1 es una tabla virtual").arg(nombre)
+                           : QStringLiteral("la tabla virtual %1 no es del programa").arg(nombre));
         if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre.toLower()))
             return fin(tipo == QLatin1String("view") ? QStringLiteral("%1 es una vista").arg(nombre)
                                                      : QStringLiteral("%1 no es una tabla").arg(nombre));
@@ -549,12 +571,19 @@ void AcotaConexion(SqliteDatabase& db)
     sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kLongitudAcotada);
 }
 
-MemoriaAcotada::MemoriaAcotada() : anterior_(sqlite3_hard_heap_limit64(-1))
+MemoriaAcotada::MemoriaAcotada()
+    : anterior_(sqlite3_hard_heap_limit64(-1)), anteriorBlando_(sqlite3_soft_heap_limit64(-1))
 {
     sqlite3_hard_heap_limit64(sqlite3_memory_used() + kMemoriaAcotada);
 }
 
-MemoriaAcotada::~MemoriaAcotada() { sqlite3_hard_heap_limit64(anterior_); }
+// The soft limit set again, too: setting it clears what SQLite noted when memory ran near the hard one, which would
+// keep every page cache small for the rest of the session.
+MemoriaAcotada::~MemoriaAcotada()
+{
+    sqlite3_hard_heap_limit64(anterior_);
+    sqlite3_soft_heap_limit64(anteriorBlando_);
+}
 
 QString FaltaTabla(const QString& tabla) { return QStringLiteral("falta la tabla ") + tabla; }
 

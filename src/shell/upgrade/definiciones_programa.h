@@ -40,19 +40,20 @@ const QHash<QString, DefinicionIndice>& IndicesPrograma();
 
 // The first way in which the database's tables differ from those the program makes at the database's level: the
 // template's, once the steps the next start would run (every version step from the office's version, then every
-// level step) have run on a copy of the tables (their definitions, no rows but the office's version and level). An
-// older database whose tables hold a CHECK, a generated column or a DEFAULT other than a plain value is refused from
-// its text first, naming it: the copy never works out an expression of the file's. A table of the template missing; a column missing, added, out of its place, or declared
-// otherwise (type, NOT NULL, DEFAULT, key, COLLATE, CHECK or any other constraint); a table constraint or option
-// that the template does not give or lacks. Each user's parameter table is compared with the built-in
-// administrator's; other tables are not looked at. Blanks, comments, quotes and the letter case of names and keywords
-// are no difference. Empty when there is none (and on an error).
+// level step) have run on a copy of the tables (their definitions, no rows but the office's version and level). A
+// table of the template missing; a column missing, added, out of its place, or declared otherwise (type, NOT NULL,
+// DEFAULT, key, COLLATE, CHECK or any other constraint); a table constraint or option that the template does not
+// give or lacks. Each user's parameter table is compared with the built-in administrator's; other tables are not
+// looked at. Blanks, comments, quotes and the letter case of names and keywords are no difference. A table whose text
+// holds a CHECK, a generated column or a DEFAULT other than a plain value, or is far longer than any of the
+// program's, is refused from its text first, before any row is read or the copy made: no expression of the file's
+// is ever worked out. Empty when there is none (and on an error).
 QString DiferenciaTablas(SqliteDatabase& db, Error* error = nullptr);
 
 // The first object of the database that the program does not make: a trigger; an index of a name the template does
 // not give one, or defined otherwise (table, key columns with their order and collation, uniqueness, condition); a
 // view of a name the program gives none (its text is never read: the views are written again); one of the template's
-// tables held as something else. Empty when there is none (and on an error).
+// tables held as something else; a virtual table. Empty when there is none (and on an error).
 QString DiferenciaObjetos(SqliteDatabase& db, Error* error = nullptr);
 
 // A connection that reads an archive's file or runs anything of its text: no value, row or statement longer than
@@ -71,7 +72,7 @@ public:
     MemoriaAcotada& operator=(const MemoriaAcotada&) = delete;
 
 private:
-    qint64 anterior_;
+    qint64 anterior_, anteriorBlando_;
 };
 
 // How a missing table or column is named: "falta la tabla D00PAG", "falta el campo FDE2DC de D00DE2".
