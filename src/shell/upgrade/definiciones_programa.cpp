@@ -359,11 +359,13 @@ constexpr qsizetype kTextoMaximoTabla = 64 * 1024;
 // The first such constraint of a table, read from its text alone (before any of its rows is read, or the upgrade
 // steps run on a copy of it, where an insert would work it out), named as the comparison with the program's
 // definition names it.
-QString expresionAjenaDe(const QString& tabla, const QString& sql, const DefinicionTabla& programa)
+// The table's definition as read goes to suya.
+QString expresionAjenaDe(const QString& tabla, const QString& sql, const DefinicionTabla& programa,
+                         DefinicionTabla& suya)
 {
     if (sql.size() > kTextoMaximoTabla)
         return QStringLiteral("la tabla %1 no está definida como la define el programa").arg(tabla);
-    const DefinicionTabla suya = leeTabla(sql);
+    suya = leeTabla(sql);
     for (const ColumnaDefinida& c : suya.columnas) {
         if (std::none_of(c.escritas.begin(), c.escritas.end(), expresionAjena)) continue;
         const auto p = std::find_if(programa.columnas.begin(), programa.columnas.end(),
@@ -480,15 +482,17 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
     usuarios.sort();
     // From the text first: reading the level or the version, as the copy's upgrade would, works out a generated
     // column's expression on every row.
+    QHash<QString, DefinicionTabla> leidas;  // by name in lower case, as their text defines them
     for (const QString& nombre : programa.nombres) {
         const auto suya = propias.constFind(nombre.toLower());
         if (suya == propias.constEnd()) continue;
-        const QString d = expresionAjenaDe(suya->first, suya->second, programa.tablas.value(nombre.toLower()));
+        const QString d = expresionAjenaDe(suya->first, suya->second, programa.tablas.value(nombre.toLower()),
+                                           leidas[nombre.toLower()]);
         if (!d.isEmpty()) return fin(d);
     }
     for (const QString& clave : usuarios) {
         const auto& [nombre, sql] = propias.value(clave);
-        const QString d = expresionAjenaDe(nombre, sql, programa.tablas.value(kParametrosAdministrador));
+        const QString d = expresionAjenaDe(nombre, sql, programa.tablas.value(kParametrosAdministrador), leidas[clave]);
         if (!d.isEmpty()) return fin(d);
     }
     const int nivel = NivelPropioBD(db, &e);
@@ -507,13 +511,17 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
     for (const QString& nombre : programa.nombres) {
         const auto suya = tablas.constFind(nombre.toLower());
         if (suya == tablas.constEnd()) return fin(FaltaTabla(nombre));
-        const QString d = diferenciaTabla(nombre, leeTabla(suya->second), programa.tablas.value(nombre.toLower()));
+        // Read again only when the upgrade's copy changed it.
+        const QString clave = nombre.toLower();
+        const QString d = diferenciaTabla(
+            nombre, suya->second == propias.value(clave).second ? leidas.value(clave) : leeTabla(suya->second),
+            programa.tablas.value(clave));
         if (!d.isEmpty()) return fin(d);
     }
     // Each user's parameters are made as the built-in administrator's.
     for (const QString& clave : usuarios) {
-        const auto& [nombre, sql] = propias.value(clave);
-        const QString d = diferenciaTabla(nombre, leeTabla(sql), programa.tablas.value(kParametrosAdministrador));
+        const QString d = diferenciaTabla(propias.value(clave).first, leidas.value(clave),
+                                          programa.tablas.value(kParametrosAdministrador));
         if (!d.isEmpty()) return fin(d);
     }
     return fin(fallo.isEmpty() ? QString() : QStringLiteral("las tablas no se pueden poner al día (%1)").arg(fallo));
