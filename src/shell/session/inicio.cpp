@@ -34,7 +34,6 @@ bool existeEnCarpeta(const QString& carpeta, const QString& nombre, QString* rut
     return QFileInfo(encontrado).isFile();
 }
 
-
 bool actualiza(UiInicio& ui)
 {
     Prompter& prompter = ui.prompter();

@@ -358,8 +358,7 @@ constexpr qsizetype kTextoMaximoTabla = 64 * 1024;
 
 // The first such constraint of a table, read from its text alone (before any of its rows is read, or the upgrade
 // steps run on a copy of it, where an insert would work it out), named as the comparison with the program's
-// definition names it.
-// The table's definition as read goes to suya.
+// definition names it. The table's definition as read goes to suya.
 QString expresionAjenaDe(const QString& tabla, const QString& sql, const DefinicionTabla& programa,
                          DefinicionTabla& suya)
 {
