@@ -340,36 +340,20 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
 
 bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
 {
-    // Judged from its text before any of its rows is read, on a bounded connection: only then are its rows read and
-    // checked, when nothing of its own is left that reading them would work out.
-    const Funciones::MemoriaAcotada memoria;
-    SqliteDatabase db;
-    if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
-    Funciones::AcotaConexion(db);
-    Funciones::VigilaLecturas(db);
-    Error e;
-    const QString objeto = Funciones::DiferenciaObjetos(db, &e);
-    if (e) return false;  // no database, or one whose schema cannot be read
-    if (!objeto.isEmpty()) {
-        if (motivo) *motivo = MensajeObjetosDistintos(objeto);
-        return false;
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(fichero);
+    QString dicho;
+    switch (juicio.clase) {
+    case Funciones::JuicioCopia::Aceptada: return true;
+    case Funciones::JuicioCopia::Objeto: dicho = MensajeObjetosDistintos(juicio.diferencia); break;
+    case Funciones::JuicioCopia::Tabla: dicho = MensajeTablasDistintas(juicio.diferencia); break;
+    case Funciones::JuicioCopia::Memoria: dicho = MensajeObjetosDistintos(Funciones::kCopiaPideMemoria); break;
+    case Funciones::JuicioCopia::Longitud: dicho = MensajeObjetosDistintos(Funciones::kCopiaValorLargo); break;
+    case Funciones::JuicioCopia::Fallo: dicho = juicio.error.description; break;
+    case Funciones::JuicioCopia::Danada:
+    case Funciones::JuicioCopia::Posterior: break;
     }
-    if (const QString falta = Schema::missingKeyTable(db); !falta.isEmpty()) {
-        if (motivo) *motivo = MensajeTablasDistintas(Funciones::FaltaTabla(falta));
-        return false;
-    }
-    // Its tables' text is judged before any of their rows is read.
-    const QString tabla = Funciones::DiferenciaTablas(db, &e);
-    if (e) return false;
-    if (!tabla.isEmpty()) {
-        if (motivo) *motivo = MensajeTablasDistintas(tabla);
-        return false;
-    }
-    // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
-    const std::optional<int> version = Funciones::VersionBD(db, &e);
-    if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
-    if (Funciones::NivelPropioBD(db, &e) > Funciones::NivelPropioPrograma() || e) return false;
-    return db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &e).toString() == QLatin1String("ok") && !e;
+    if (motivo) *motivo = dicho;
+    return false;
 }
 
 Permisos PermisosSistema()

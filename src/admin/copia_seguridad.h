@@ -37,12 +37,10 @@ QString MensajeErrorZip(int codigo);
 // code (0 when done).
 int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
 
-// Whether the file is a database of this program, judged from its text before any row is read: it opens, holds
-// nothing the program does not make (Funciones::DiferenciaObjetos) and the program's tables, has each table of the
-// template defined as the program defines it at the file's level (Funciones::DiferenciaTablas); then, reading rows,
-// was made by this program or an older one (FENTVERSION and the program's own upgrade level) and passes the integrity
-// check. A refusal for an object or a table goes to motivo, naming the first difference (MensajeObjetosDistintos,
-// MensajeTablasDistintas).
+// Whether the file is a database of this program (Funciones::JuzgaCopia). Why not goes to motivo: the first object
+// or table that differs (MensajeTablasDistintas, and MensajeObjetosDistintos, which also tells a bound its check
+// reached) or why it could not be read; empty for a file that is no database of the program in good
+// repair, or one of a later release (kCopiaNoValida).
 bool EsBaseDatosPrograma(const QString& fichero, QString* motivo = nullptr);
 
 // The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the

@@ -149,22 +149,32 @@ Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura,
 
 Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen)
 {
+    // Judged as the restore judges a backup, before anything reads it. A later release's is let through: the
+    // source's version refuses it, by its own words (CompruebaOrigen).
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(ruta);
+    QString motivo;
+    switch (juicio.clase) {
+    case Funciones::JuicioCopia::Aceptada:
+    case Funciones::JuicioCopia::Posterior: break;
+    case Funciones::JuicioCopia::Objeto:
+    case Funciones::JuicioCopia::Tabla: motivo = juicio.diferencia; break;
+    case Funciones::JuicioCopia::Memoria: motivo = Funciones::kCopiaPideMemoria; break;
+    case Funciones::JuicioCopia::Longitud: motivo = Funciones::kCopiaValorLargo; break;
+    case Funciones::JuicioCopia::Danada: motivo = Funciones::kCopiaDanada; break;
+    case Funciones::JuicioCopia::Fallo: return juicio.error;
+    }
+    if (!motivo.isEmpty())
+        return Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, motivo));
     // The copy is the user's own: its views are written before anything reads one (the source check prepares the
     // named queries, which read them), on a connection that takes it out of a write-ahead log, closed before the
-    // source's own opens. As the restore does, what the program does not make is told first (a table of the program
-    // held as a view among it), then any table that is not as the program makes it at the backup's level.
+    // source's own opens.
     {
-        const Funciones::MemoriaAcotada memoria;
         SqliteDatabase db;
         Error e = cClaseDatosDAO::openFile(ruta, false, db);
         if (!e) {
             Funciones::AcotaConexion(db);
-            QString diferencia = Funciones::DiferenciaObjetos(db, &e);
-            if (!e && diferencia.isEmpty()) diferencia = Funciones::DiferenciaTablas(db, &e);
-            if (!e && !diferencia.isEmpty())
-                e = Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, diferencia));
+            e = Schema::rebuildViews(db);
         }
-        if (!e) e = Schema::rebuildViews(db);
         if (e) return e;
     }
     return AbreOrigenBD(datos, ruta, true, origen);

@@ -42,11 +42,11 @@ QList<Schema::TableColumn> LecturasOrigen(cClaseDatosADO& datos, Error& error);
 // table of the program as a view and one that lacks a table or column the imports read (LecturasOrigen) are
 // refused (ErrorNumber::NotSqliteDatabase) with a message that names it, before anything is read from it.
 Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura, cClaseDatosDAO& origen);
-// The database of a backup extracted for the user (CopiaExtraida): refused as AbreOrigenBD refuses a source, and
-// when a table is not as the program makes it at the backup's level (Funciones::DiferenciaTablas, its first
-// difference named); its views, which are never read as the backup brought them, written again from this release's
-// texts (the copy taken out of a write-ahead log) before anything reads one; then opened as a source as AbreOrigenBD
-// opens one.
+// The database of a backup extracted for the user (CopiaExtraida): judged as a restore judges it
+// (Funciones::JuzgaCopia) before anything reads it, and refused (ErrorNumber::NotSqliteDatabase) naming the first
+// object or table that is not the program's, the bound its check reached or its damage; its views, which are never
+// read as the backup brought them, written again from this release's texts (the copy taken out of a write-ahead log)
+// before anything reads one; then opened as a source as AbreOrigenBD opens one.
 Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen);
 // "El archivo <ruta> no es una base de datos del programa" and, after ": ", what makes it not one ("falta la tabla
 // D00PAG", "falta el campo FDE2DC de D00DE2", "D00PAG es una vista"), then ".".

@@ -25,6 +25,8 @@
 #include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
+#include "support/copias_hostiles.h"
+#include "support/memoria_proceso.h"
 
 using namespace CopiaSeguridad;
 
@@ -133,6 +135,9 @@ void declaraTamano(const QString& ruta, quint32 tamano)
 
 // SQLite's memory that a restore may take beyond what it held before: an ordinary one takes a few megabytes.
 constexpr sqlite3_int64 kMemoriaDeUnaRestauracion = 32 * 1024 * 1024;
+// The process's, whatever holds it: an ordinary restore takes some 20 MB more than it held, most of them the
+// template the tables are compared with, made once.
+constexpr qint64 kMemoriaProcesoDeUnaRestauracion = 48 * 1024 * 1024;
 
 class CopiaTest : public Oficina {
 protected:
@@ -154,6 +159,35 @@ protected:
     }
 
     QString zip() const { return QDir(destino).filePath(kFicheroZip); }
+
+    // A copy of the database changed as told, packed as a backup's archive; the copy stays beside the live one.
+    QString empaquetaCambiada(const QString& original, const std::function<void(SqliteDatabase&)>& cambia,
+                              const QString& archivo)
+    {
+        const QString cambiada = QDir(t.folder()).filePath(QStringLiteral("cambiada.db3"));
+        QFile::remove(cambiada);
+        EXPECT_TRUE(QFile::copy(original, cambiada));
+        {
+            SqliteDatabase db;
+            EXPECT_FALSE(db.open(cambiada));
+            cambia(db);
+        }
+        escribeZip(archivo, {{kMiembro, leeFichero(cambiada)}});
+        return cambiada;
+    }
+
+    // A copy of the live database with the office's row of this release, beside it.
+    QString oficinaDeEstaVersion()
+    {
+        const QString original = QDir(t.folder()).filePath(QStringLiteral("original.db3"));
+        EXPECT_TRUE(QFile::copy(t.path(), original));
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(original));
+        EXPECT_FALSE(
+            db.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
+                    QVariantList{QString::number(Funciones::iVersionPrograma())}));
+        return original;
+    }
 
     void cambiaBaseDatos()
     {
@@ -258,7 +292,7 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
          [&] {
              escribeZip(archivo, {{kMiembro, leeFichero(ajena)}});
          },
-         MensajeNoRestaurada(MensajeTablasDistintas(QStringLiteral("falta la tabla M00USU")))},
+         MensajeNoRestaurada(MensajeObjetosDistintos(QStringLiteral("la tabla OTRA no es del programa")))},
         {"base dañada",
          [&] {
              escribeZip(archivo, {{kMiembro, danada}});
@@ -390,9 +424,16 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
          {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")},
          false,
          objeto(QStringLiteral("D00PAG es una vista"))},
-        // Its rows would be its module's code working over the file's data.
+        // Its rows would be its module's code working over the file's data. The tables a module keeps its data in
+        // are no tables of the program; one written without them is told by its kind, however its text is spelt.
         {"tabla virtual",
          {QStringLiteral("DROP TABLE M00NIV"), QStringLiteral("CREATE VIRTUAL TABLE M00NIV USING fts4(FNIVNIVEL)")},
+         false,
+         objeto(QStringLiteral("la tabla M00NIV_content no es del programa"))},
+        {"tabla virtual sin las suyas",
+         {QStringLiteral("DROP TABLE M00NIV"), QStringLiteral("PRAGMA writable_schema = ON"),
+          QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'M00NIV', 'M00NIV', 0, 'CREATE /* de otro modo */ "
+                         "VIRTUAL TABLE M00NIV USING fts4(FNIVNIVEL)')")},
          false,
          objeto(QStringLiteral("M00NIV es una tabla virtual"))},
         // An index is the program's by its whole definition, its name read whole: made unique or partial, one of its
@@ -429,8 +470,8 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"tabla con el nombre de una vista",
          {QStringLiteral("DROP VIEW \"Municipios INE\""), QStringLiteral("CREATE TABLE \"Municipios INE\" (x)")},
          false,
-         QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo: table \"Municipios INE\" "
-                        "already exists\nNo se ha restaurado nada.")},
+         QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: la tabla Municipios "
+                        "INE no es del programa.\nNo se ha restaurado nada.")},
         // An older one is restored: the next start upgrades it.
         {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
         {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
@@ -477,15 +518,7 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
 TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPaths)
 {
     // An office of this release: its tables are compared as they stand, those of an older one once upgraded.
-    const QString original = QDir(t.folder()).filePath(QStringLiteral("original.db3"));
-    ASSERT_TRUE(QFile::copy(t.path(), original));
-    {
-        SqliteDatabase db;
-        ASSERT_FALSE(db.open(original));
-        ASSERT_FALSE(
-            db.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
-                    QVariantList{QString::number(Funciones::iVersionPrograma())}));
-    }
+    const QString original = oficinaDeEstaVersion();
     const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
     // The statement that makes the table, changed as the text says.
     const auto redefine = [](SqliteDatabase& db, const QString& tabla, const QString& antes, const QString& despues) {
@@ -664,15 +697,7 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
     for (const bool desdeFuera : {false, true}) {
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
-            const QString cambiada = QDir(t.folder()).filePath(QStringLiteral("cambiada.db3"));
-            QFile::remove(cambiada);
-            ASSERT_TRUE(QFile::copy(original, cambiada));
-            {
-                SqliteDatabase db;
-                ASSERT_FALSE(db.open(cambiada));
-                c.cambia(db);
-            }
-            escribeZip(archivo, {{kMiembro, leeFichero(cambiada)}});
+            const QString cambiada = empaquetaCambiada(original, c.cambia, archivo);
             const QByteArray viva = huella(t.path());
             prompter.log.clear();
             prompter.inputs = {kPreguntaCorrecto};
@@ -702,18 +727,159 @@ TEST_F(CopiaTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRefusedByBothPa
     }
 }
 
-// What reads a backup, or runs anything of its text, refuses a value longer than any the program writes at once.
-TEST(ConexionAcotada, AValueLongerThanAnyOfTheProgramsIsRefusedAtOnce)
+// An archive built to make its check hold memory or work without end: refused, naming what is not the program's, as
+// soon as the list of its objects shows it, before any definition or row is read, and within the memory of an
+// ordinary restore for the whole process (what SQLite holds and the strings read from the file). What no judgement
+// of the text can refuse, a bound does, and the refusal names it.
+TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOrdinaryOne)
+{
+    ASSERT_TRUE(MemoriaProceso::reiniciaPico()) << "the process's peak memory cannot be set back here";
+    const QString original = oficinaDeEstaVersion();
+    const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
+    const auto ejecuta = [](SqliteDatabase& db, const QStringList& sentencias) {
+        for (const QString& s : sentencias) ASSERT_FALSE(db.exec(s)) << s.left(200).toStdString();
+    };
+    // Objects written straight into the schema, as only a file built for it would hold them.
+    const auto escribeEsquema = [](SqliteDatabase& db, const QString& tipo, int cuantos, const QString& texto) {
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA writable_schema = ON; BEGIN")));
+        for (int i = 0; i < cuantos; ++i) {
+            const QString nombre = QStringLiteral("AJENO%1").arg(i);
+            ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO sqlite_master VALUES (?1, ?2, ?2, 0, ?3)"),
+                                 {tipo, nombre, QString(texto).replace(QStringLiteral("$N"), nombre)}));
+        }
+        ASSERT_FALSE(db.execScript(QStringLiteral("COMMIT; PRAGMA writable_schema = OFF")));
+    };
+    const auto objeto = [](const QString& diferencia) {
+        return MensajeNoRestaurada(MensajeObjetosDistintos(diferencia));
+    };
+    const int objetosPrograma = [&] {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(original));
+        return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt();
+    }();
+    const struct {
+        const char* caso;
+        std::function<void(SqliteDatabase&)> cambia;
+        QString mensaje;  // empty: restored
+        qint64 memoria = kMemoriaProcesoDeUnaRestauracion;
+    } casos[] = {
+        {"tablas ajenas con un comentario de 4 MB",
+         [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 10, 4000000); },
+         objeto(QStringLiteral("la tabla AJENA0 no es del programa"))},
+        {"índice del programa con una condición de 4 MB",
+         [](SqliteDatabase& db) { CopiasHostiles::indiceConCondicionLarga(db, 4000000); },
+         objeto(QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa"))},
+        // The integrity check would work its column out on every row.
+        {"tabla ajena con un campo calculado",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("CREATE TABLE CALCULADA (x, y NOT NULL AS (length(hex(zeroblob(2000)))))"),
+                          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                         "6000) INSERT INTO CALCULADA (x) SELECT i FROM n")});
+         },
+         objeto(QStringLiteral("la tabla CALCULADA no es del programa"))},
+        {"índice con un nombre de SQLite",
+         [&](SqliteDatabase& db) {
+             escribeEsquema(db, QStringLiteral("index"), 1,
+                            QStringLiteral("CREATE INDEX sqlite_ajeno ON D00SOL (length(hex(zeroblob(9000))))"));
+             ejecuta(db, {QStringLiteral("PRAGMA writable_schema = ON"),
+                          QStringLiteral("UPDATE sqlite_master SET name = 'sqlite_ajeno' WHERE name = 'AJENO0'")});
+         },
+         objeto(QStringLiteral("el índice sqlite_ajeno no es del programa"))},
+        {"estadísticas de SQLite que no son como las hace",
+         [&](SqliteDatabase& db) {
+             ejecuta(db, {QStringLiteral("ANALYZE"), QStringLiteral("PRAGMA writable_schema = ON"),
+                          QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,stat,x)' "
+                                         "WHERE name = 'sqlite_stat1'")});
+         },
+         objeto(QStringLiteral("la tabla sqlite_stat1 no es del programa"))},
+        {"más objetos de los que hace el programa",
+         [&](SqliteDatabase& db) {
+             escribeEsquema(db, QStringLiteral("view"), Funciones::kObjetosMaximos,
+                            QStringLiteral("CREATE VIEW $N AS SELECT 1"));
+         },
+         objeto(QStringLiteral("tiene %1 objetos, y el programa no hace más de 10000")
+                    .arg(objetosPrograma + Funciones::kObjetosMaximos))},
+        {"definiciones que suman más de 4 MB",
+         [&](SqliteDatabase& db) {
+             escribeEsquema(db, QStringLiteral("view"), 70,
+                            QStringLiteral("CREATE VIEW $N AS SELECT 1 /*") + QString(64000, u'x') +
+                                QStringLiteral("*/"));
+         },
+         objeto(QStringLiteral("sus definiciones suman más de 4194304 caracteres, y las del programa no llegan"))},
+        // Bounds, not the text, refuse these: a value longer than any of the program's...
+        {"versión de 5 MB", [](SqliteDatabase& db) { CopiasHostiles::versionLarga(db, 5000000); },
+         objeto(Funciones::kCopiaValorLargo)},
+        {"tabla ajena de 5 MB", [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 1, 5000000); },
+         objeto(Funciones::kCopiaValorLargo)},
+        // ...and definitions that SQLite reads before anything of the file can be asked of it.
+        {"tablas que llenan la memoria", [](SqliteDatabase& db) { CopiasHostiles::tablasQueLlenanMemoria(db); },
+         objeto(Funciones::kCopiaPideMemoria), Funciones::kMemoriaAcotada + kMemoriaProcesoDeUnaRestauracion},
+        {"estadísticas de SQLite", [&](SqliteDatabase& db) { ejecuta(db, {QStringLiteral("ANALYZE")}); }, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(empaquetaCambiada(original, c.cambia, archivo));
+        const QByteArray viva = huella(t.path());
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        const sqlite3_int64 usada = sqlite3_memory_used();
+        const sqlite3_int64 limite = sqlite3_hard_heap_limit64(-1), blando = sqlite3_soft_heap_limit64(-1);
+        sqlite3_memory_highwater(1);
+        ASSERT_TRUE(MemoriaProceso::reiniciaPico());
+        const qint64 antes = MemoriaProceso::actual();
+        EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance),
+                  c.mensaje.isEmpty() ? Restauracion::Hecha : Restauracion::Rechazada);
+        const qint64 pico = MemoriaProceso::pico() - antes;
+        EXPECT_LT(pico, c.memoria);
+        EXPECT_LT(sqlite3_memory_highwater(0) - usada, c.memoria);
+        EXPECT_EQ(sqlite3_hard_heap_limit64(-1), limite);
+        EXPECT_EQ(sqlite3_soft_heap_limit64(-1), blando);
+        if (c.mensaje.isEmpty()) {
+            EXPECT_EQ(prompter.texts().mid(1), (QStringList{kRestauracionHecha, kEntreDeNuevo}));
+            datos = conecta(prompter);
+        } else {
+            EXPECT_EQ(prompter.texts().value(1), c.mensaje);
+            EXPECT_EQ(huella(t.path()), viva);
+        }
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+    }
+    // The words of a refusal for what the program does not make, and of one a bound made.
+    EXPECT_EQ(
+        casos[0].mensaje,
+        QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: la tabla AJENA0 "
+                       "no es del programa.\nNo se ha restaurado nada."));
+    EXPECT_EQ(casos[9].mensaje,
+              QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: necesita para "
+                             "comprobarse más memoria que cualquier base de datos del programa.\nNo se ha restaurado "
+                             "nada."));
+}
+
+// What reads a backup, or runs anything of its text, refuses a value longer than any the program writes at once; and
+// while a backup is judged, SQLite's memory stays within its bound. The copy in memory where an older backup's steps
+// run is bounded as the file's own connections are, though no text of the file reaches it before it is judged.
+TEST(ConexionAcotada, AValueLongerThanAnyOfTheProgramsOrMoreMemoryThanTheBoundIsRefusedAtOnce)
 {
     SqliteDatabase db;
-    ASSERT_FALSE(db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create));
-    Funciones::AcotaConexion(db);
+    ASSERT_FALSE(Funciones::AbreCopiaEnMemoria(db));
     Error e;
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT length(zeroblob(?))"), {Funciones::kLongitudAcotada}, &e).toInt(),
               Funciones::kLongitudAcotada);
     EXPECT_FALSE(e);
     db.scalar(QStringLiteral("SELECT length(zeroblob(?))"), {Funciones::kLongitudAcotada + 1}, &e);
     EXPECT_EQ(e.number & 0xff, SQLITE_TOOBIG);
+    e = db.exec(QStringLiteral("CREATE TABLE r (x DEFAULT '") + QString(Funciones::kLongitudAcotada, u'x') +
+                QStringLiteral("')"));
+    EXPECT_EQ(e.number & 0xff, SQLITE_TOOBIG);
+    ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE r (x)")));
+    const QString llena = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                         "400) INSERT INTO r SELECT zeroblob(1000000) FROM n");
+    const sqlite3_int64 limite = sqlite3_hard_heap_limit64(-1);
+    {
+        const Funciones::MemoriaAcotada memoria;
+        EXPECT_EQ(db.exec(llena).number & 0xff, SQLITE_NOMEM);
+    }
+    EXPECT_EQ(sqlite3_hard_heap_limit64(-1), limite);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM r")).toInt(), 0);
 }
 
 // A database in write-ahead mode (another tool opened it so) packed as a backup: the restored file takes the place of
@@ -913,6 +1079,17 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
          zip(),
          QStringLiteral("su fichero no se puede leer como base de datos"),
          {12, 6}},
+        // A database, whose numbering is not where the program keeps it.
+        {"sin numeración",
+         [&] {
+             bd.CierraBD();
+             SqliteDatabase db;
+             ASSERT_FALSE(db.open(t.path()));
+             ASSERT_FALSE(db.exec(QStringLiteral("ALTER TABLE M00ENT DROP COLUMN FENTREMINC")));
+         },
+         zip(),
+         QStringLiteral("no se ha podido leer su numeración"),
+         {12, 6}},
         {"copia sin la fila de la entidad",
          [&] {
              numeracion(14, 6);
@@ -946,6 +1123,9 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
         EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
         datos = conecta(prompter);
     }
+    EXPECT_EQ(kEntreDeNuevo,
+              QStringLiteral("El programa se cerrará ahora. Entre de nuevo al programa para trabajar con "
+                             "la base de datos restaurada."));
     EXPECT_EQ(MensajeNumeracionNoConservada(kCopiaSinEntidad),
               QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida "
                              "(la copia de seguridad no tiene los datos de la entidad). La base de datos restaurada "
@@ -1292,10 +1472,10 @@ TEST_F(CopiaTest, RestoreKilledAtAnyMomentLeavesAWholeDatabase)
     {
         SqliteDatabase db;
         ASSERT_FALSE(db.open(t.path()));
-        ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE RELLENO (x)")));
-        ASSERT_FALSE(
-            db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                                   "INSERT INTO RELLENO SELECT randomblob(200) FROM n")));
+        ASSERT_FALSE(db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) INSERT "
+            "INTO D00NOT (Id, FNOTCIFNIF, FNOTNOTA, Usuario) SELECT i, '00000001R', hex(randomblob(100)), "
+            "'0001' FROM n")));
     }
     ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
     cambiaBaseDatos();

@@ -10,6 +10,9 @@
 #include "import/origen_base_datos.h"
 #include "import/precarga_remesa.h"
 #include "shell/text/presence.h"
+#include "shell/upgrade/definiciones_programa.h"
+#include "support/copias_hostiles.h"
+#include "support/memoria_proceso.h"
 
 namespace {
 
@@ -860,6 +863,58 @@ TEST_F(ImportarBaseDatosTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRef
                                      QLatin1Char('.'));
         EXPECT_FALSE(dao.Conexion().isOpen());
     }
+}
+
+// An archive built to make its check hold memory or work without end, or whose file is damaged, is refused as the
+// restore refuses it, before anything of it is read or imported, within the memory of an ordinary check for the
+// whole process: what no judgement of the text can refuse, a bound does, and the refusal names it.
+TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBeforeAnythingIsImported)
+{
+    ASSERT_TRUE(MemoriaProceso::reiniciaPico()) << "the process's peak memory cannot be set back here";
+    solicitudCon(origen, kCifBd, 1);
+    const struct {
+        const char* caso;
+        std::function<void(SqliteDatabase&)> cambia;
+        QString motivo;
+        qint64 memoria = 48 * 1024 * 1024;
+    } casos[] = {
+        {"tablas ajenas con un comentario de 4 MB",
+         [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 10, 4000000); },
+         QStringLiteral("la tabla AJENA0 no es del programa")},
+        {"índice del programa con una condición de 4 MB",
+         [](SqliteDatabase& db) { CopiasHostiles::indiceConCondicionLarga(db, 4000000); },
+         QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa")},
+        {"versión de 5 MB", [](SqliteDatabase& db) { CopiasHostiles::versionLarga(db, 5000000); },
+         Funciones::kCopiaValorLargo},
+        {"tablas que llenan la memoria", [](SqliteDatabase& db) { CopiasHostiles::tablasQueLlenanMemoria(db); },
+         Funciones::kCopiaPideMemoria, Funciones::kMemoriaAcotada + 48 * 1024 * 1024},
+        {"página dañada", {}, Funciones::kCopiaDanada},
+    };
+    QTemporaryDir copias;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = QDir(copias.path()).filePath(QString::fromUtf8(c.caso) + QStringLiteral(".db3"));
+        ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+        if (c.cambia) {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            c.cambia(db);
+        } else {
+            CopiasHostiles::danaPagina(ruta);
+        }
+        cClaseDatosDAO dao;
+        ASSERT_TRUE(MemoriaProceso::reiniciaPico());
+        const qint64 antes = MemoriaProceso::actual();
+        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        EXPECT_LT(MemoriaProceso::pico() - antes, c.memoria);
+        EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_EQ(e.description, Importar::MensajeNoEsBaseDatosPrograma(ruta, c.motivo));
+        EXPECT_FALSE(dao.Conexion().isOpen());
+    }
+    EXPECT_EQ(Importar::MensajeNoEsBaseDatosPrograma(QStringLiteral("/copias/surcano.db3"), Funciones::kCopiaDanada),
+              QStringLiteral("El archivo /copias/surcano.db3 no es una base de datos del programa: su contenido está "
+                             "dañado."));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), 0);
 }
 
 TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithAViewInPlaceOfATableIsRefused)

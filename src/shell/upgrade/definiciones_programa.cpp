@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sqlite3.h>
 
+#include "shell/db/lecturas_exteriores.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
 #include "shell/db/tabparams.h"
@@ -296,13 +297,77 @@ const PlantillaPrograma& plantillaPrograma()
 
 const QString kParametrosAdministrador = QStringLiteral("tabparams0001");
 
-// The tables of the database: name as written and creating statement, by name in lower case.
+// A name as a message shows it: one longer than any of the program's is cut where it was read.
+constexpr int kNombreLeido = 100;
+QString nombreDicho(const QString& leido, qint64 longitud)
+{
+    return longitud > leido.size() ? leido + QStringLiteral("…") : leido;
+}
+
+bool tablaDelPrograma(const QString& nombre)
+{
+    const QString minusculas = nombre.toLower();
+    return Schema::programTables().contains(minusculas) ||
+           (minusculas.startsWith(QLatin1String("tabparams")) && TabParams::isValidUserCode(nombre.mid(9)));
+}
+
+// SQLite's own objects: the tables it makes as it makes them (their names as it writes them), and the indexes of a
+// table's keys, which have no text of their own (the table's definition shows them).
+bool deSqlite(const QString& tipo, const QString& nombre, const QVariant& sql)
+{
+    static const QHash<QString, QString> tablas = {
+        {QStringLiteral("sqlite_sequence"), QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")},
+        {QStringLiteral("sqlite_stat1"), QStringLiteral("CREATE TABLE sqlite_stat1(tbl,idx,stat)")},
+        {QStringLiteral("sqlite_stat4"), QStringLiteral("CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)")},
+    };
+    if (tipo == QLatin1String("index")) return nombre.startsWith(QLatin1String("sqlite_autoindex_")) && sql.isNull();
+    return tipo == QLatin1String("table") && !sql.isNull() && tablas.value(nombre) == sql.toString();
+}
+
+// An object whose definition is longer than any of the program's, named by its kind.
+QString definicionLarga(const QString& tipo, const QString& nombre)
+{
+    if (tipo == QLatin1String("table"))
+        return QStringLiteral("la tabla %1 no está definida como la define el programa").arg(nombre);
+    if (tipo == QLatin1String("index"))
+        return QStringLiteral("el índice %1 no está definido como lo define el programa").arg(nombre);
+    return QStringLiteral("la vista %1 no está definida como la define el programa").arg(nombre);
+}
+
+// Whether a table's statement makes a virtual table, however it is written.
+bool esVirtual(const QString& sql)
+{
+    const QList<PiezaSql> p = piezasSql(sql);
+    return p.size() > 1 && p[0].texto == QLatin1String("create") && p[1].texto == QLatin1String("virtual");
+}
+
+// The bound that stopped a read, if any.
+JuicioCopia::Clase cotaAlcanzada(const Error& e)
+{
+    switch (e.number & 0xff) {
+    case SQLITE_NOMEM: return JuicioCopia::Memoria;
+    case SQLITE_TOOBIG: return JuicioCopia::Longitud;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return JuicioCopia::Danada;
+    default: return JuicioCopia::Fallo;
+    }
+}
+
+// The statement of a table of the program is a few thousand characters long; one far longer is not the program's,
+// and is not read.
+constexpr qsizetype kTextoMaximoTabla = kTextoMaximoObjeto;
+
+// The tables of the database: name as written and creating statement, by name in lower case. A statement longer than
+// any of the program's is not read: it stands as a null text.
 QHash<QString, std::pair<QString, QString>> tablasDe(SqliteDatabase& db, Error& e)
 {
     QHash<QString, std::pair<QString, QString>> out;
     for (const QVariantList& t :
-         db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"), {}, &e))
-        out.insert(t.value(0).toString().toLower(), {t.value(0).toString(), t.value(1).toString()});
+         db.rows(QStringLiteral("SELECT name, CASE WHEN length(sql) <= ? THEN sql END FROM sqlite_master WHERE type = "
+                                "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                 {kTextoMaximoTabla}, &e))
+        out.insert(t.value(0).toString().toLower(),
+                   {t.value(0).toString(), t.value(1).isNull() ? QString() : t.value(1).toString()});
     return out;
 }
 
@@ -352,18 +417,13 @@ bool expresionAjena(const QString& escrita)
     return !sencillo.match(valor).hasMatch();
 }
 
-// The statement of a table of the program is a few thousand characters long; one far longer is not the program's,
-// and is not read piece by piece.
-constexpr qsizetype kTextoMaximoTabla = 64 * 1024;
-
 // The first such constraint of a table, read from its text alone (before any of its rows is read, or the upgrade
 // steps run on a copy of it, where an insert would work it out), named as the comparison with the program's
 // definition names it. The table's definition as read goes to suya.
 QString expresionAjenaDe(const QString& tabla, const QString& sql, const DefinicionTabla& programa,
                          DefinicionTabla& suya)
 {
-    if (sql.size() > kTextoMaximoTabla)
-        return QStringLiteral("la tabla %1 no está definida como la define el programa").arg(tabla);
+    if (sql.isNull()) return definicionLarga(QStringLiteral("table"), tabla);
     suya = leeTabla(sql);
     for (const ColumnaDefinida& c : suya.columnas) {
         if (std::none_of(c.escritas.begin(), c.escritas.end(), expresionAjena)) continue;
@@ -390,8 +450,7 @@ Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int versi
                   QString& fallo)
 {
     SqliteDatabase copia;
-    if (Error e = copia.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create)) return e;
-    AcotaConexion(copia);
+    if (Error e = AbreCopiaEnMemoria(copia)) return e;
     for (const QString& nombre : plantillaPrograma().nombres) {
         const auto t = tablas.constFind(nombre.toLower());
         if (t == tablas.constEnd()) continue;
@@ -538,10 +597,11 @@ QString DiferenciaObjetos(SqliteDatabase& db, Error* error)
         e = Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se pueden leer las tablas del programa"));
         return fin({});
     }
-    // SQLite's own (statistics, the indexes of a table's UNIQUE or key, which its definition shows) aside.
+    // SQLite's own (statistics, the indexes of a table's UNIQUE or key, which its definition shows) aside, as the
+    // file's list let them be. The views' text is never read.
     const QList<QVariantList> objetos =
-        db.rows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' "
-                               "ESCAPE '\\' ORDER BY rowid"),
+        db.rows(QStringLiteral("SELECT type, name, tbl_name, CASE WHEN type IN ('table', 'index') THEN sql END FROM "
+                               "sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
                 {}, &e);
     if (e) return fin({});
     for (const QVariantList& o : objetos) {
@@ -549,8 +609,7 @@ QString DiferenciaObjetos(SqliteDatabase& db, Error* error)
         if (tipo == QLatin1String("trigger"))
             return fin(QStringLiteral("el disparador %1 no es del programa").arg(nombre));
         // A virtual table's rows are its module's code working over the file's data.
-        if (tipo == QLatin1String("table") &&
-            o.value(3).toString().trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+        if (tipo == QLatin1String("table") && esVirtual(o.value(3).toString()))
             return fin(Schema::programTables().contains(nombre.toLower())
                            ? QStringLiteral("%1 es una tabla virtual").arg(nombre)
                            : QStringLiteral("la tabla virtual %1 no es del programa").arg(nombre));
@@ -572,16 +631,126 @@ QString DiferenciaObjetos(SqliteDatabase& db, Error* error)
     return fin({});
 }
 
+QString DiferenciaListaObjetos(const QString& fichero, Error* error)
+{
+    Error e;
+    const auto fin = [&](const QString& diferencia) {
+        if (error) *error = e;
+        return e ? QString() : diferencia;
+    };
+    SqliteDatabase db;
+    if ((e = db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly))) return fin({});
+    AcotaConexion(db);
+    // SQLite makes out the file's definitions before it answers anything: none longer than the program's is made out,
+    // and one it cannot make out does not keep the list from being read, where it is judged by its name and length.
+    sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kTextoMaximoObjeto);
+    VigilaLecturas(db);
+    if ((e = db.execScript(QStringLiteral("PRAGMA writable_schema = ON")))) return fin({});
+    const qint64 objetos = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e).toLongLong();
+    if (e) return fin({});
+    if (objetos > kObjetosMaximos)
+        return fin(
+            QStringLiteral("tiene %1 objetos, y el programa no hace más de %2").arg(objetos).arg(kObjetosMaximos));
+    // A definition is read only when it may be one of SQLite's own, which are short.
+    SqliteStatement st = db.prepare(
+        QStringLiteral("SELECT substr(type, 1, 10), substr(name, 1, ?1), length(name), length(sql), "
+                       "CASE WHEN length(sql) <= ?1 THEN sql END, sql IS NULL FROM sqlite_master ORDER BY rowid"),
+        &e);
+    if (!e) e = st.bind(1, kNombreLeido);
+    qint64 total = 0;
+    int rc = SQLITE_DONE;
+    while (!e && (rc = st.step()) == SQLITE_ROW) {
+        const QString tipo = st.column(0).toString();
+        const QString nombre = nombreDicho(st.column(1).toString(), st.column(2).toLongLong());
+        const qint64 longitud = st.column(3).toLongLong();
+        const QVariant sql = st.column(5).toInt() != 0 ? QVariant() : st.column(4);
+        if (tipo == QLatin1String("trigger"))
+            return fin(QStringLiteral("el disparador %1 no es del programa").arg(nombre));
+        if (tipo != QLatin1String("table") && tipo != QLatin1String("index") && tipo != QLatin1String("view"))
+            return fin(QStringLiteral("el objeto %1 no es del programa").arg(nombre));
+        if (nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+            if (deSqlite(tipo, nombre, sql)) continue;
+            return fin(tipo == QLatin1String("table")   ? QStringLiteral("la tabla %1 no es del programa").arg(nombre)
+                       : tipo == QLatin1String("index") ? QStringLiteral("el índice %1 no es del programa").arg(nombre)
+                                                        : QStringLiteral("la vista %1 no es del programa").arg(nombre));
+        }
+        if (tipo == QLatin1String("table") && !tablaDelPrograma(nombre))
+            return fin(QStringLiteral("la tabla %1 no es del programa").arg(nombre));
+        // A table's is told with the other differences of its tables (DiferenciaTablas).
+        if (longitud > kTextoMaximoObjeto && tipo != QLatin1String("table")) return fin(definicionLarga(tipo, nombre));
+        total += longitud;
+        if (total > kTextoMaximoTotal)
+            return fin(QStringLiteral("sus definiciones suman más de %1 caracteres, y las del programa no llegan")
+                           .arg(kTextoMaximoTotal));
+    }
+    if (!e && rc != SQLITE_DONE) e = db.errorFor(rc);
+    return fin({});
+}
+
+JuicioCopia JuzgaCopia(const QString& fichero)
+{
+    JuicioCopia juicio;
+    const auto falla = [&](const Error& e) {
+        juicio.clase = cotaAlcanzada(e);
+        juicio.error = e;
+        return juicio;
+    };
+    const auto difiere = [&](JuicioCopia::Clase clase, const QString& diferencia) {
+        juicio.clase = clase;
+        juicio.diferencia = diferencia;
+        return juicio;
+    };
+    const MemoriaAcotada memoria;
+    Error e;
+    // From the list of its objects first, then from their text, before any of its rows is read.
+    if (const QString d = DiferenciaListaObjetos(fichero, &e); e || !d.isEmpty())
+        return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
+    SqliteDatabase db;
+    if ((e = db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly))) return falla(e);
+    AcotaConexion(db);
+    VigilaLecturas(db);
+    if (const QString d = DiferenciaObjetos(db, &e); e || !d.isEmpty())
+        return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
+    if (const QString falta = Schema::missingKeyTable(db); !falta.isEmpty())
+        return difiere(JuicioCopia::Tabla, FaltaTabla(falta));
+    if (const QString d = DiferenciaTablas(db, &e); e || !d.isEmpty())
+        return e ? falla(e) : difiere(JuicioCopia::Tabla, d);
+    // Its rows, once nothing of its own is left that reading them would work out.
+    const QList<QVariantList> integridad = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
+    if (e) return falla(e);
+    if (integridad.size() != 1 || integridad[0].value(0).toString() != QLatin1String("ok"))
+        return difiere(JuicioCopia::Danada, {});
+    // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
+    const std::optional<int> version = VersionBD(db, &e);
+    if (e) return falla(e);
+    const int nivel = NivelPropioBD(db, &e);
+    if (e) return falla(e);
+    if (version.value_or(0) > iVersionPrograma() || nivel > NivelPropioPrograma())
+        return difiere(JuicioCopia::Posterior, {});
+    return juicio;
+}
+
 void AcotaConexion(SqliteDatabase& db)
 {
     sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, kLongitudAcotada);
     sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kLongitudAcotada);
 }
 
+Error AbreCopiaEnMemoria(SqliteDatabase& db)
+{
+    if (Error e = db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create)) return e;
+    AcotaConexion(db);
+    return {};
+}
+
 MemoriaAcotada::MemoriaAcotada()
     : anterior_(sqlite3_hard_heap_limit64(-1)), anteriorBlando_(sqlite3_soft_heap_limit64(-1))
 {
-    sqlite3_hard_heap_limit64(sqlite3_memory_used() + kMemoriaAcotada);
+    const qint64 usada = sqlite3_memory_used();
+    sqlite3_hard_heap_limit64(usada + kMemoriaAcotada);
+    // Past the soft limit the page caches take their pages back instead of growing: a file whose header asks for a
+    // cache of its whole size is read in the memory of an ordinary one, and nothing else runs short for it.
+    sqlite3_soft_heap_limit64(usada + kMemoriaCache);
 }
 
 // The soft limit set again, too: setting it clears what SQLite noted when memory ran near the hard one, which would

@@ -50,20 +50,68 @@ const QHash<QString, DefinicionIndice>& IndicesPrograma();
 // is ever worked out. Empty when there is none (and on an error).
 QString DiferenciaTablas(SqliteDatabase& db, Error* error = nullptr);
 
-// The first object of the database that the program does not make: a trigger; an index of a name the template does
-// not give one, or defined otherwise (table, key columns with their order and collation, uniqueness, condition); a
-// view of a name the program gives none (its text is never read: the views are written again); one of the template's
-// tables held as something else; a virtual table. Empty when there is none (and on an error).
+// The first object of the database that the program does not make, read from the objects' list once every one of
+// them has passed the file's listing (JuzgaCopia): an index of a name the template does not give one, or defined
+// otherwise (table, key columns with their order and collation, uniqueness, condition); a view of a name the program
+// gives none (its text is never read: the views are written again); one of the template's tables held as something
+// else; a virtual table. Empty when there is none (and on an error).
 QString DiferenciaObjetos(SqliteDatabase& db, Error* error = nullptr);
 
+// What the file of a backup may hold, all of it far beyond what the program ever writes: objects, the length of any
+// one object's definition, and of all of them together.
+inline constexpr int kObjetosMaximos = 10000;
+inline constexpr int kTextoMaximoObjeto = 64 * 1024;
+inline constexpr qint64 kTextoMaximoTotal = 4 * 1024 * 1024;
+
+// The first object of the file that the program does not make, told from the list of its objects before any
+// definition is read: more objects, or longer definitions, than the bounds above; a trigger; a table that is neither
+// the template's, nor a user's parameters, nor one of SQLite's own as SQLite makes it; any other object of SQLite's
+// names but the indexes it makes for a table's keys. Each definition's length is asked of SQLite, and only then is
+// a definition read. Empty when there is none (and on an error).
+QString DiferenciaListaObjetos(const QString& fichero, Error* error = nullptr);
+
+// How a backup's database came out of the check that both the restore and the import run on it before anything
+// else reads it.
+struct JuicioCopia {
+    enum Clase {
+        Aceptada,
+        Objeto,     // holds an object the program does not make (diferencia names it)
+        Tabla,      // a table is not as the program makes it at the backup's level (diferencia names it)
+        Danada,     // not a database, or one that fails the integrity check
+        Memoria,    // judging it needs more memory than any of the program's (MemoriaAcotada)
+        Longitud,   // it holds a value or text longer than any the program writes (kLongitudAcotada)
+        Posterior,  // made by a later release of the program, or at a later level of its own
+        Fallo,      // the file could not be read (error says why)
+    };
+    Clase clase = Aceptada;
+    QString diferencia;
+    Error error;
+};
+// The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
+// (DiferenciaListaObjetos, DiferenciaObjetos), the program's key tables, its tables (DiferenciaTablas), SQLite's
+// integrity check, and last the version and level that made it.
+JuicioCopia JuzgaCopia(const QString& fichero);
+
+// Why a backup is refused when judging it reached a bound, or found it damaged, as its refusals name it.
+inline const QString kCopiaPideMemoria =
+    QStringLiteral("necesita para comprobarse más memoria que cualquier base de datos del programa");
+inline const QString kCopiaValorLargo =
+    QStringLiteral("guarda un texto o un valor más largo que cualquiera de los que escribe el programa");
+inline const QString kCopiaDanada = QStringLiteral("su contenido está dañado");
+
 // A connection that reads an archive's file or runs anything of its text: no value, row or statement longer than
-// kLongitudAcotada, so that a file built to make SQLite work without end fails at the first such value.
+// kLongitudAcotada, so that a file built to make SQLite work without end fails at the first such value, and the
+// page cache an ordinary connection has, whatever the file's header asks for.
 inline constexpr int kLongitudAcotada = 4 * 1024 * 1024;
 void AcotaConexion(SqliteDatabase& db);
+// The database in memory where the steps of an older backup's level run on a copy of its tables, bounded so.
+Error AbreCopiaEnMemoria(SqliteDatabase& db);
 
 // While it lives, SQLite's memory in the whole process stays within what it used and kMemoriaAcotada more: an archive
 // is judged within the memory of an ordinary one. The process's one thread does nothing else meanwhile.
 inline constexpr qint64 kMemoriaAcotada = 256LL * 1024 * 1024;
+// Of which the page caches hold at most about this much.
+inline constexpr qint64 kMemoriaCache = 32LL * 1024 * 1024;
 class MemoriaAcotada {
 public:
     MemoriaAcotada();
