@@ -430,7 +430,7 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"tabla con el nombre de una vista",
          {QStringLiteral("DROP VIEW \"Municipios INE\""), QStringLiteral("CREATE TABLE \"Municipios INE\" (x)")},
          false,
-         QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo: Se ha producido un error "
+         QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo. Se ha producido un error "
                         "en la base de datos: si se repite, avise al servicio técnico. (table \"Municipios INE\" "
                         "already exists)\nNo se ha restaurado nada.")},
         // An older one is restored: the next start upgrades it.
