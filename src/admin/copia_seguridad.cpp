@@ -302,7 +302,7 @@ QString MensajeNumeracionNoConservada(const QString& motivo)
 
 QString MensajeVistasNoEscritas(const QString& detalle)
 {
-    return QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo: ") + detalle;
+    return QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo. ") + detalle;
 }
 
 QString TextoConfirmacion()

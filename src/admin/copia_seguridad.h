@@ -123,7 +123,7 @@ inline const QString kVivaIlegible = QStringLiteral("su fichero no se puede leer
 inline const QString kVivaSinNumeracion = QStringLiteral("no se ha podido leer su numeración");
 
 // Why a backup whose views cannot be written again is refused: "Las vistas de la copia de seguridad no se pueden
-// escribir de nuevo: " and the database's own words.
+// escribir de nuevo." and the database's sentence.
 QString MensajeVistasNoEscritas(const QString& detalle);
 
 }  // namespace CopiaSeguridad

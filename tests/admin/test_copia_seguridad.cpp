@@ -20,6 +20,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/session/logon.h"
+#include "shell/session/registro_error.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/definiciones_programa.h"
@@ -510,6 +511,13 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         }
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     }
+    // Views that cannot be written again (a full disk, say) are told with the database's sentence.
+    EXPECT_EQ(
+        MensajeNoRestaurada(MensajeVistasNoEscritas(
+            Sqlite::toError(SQLITE_ERROR, QStringLiteral("table \"Municipios INE\" already exists")).description)),
+        QStringLiteral("Las vistas de la copia de seguridad no se pueden escribir de nuevo. Se ha producido un error "
+                       "en la base de datos: si se repite, avise al servicio técnico. (table \"Municipios INE\" "
+                       "already exists)\nNo se ha restaurado nada."));
 }
 
 // A database of the program's whose tables were changed by hand (or by another tool), packed as a backup: each column
@@ -1397,6 +1405,37 @@ TEST_F(CopiaTest, AGroupOrModeTheShareRefusesFailsTheReplacementOnlyOnAnIoError)
         }
         QFile::remove(nuevo);
     }
+}
+
+// A journal beside a live database that cannot be opened (a folder under its name: the superuser may read any file)
+// cannot be dealt with: nothing is replaced, and the clerk is told why in Spanish.
+TEST_F(CopiaTest, ALiveDatabaseThatCannotBeOpenedBesideAJournalIsToldAndLeftAsItWas)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    bd.CierraBD();
+    ASSERT_TRUE(QFile::remove(t.path()));
+    ASSERT_TRUE(QDir().mkdir(t.path()));
+    const QString diario = t.path() + QStringLiteral("-journal");
+    {
+        QFile f(diario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7") + QByteArray(4088, '\x01'));
+    }
+    prompter.log.clear();
+    prompter.inputs = {kPreguntaCorrecto};
+
+    EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Fallida);
+
+    const QString dicho = QStringLiteral(
+        "No se puede abrir el fichero de la base de datos: compruebe que existe, que la unidad de red está conectada y "
+        "que tiene permiso para abrirlo. (unable to open database file)\nNo se ha restaurado nada.");
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::FileNotFound);
+    EXPECT_EQ(prompter.errors[0].description.toStdString(), dicho.toStdString());
+    EXPECT_EQ(ErrorReport::prepare(tRegistroError::desde(prompter.errors[0])).text.toStdString(), dicho.toStdString());
+    EXPECT_TRUE(QFileInfo(t.path()).isDir());
+    EXPECT_EQ(leeFichero(diario).size(), 4096);
+    EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
 }
 
 // The extraction writes no more than the archive declares, and nothing at all when that does not fit.

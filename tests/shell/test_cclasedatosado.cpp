@@ -560,7 +560,9 @@ TEST_F(Ado, BusyPastTheLimitAsksTheUser)
         EXPECT_EQ(e.number, ErrorNumber::Locked);
         EXPECT_EQ(f.sleeps, c.limit + 1);
         ASSERT_EQ(f.prompter.log.size(), 1);
-        EXPECT_EQ(f.prompter.log[0].text, QStringLiteral("database is locked ¿Reintentar?"));
+        EXPECT_EQ(f.prompter.log[0].text,
+                  QStringLiteral("Otro puesto está usando la base de datos: espere un momento antes de volver a "
+                                 "intentarlo. (database is locked) ¿Reintentar?"));
         EXPECT_EQ(f.prompter.log[0].title, QStringLiteral("Sucesos"));
         ASSERT_FALSE(other.exec(QStringLiteral("ROLLBACK")));
     }

@@ -450,7 +450,7 @@ DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& error)
     st->reset();
     if (error) return nullptr;
     if (info->columns.isEmpty()) {
-        error = Error::make(SQLITE_ERROR, QStringLiteral("no such table: ") + bare);
+        error = Sqlite::toError(SQLITE_ERROR, QStringLiteral("no such table: ") + bare);
         return nullptr;
     }
     info->id = info->index.value(NoCase(kId), -1);
@@ -541,9 +541,10 @@ bool DataAccess::isIdDuplicate(const Error& e, const QString& table)
 {
     if (e.number != ErrorNumber::DuplicateKey) return false;
     // "UNIQUE constraint failed: D00SOL.Id"; an index over other columns names those columns.
-    const int colon = e.description.lastIndexOf(QStringLiteral(": "));
+    const QString words = Sqlite::ownWords(e);
+    const int colon = words.lastIndexOf(QStringLiteral(": "));
     if (colon < 0) return false;
-    const QString columns = e.description.mid(colon + 2).trimmed();
+    const QString columns = words.mid(colon + 2).trimmed();
     if (columns.contains(QLatin1Char(','))) return false;
     return columns.compare(table + QStringLiteral(".Id"), Qt::CaseInsensitive) == 0;
 }
@@ -1347,5 +1348,5 @@ int DataAccess::NumeroError() const
 QString DataAccess::TextoError() const
 {
     if (NumeroError() == 0) return {};
-    return QString::fromUtf8(sqlite3_errmsg(db_.handle()));
+    return db_.errorFor(SQLITE_ERROR).description;
 }

@@ -26,10 +26,42 @@ bool isBusy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+namespace {
+const QString& sentenceFor(int extendedCode)
+{
+    // Extended codes whose class says otherwise than their primary code's.
+    if (extendedCode == SQLITE_IOERR_NOMEM) return kSinMemoria;
+    switch (extendedCode & 0xff) {
+    case SQLITE_CANTOPEN: return kNoSeAbre;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return kDanada;
+    case SQLITE_IOERR: return kErrorDisco;
+    case SQLITE_FULL: return kDiscoLleno;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return kSinPermiso;
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG: return kSinMemoria;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return kOcupada;
+    case SQLITE_INTERRUPT: return kInterrumpida;
+    case SQLITE_CONSTRAINT: return kNoCumpleReglas;
+    default: return kErrorBaseDatos;
+    }
+}
+}  // namespace
+
+QString ownWords(const Error& e)
+{
+    const qsizetype open = e.description.indexOf(QStringLiteral(" ("));
+    if (open < 0 || !e.description.endsWith(QLatin1Char(')'))) return {};
+    return e.description.mid(open + 2, e.description.size() - open - 3);
+}
+
 Error toError(int extendedCode, const QString& message)
 {
     Error e;
-    e.description = message;
+    const QString& sentence = sentenceFor(extendedCode);
+    e.description = message.isEmpty() ? sentence : sentence + QStringLiteral(" (") + message + QLatin1Char(')');
     const int primary = extendedCode & 0xff;
     if (extendedCode == SQLITE_CONSTRAINT_UNIQUE || extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY) {
         e.number = ErrorNumber::DuplicateKey;

@@ -124,10 +124,41 @@ private:
 };
 
 namespace Sqlite {
+// What a clerk reads for each class of SQLite result: what happened, then what can be done about it. None holds a
+// parenthesis: SQLite's own words follow the sentence in one.
+inline const QString kNoSeAbre = QStringLiteral(
+    "No se puede abrir el fichero de la base de datos: compruebe que existe, que la unidad de red está conectada y que "
+    "tiene permiso para abrirlo.");
+inline const QString kDanada = QStringLiteral(
+    "El fichero de la base de datos está dañado o no es una base de datos: restaure la última copia de seguridad.");
+inline const QString kErrorDisco = QStringLiteral(
+    "No se ha podido leer o escribir el fichero de la base de datos: compruebe que la unidad de red sigue conectada y "
+    "vuelva a intentarlo.");
+inline const QString kDiscoLleno =
+    QStringLiteral("El disco de la base de datos está lleno: libere espacio en él y vuelva a intentarlo.");
+inline const QString kSinPermiso = QStringLiteral(
+    "No tiene permiso para modificar la base de datos: compruebe que ni el fichero ni su carpeta son de solo lectura "
+    "y que tiene permiso de escritura en ellos.");
+inline const QString kSinMemoria = QStringLiteral(
+    "No hay memoria suficiente para esta operación o los datos son demasiado grandes: cierre otros programas y "
+    "vuelva a intentarlo.");
+inline const QString kOcupada =
+    QStringLiteral("Otro puesto está usando la base de datos: espere un momento antes de volver a intentarlo.");
+inline const QString kInterrumpida =
+    QStringLiteral("Se ha interrumpido la operación: vuelva a empezarla si la necesita.");
+inline const QString kNoCumpleReglas = QStringLiteral(
+    "Los datos no se pueden guardar porque repiten un registro que ya existe o no cumplen una regla de la base de "
+    "datos: revíselos y vuelva a intentarlo.");
+inline const QString kErrorBaseDatos =
+    QStringLiteral("Se ha producido un error en la base de datos: si se repite, avise al servicio técnico.");
+
 // True for the codes worth waiting on: SQLITE_BUSY and SQLITE_LOCKED.
 bool isBusy(int rc);
-// Maps an SQLite (extended) result code and message to the program's error numbers.
+// Maps an SQLite (extended) result code to the program's error numbers; its description is the sentence of the
+// code's class, with SQLite's message in parentheses after it.
 Error toError(int extendedCode, const QString& message);
+// SQLite's own words in an error toError made (empty when it had none).
+QString ownWords(const Error& e);
 bool isBusyError(const Error& e);
 // True for a statement stopped by the connection's cancel check.
 bool isInterrupted(const Error& e);
