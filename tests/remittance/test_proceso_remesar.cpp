@@ -626,6 +626,72 @@ TEST_F(ProcesoRemesar, AWorkingFileWhoseSetAsideNameIsTakenIsKeptUnderAFreeOne)
     EXPECT_EQ(bloques(libre), QStringList{kPersona});
 }
 
+// A working file set aside takes the first name that nothing has. A file or a link, whether it points to a file or
+// nowhere, has its name: a link is never followed nor written through, and everything stays as it was.
+TEST_F(ProcesoRemesar, AWorkingFileSetAsideTakesTheFirstNameThatNoFileOrLinkHas)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    const QDateTime hora(QDate(2013, 4, 14), QTime(18, 30, 5, 250));
+    const auto apartado = [&](int n) {
+        return trabajoRemesa() + QStringLiteral(".20130414183005250") +
+               (n > 1 ? QLatin1Char('.') + QString::number(n) : QString()) + QStringLiteral(".noregistrada");
+    };
+    QTemporaryDir fuera;
+    const QString apuntado = QDir(fuera.path()).filePath(QStringLiteral("apuntado.txt"));
+    const QString ninguno = QDir(fuera.path()).filePath(QStringLiteral("ninguno.txt"));
+    ASSERT_FALSE(TextFile::writeLines(apuntado, {QStringLiteral("fuera")}));
+    // What has each name before the free one: a file (empty) or a link to where it points.
+    struct Caso {
+        const char* que;
+        QStringList tomados;
+        int libre;
+    };
+    const QList<Caso> casos = {
+        {"two files", {QString(), QString()}, 3},
+        {"a link to nowhere", {ninguno}, 2},
+        {"a link to a file", {apuntado}, 2},
+        {"a file and a link to nowhere", {QString(), ninguno}, 3},
+    };
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_TRUE(QDir(QFileInfo(trabajoRemesa()).path()).removeRecursively());
+        // A run that stopped before its recording left its working file.
+        ASSERT_FALSE(remesa({persona1()}).registrada);
+        QFile trabajo(trabajoRemesa());
+        ASSERT_TRUE(trabajo.open(QIODevice::ReadWrite) && trabajo.setFileTime(hora, QFileDevice::FileModificationTime));
+        trabajo.close();
+        const QStringList dejado = lineas(trabajoRemesa());
+        for (int i = 0; i < c.tomados.size(); ++i) {
+            if (c.tomados[i].isEmpty()) {
+                ASSERT_FALSE(TextFile::writeLines(apartado(i + 1), {QStringLiteral("tomado")}));
+            } else {
+                ASSERT_TRUE(QFile::link(c.tomados[i], apartado(i + 1)));
+            }
+        }
+        prompter.errors.clear();
+
+        EXPECT_FALSE(remesa({persona1()}).registrada);
+
+        // It stopped at its recording once more, not before.
+        ASSERT_EQ(prompter.errors.size(), 1);
+        EXPECT_TRUE(prompter.errors[0].description.contains(QStringLiteral("disco lleno")))
+            << prompter.errors[0].description.toStdString();
+        EXPECT_EQ(lineas(apartado(c.libre)), dejado);
+        for (int i = 0; i < c.tomados.size(); ++i) {
+            if (c.tomados[i].isEmpty()) {
+                EXPECT_EQ(lineas(apartado(i + 1)), QStringList{QStringLiteral("tomado")});
+            } else {
+                EXPECT_EQ(QFileInfo(apartado(i + 1)).symLinkTarget(), c.tomados[i]);
+            }
+        }
+        EXPECT_EQ(lineas(apuntado), QStringList{QStringLiteral("fuera")});
+        EXPECT_FALSE(QFileInfo::exists(ninguno));
+    }
+    t.exec(QStringLiteral("DROP TRIGGER falla"));
+}
+
 TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheApplication)
 {
     ASSERT_GE(cierra(kPersona), 0);
@@ -1158,6 +1224,12 @@ TEST_P(CopiaDeOtraRemesa, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsO
                        "remesa, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00)")))
         << prompter.texts().value(0).toStdString();
     EXPECT_FALSE(prompter.texts().value(0).contains(QStringLiteral("si su remesa se registró")));
+    // And under the copies, what to do with them.
+    EXPECT_TRUE(prompter.texts().value(0).endsWith(
+        QStringLiteral(")\n\nUna copia que no debe enviarse lleva el número de otra remesa que ya se registró: si se "
+                       "le quitara lo que sigue a «.ANE», el organismo pagador recibiría dos remesas con ese número. "
+                       "Puede borrarla o guardarla fuera de las carpetas de remesa. Cada una se avisa una sola vez.")))
+        << prompter.texts().value(0).toStdString();
     EXPECT_EQ(lineas(copia), dejada);
     EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero(12))));
     // Told once.
