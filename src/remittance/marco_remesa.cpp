@@ -267,6 +267,59 @@ std::optional<QString> emisionDelNumero(cClaseDatosADO& datos, const NumeracionR
     return Funciones::NuloACadena(filas.value(0, 0));
 }
 
+// The items a remittance file carries, each as "CIF/NIF<tab>code" (the code its block keeps in the first line whose
+// layout has one; -1 when none does). Nothing when the file cannot be read or does not start with a block.
+std::optional<QStringList> bloquesDe(const QString& ruta, const RecordLayoutTable& registros)
+{
+    TextFile::Reader lector;
+    if (lector.open(ruta)) return std::nullopt;
+    const auto item = [](const QString& cifNif, int codigo) {
+        return cifNif.trimmed().toUpper() + QLatin1Char('\t') + QString::number(codigo);
+    };
+    QStringList items;
+    QString cifNif, linea;
+    int codigo = -1;
+    bool enBloque = false;
+    // Far longer than any record: a file without line ends is not read whole.
+    constexpr qsizetype kMaximo = 4096;
+    for (;;) {
+        const TextFile::Reader::Status s = lector.next(linea, kMaximo);
+        if (s == TextFile::Reader::Status::End) break;
+        if (s != TextFile::Reader::Status::Line) return std::nullopt;
+        if (linea.startsWith(QLatin1Char('*'))) {
+            if (enBloque) items << item(cifNif, codigo);
+            enBloque = true;
+            cifNif = linea.mid(1);
+            codigo = -1;
+        } else if (!enBloque) {
+            return std::nullopt;
+        } else if (codigo < 0) {
+            const RecordLayout* layout = registros.find(linea.left(3));
+            const std::optional<int> en = layout ? layout->controlCodeAt() : std::nullopt;
+            if (const QString cifras = en ? linea.mid(*en - 1, 5) : QString(); sonCifras(cifras, 5))
+                codigo = cifras.toInt();
+        }
+    }
+    if (enBloque) items << item(cifNif, codigo);
+    return items;
+}
+
+// Whether the copy carries the very items recorded under its number, each with its code: none more, none other.
+bool llevaLoRegistrado(cClaseDatosADO& datos, const CopiaPendiente& c, Error& e)
+{
+    const RowList filas = datos.LeerLista(QLatin1String(c.numeracion->contenido), {c.numero}, e);
+    if (e) return false;
+    QStringList registrados;
+    for (int f = 0; f < filas.rowCount(); ++f)
+        registrados << Funciones::NuloACadena(filas.value(f, 0)).trimmed().toUpper() + QLatin1Char('\t') +
+                           QString::number(qint64(Funciones::NuloACeroDoble(filas.value(f, 1))));
+    std::optional<QStringList> llevados = bloquesDe(c.temporal, c.numeracion->registros());
+    if (!llevados || llevados->isEmpty()) return false;
+    registrados.sort();
+    llevados->sort();
+    return *llevados == registrados;
+}
+
 const QString kCopias = QStringLiteral("M00CTM");
 
 // Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
@@ -303,11 +356,17 @@ struct Trato {
 Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
 {
     t = {};
+    Error e;
     if (c.emision.isEmpty()) {
         t.de = kDeVersionAnterior;
-        return {};
+        // No moment ties it to a run: under a number recorded here it is that remittance's only when it carries
+        // what was recorded under the number. Any other, given its final name, would be a second remittance of it.
+        const std::optional<QString> emitida = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
+        if (e || !emitida) return e;
+        const bool suya = llevaLoRegistrado(datos, c, e);
+        if (!e && !suya) t.otraRemesa = emitida;
+        return e;
     }
-    Error e;
     // A remittance recorded here takes its final name whatever path the copy's record names: the same database is
     // reached by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file
     // that records the remittance holds the very one the copy is of.

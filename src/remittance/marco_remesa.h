@@ -13,6 +13,7 @@
 #include "remittance/verificacion.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
+#include "shell/text/registros_remesa.h"
 #include "shell/text/settings.h"
 #include "shell/text/text_file.h"
 
@@ -82,11 +83,27 @@ struct NumeracionRemesa {
     // The setting that keeps the folder its last run to a folder copied into: no log-on would know a typed one.
     QString (*ultimoDestino)();
     void (*guardaUltimoDestino)(const QString& carpeta);
+    // What a recorded remittance carried: the CIF/NIF and control code of each item recorded under a number (the
+    // query's one parameter), and the record layouts whose field "CodigoControl" keeps a block's code in the file.
+    const char* contenido;
+    const RecordLayoutTable& (*registros)();
 };
-inline constexpr NumeracionRemesa kNumeracionSolicitudes{
-    "FENTNENVIO", "REM", "D00REM", "FREM", Settings::ultimoDestinoRemesaPAC, Settings::setUltimoDestinoRemesaPAC};
-inline constexpr NumeracionRemesa kNumeracionFichas{
-    "FENTREMINC", "FIC", "D00RFI", "FRFI", Settings::ultimoDestinoRemesaFichas, Settings::setUltimoDestinoRemesaFichas};
+inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO",
+                                                         "REM",
+                                                         "D00REM",
+                                                         "FREM",
+                                                         Settings::ultimoDestinoRemesaPAC,
+                                                         Settings::setUltimoDestinoRemesaPAC,
+                                                         "SELECT FDE2CIFNIF, FDE2DC FROM D00DE2 WHERE FDE2REMPAC = ?",
+                                                         Funciones::oRegistrosRemesa};
+inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC",
+                                                    "FIC",
+                                                    "D00RFI",
+                                                    "FRFI",
+                                                    Settings::ultimoDestinoRemesaFichas,
+                                                    Settings::setUltimoDestinoRemesaFichas,
+                                                    "SELECT FFICCIFNIF, FFICDC FROM D00FIC WHERE FFICNUMREM = ?",
+                                                    Funciones::oRegistrosFicha};
 // A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
 QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
 
@@ -135,7 +152,9 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // recorded is that database's (its run may be between its copy and its recording), told naming it and never
 // touched; any other (another database's of the office or a copy the release before recorded nowhere, which cannot
 // be told apart, or one named as the earlier versions named them, without the moment) is told and never touched;
-// so is one (with its moment) whose number this database records for another remittance, told as not to be sent.
+// so is one whose number this database records for another remittance, told as not to be sent: for a copy with its
+// moment, a remittance of another moment; for one without it, which no moment ties to a run, a remittance whose
+// recorded items (the CIF/NIF and code of each) are not the blocks the copy carries.
 // Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
 // or removed under the exclusive mark, taken for the while when the session does not hold it; when another
 // workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not

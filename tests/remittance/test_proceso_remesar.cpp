@@ -19,6 +19,7 @@
 #include "shell/session/logon.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/product.h"
+#include "shell/text/registros_remesa.h"
 #include "shell/text/text_file.h"
 #include "shell/db_snapshot.h"
 
@@ -1169,6 +1170,61 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
                        "bórrela.")))
         << prompter.texts().value(0).toStdString();
     EXPECT_TRUE(marcaLibre());
+}
+
+// A copy named as earlier releases named them, without its run's moment, under 12, which this database records
+// (its final file went out): only one that carries what was recorded under 12, each application's applicant with
+// its code, is told as one the clerk may give its final name. Any other would reach the agency as a second
+// remittance 12, and is told as one that must not be sent. Each is left as it is.
+TEST_F(ProcesoRemesar, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRemittanceRecordedUnderItsNumber)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    QTemporaryDir agencia;
+    const auto enviada = [&](int n) {
+        const QString recogida = QDir(agencia.path()).filePath(fichero(n));
+        EXPECT_TRUE(QFile::rename(QDir(envio).filePath(fichero(n)), recogida));
+        return bytes(recogida);
+    };
+    ASSERT_TRUE(remesa({persona1()}, true).registrada);
+    const QByteArray doce = enviada(12);
+    ASSERT_TRUE(remesa({ganadero1()}, true).registrada);
+    const QByteArray trece = enviada(13);
+    ASSERT_TRUE(doce.endsWith('\n'));
+    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 12")).toString();
+    // 12's block under another code, in every line that keeps one.
+    const QByteArray otro = QByteArray::number((de2(kPersona, "FDE2DC").toInt() + 1) % 100000).rightJustified(5, '0');
+    QList<QByteArray> lineasOtro = doce.split('\n');
+    for (QByteArray& l : lineasOtro)
+        if (const RecordLayout* r = Funciones::oRegistrosRemesa().find(QString::fromLatin1(l.left(3)));
+            r && r->controlCodeAt())
+            l.replace(*r->controlCodeAt() - 1, 5, otro);
+    const QByteArray otroCodigo = lineasOtro.join('\n');
+    ASSERT_NE(otroCodigo, doce);
+    struct Caso {
+        const char* que;
+        QByteArray contenido;
+        bool suya;
+    };
+    const QList<Caso> casos = {
+        {"the block recorded under 12", doce, true},
+        {"another remittance's block", trece, false},
+        {"the applicant recorded under 12 with another code", otroCodigo, false},
+        {"the block recorded under 12 and another", doce + trece, false},
+    };
+    const QString copia = QDir(envio).filePath(fichero(12) + QStringLiteral(".tmp"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Settings::setCopiasAvisadas({});
+        escribe(copia, c.contenido);
+        prompter.log.clear();
+
+        EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+        EXPECT_EQ(prompter.texts(), QStringList{c.suya ? avisoAjenas({lineaAjena(copia, Remesar::kDeVersionAnterior)})
+                                                       : avisoNoEnviar({lineaNoEnviar(copia, 12, emision)})});
+        EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
+        EXPECT_EQ(bytes(copia), c.contenido);
+    }
 }
 
 // A run of a copy of this database's file (a backup restored, a training copy), killed before its recording, leaves

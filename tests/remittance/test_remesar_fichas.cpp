@@ -1,7 +1,9 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "remittance/fichas_remesa.h"
@@ -691,6 +693,37 @@ TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNo
                           Remesar::MotivoNoEnviar(7, QStringLiteral("2013-04-15 10:00:00")) + QStringLiteral(")\n\n") +
                           Remesar::kQueHacerCopiasNoEnviar});
     EXPECT_TRUE(QFileInfo::exists(copia));
+}
+
+// A copy named as earlier releases named them, without its run's moment, under sheet remittance 7, which this
+// database records: told as one to rename only when it carries the sheets recorded under 7, each applicant with its
+// code; another remittance's sheets under 7 are told as a copy that must not be sent.
+TEST_F(RemesarFichas, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRemittanceRecordedUnderItsNumber)
+{
+    QTemporaryDir agencia;
+    const auto enviada = [&](int n) {
+        const QString recogida = QDir(agencia.path()).filePath(ficheroFichas(n));
+        EXPECT_TRUE(QFile::rename(QDir(envio).filePath(ficheroFichas(n)), recogida));
+        return bytes(recogida);
+    };
+    ASSERT_EQ(remesaFichas({ana()}, true).numero, 7);
+    const QByteArray siete = enviada(7);
+    ASSERT_EQ(remesaFichas({luis()}, true).numero, 8);
+    const QByteArray ocho = enviada(8);
+    const QString emision = t.scalar(QStringLiteral("SELECT FRFIFECEMI FROM D00RFI WHERE FRFICODIGO = 7")).toString();
+    const QString copia = QDir(envio).filePath(ficheroFichas(7) + QStringLiteral(".tmp"));
+    for (const bool suya : {true, false}) {
+        SCOPED_TRACE(suya ? "its own sheets" : "another remittance's sheets");
+        Settings::setCopiasAvisadas({});
+        escribe(copia, suya ? siete : ocho);
+        prompter.log.clear();
+
+        EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+        EXPECT_EQ(prompter.texts(), QStringList{suya ? avisoAjenas({lineaAjena(copia, Remesar::kDeVersionAnterior)})
+                                                     : avisoNoEnviar({lineaNoEnviar(copia, 7, emision)})});
+        EXPECT_EQ(bytes(copia), suya ? siete : ocho);
+    }
 }
 
 // ---- The selection's rules
