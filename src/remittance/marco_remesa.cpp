@@ -501,23 +501,33 @@ QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numerac
     return {};
 }
 
+QString MensajeNumerosPasados(const QList<NumeroPasado>& pasados, int tomado)
+{
+    QString texto;
+    for (const NumeroPasado& p : pasados) {
+        const QString n = QString::number(p.numero);
+        const QString fichero = QDir::toNativeSeparators(p.fichero);
+        if (p.trabajo)
+            texto += QStringLiteral("En la carpeta de trabajo de este equipo queda el fichero ") + fichero +
+                     QStringLiteral(": es la copia de trabajo de la remesa ") + n +
+                     QStringLiteral(", que dejó un proceso de remesa anterior o la versión anterior del programa y "
+                                    "que pudo enviarse. No se sustituirá, y el número ") +
+                     n + QStringLiteral(" se salta una vez para no enviar dos remesas con él.\n");
+        else
+            texto += QStringLiteral("Ya está en el destino el fichero ") + fichero + QStringLiteral(" de la remesa ") +
+                     n + QStringLiteral(", que no se sustituirá.\n");
+    }
+    return texto + QStringLiteral("Esta remesa tomará el número ") + QString::number(tomado) + QLatin1Char('.');
+}
+
 QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado)
 {
-    return QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(fichero) +
-           QStringLiteral(" de la remesa ") + QString::number(numero) +
-           QStringLiteral(", que no se sustituirá.\nEsta remesa tomará el número ") + QString::number(tomado) +
-           QLatin1Char('.');
+    return MensajeNumerosPasados({{numero, fichero, false}}, tomado);
 }
 
 QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado)
 {
-    const QString n = QString::number(numero);
-    return QStringLiteral("En la carpeta de trabajo de este equipo queda el fichero ") +
-           QDir::toNativeSeparators(fichero) + QStringLiteral(": es la copia de trabajo de la remesa ") + n +
-           QStringLiteral(", que dejó un proceso de remesa anterior o la versión anterior del programa y que pudo "
-                          "enviarse. No se sustituirá, y el número ") +
-           n + QStringLiteral(" se salta una vez para no enviar dos remesas con él.\nEsta remesa tomará el número ") +
-           QString::number(tomado) + QLatin1Char('.');
+    return MensajeNumerosPasados({{numero, fichero, true}}, tomado);
 }
 
 Error QuitaMarcasRegistradas(cClaseDatosADO& datos, const QString& carpetaDatos)
@@ -688,7 +698,7 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
     // The dialog knows the run by its remittance and proposes its PDF under that name: each run's listing its own.
     if ((error = numera(destino))) return false;
-    if (!s_.impresora.choose(1, clase_.documento + QLatin1Char(' ') + QString::number(numero_))) return false;
+    if (!s_.impresora.choose(1, documento(numero_))) return false;
     impresora_ = true;
     return true;
 }
@@ -696,7 +706,8 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
 Error MarcoRemesa::numera(const OpcionesDestino& opciones)
 {
     if (Error e = leeContador(s_.datos, clase_.numeracion, numero_, entidad_)) return e;
-    siguiente_ = ++numero_;
+    ++numero_;
+    saltados_.clear();
     // A counter set back (a restored database) gives again a number that was sent after the backup, through this
     // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
     // Taken before the target is checked, its medium unknown: a folder typed is looked at where either kind of disk
@@ -707,9 +718,7 @@ Error MarcoRemesa::numera(const OpcionesDestino& opciones)
         QStringList suyas{carpeta};
         if (!opciones.telematica && !carpeta.trimmed().isEmpty())
             suyas.prepend(FuncionesDisco::CarpetaNumerada(carpeta, n));
-        const FicheroOcupado fichero = ficheroEnviado(suyas, n);
-        if (pasadoPor_.ruta.isEmpty()) pasadoPor_ = fichero;
-        return !fichero.ruta.isEmpty();
+        return pasaPor(ficheroEnviado(suyas, n), n);
     };
     while (tieneFichero(numero_)) ++numero_;
     return {};
@@ -717,19 +726,14 @@ Error MarcoRemesa::numera(const OpcionesDestino& opciones)
 
 bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 {
-    // From the number numera took, this target's own folder is looked at again: a file may have come meanwhile (the
-    // run would then go on under a number other than its document's).
-    FicheroOcupado ocupado = pasadoPor_;
-    const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const FicheroOcupado fichero = ficheroEnviado({carpeta}, n);
-        if (ocupado.ruta.isEmpty()) ocupado = fichero;
-        return !fichero.ruta.isEmpty();
-    };
+    // From the number numera took, this target's own folder is looked at again: a file may have come meanwhile,
+    // while the print dialog was open, and the run then goes on under a number other than its document's.
+    const int propuesto = numero_;
+    const auto tieneFichero = [&](const QString& carpeta, int n) { return pasaPor(ficheroEnviado({carpeta}, n), n); };
     const auto tomado = [&](int n) {
-        if (n == siguiente_) return;
-        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente_, n)
-                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente_, n),
-                            Icon::Warning);
+        // Nothing is printed yet: the PDF proposed under the number the dialog knew is named after the one taken.
+        if (n != propuesto) s_.impresora.renameDocument(documento(n));
+        if (!saltados_.isEmpty()) s_.prompter.message(MensajeNumerosPasados(saltados_, n), Icon::Warning);
     };
     telematica_ = opciones.telematica;
     if (telematica_) {
@@ -771,6 +775,15 @@ MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QStringList& delDe
             return {f.filePath(), true};
     return {};
 }
+
+bool MarcoRemesa::pasaPor(const FicheroOcupado& fichero, int n)
+{
+    if (fichero.ruta.isEmpty()) return false;
+    saltados_ << NumeroPasado{n, fichero.ruta, fichero.trabajo};
+    return true;
+}
+
+QString MarcoRemesa::documento(int n) const { return clase_.documento + QLatin1Char(' ') + QString::number(n); }
 
 QString MarcoRemesa::carpetaDatos() const { return s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos; }
 

@@ -131,7 +131,17 @@ QString BaseDatos(cClaseDatosADO& datos);
 // province: its path, or empty.
 QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad,
                          int numero);
-// What a run says when the file its number would take is at its target already: that file, and the number taken.
+// A number a run passed over: the file of it that was found, and whether that is the working file of that number
+// on this workstation.
+struct NumeroPasado {
+    int numero = 0;
+    QString fichero;
+    bool trabajo = false;
+};
+// What a run says once it has taken its number, when it passed others over: each number passed over with its file,
+// in order, then the number taken.
+QString MensajeNumerosPasados(const QList<NumeroPasado>& pasados, int tomado);
+// The same for one number whose file is at its target already: that file, and the number taken.
 QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
 // The same when it is the working file of that number on this workstation that may have gone out: whether it did
 // nobody can tell (the database may have been set back since, or an earlier version of the program, which kept no
@@ -263,10 +273,11 @@ public:
     // or the putting right or the numbering cannot read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The target, checked and prepared for the number numera took, or the first after it whose file is not in the
-    // target's own folder of it (come there meanwhile). A number passed over is told once (MensajeNumeroOcupado, or
-    // MensajeCopiaTrabajo for a working file), before a removable medium's erase is asked, and the erase leaves
-    // every file named as one of the office's remittances. False when the target is refused (told to the user) or
-    // on an error (error set).
+    // target's own folder of it (come there meanwhile, while the print dialog was open: the PDF it proposed then
+    // takes the name of the number taken). Every number passed over, by numera or here, is told in one message
+    // (MensajeNumerosPasados), before a removable medium's erase is asked, and the erase leaves every file named as
+    // one of the office's remittances. False when the target is refused (told to the user) or on an error (error
+    // set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name and its marker, and the list file. A working file
     // of that name that holds a block (a run that stopped before its recording) is kept under another name, never
@@ -314,7 +325,7 @@ public:
 private:
     // The counter + 1, or the first number after it whose file is nowhere a file of it can be (ficheroEnviado),
     // whatever this run's target, so that a counter set back by a restored database never gives again a number that
-    // was sent; the first file found on the way kept for PreparaDestino to tell.
+    // was sent; the files found on the way kept for PreparaDestino to tell.
     [[nodiscard]] Error numera(const OpcionesDestino& opciones);
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
@@ -328,7 +339,11 @@ private:
         bool trabajo = false;
     };
     FicheroOcupado ficheroEnviado(const QStringList& delDestino, int n) const;
+    // Whether a file of number n was found; one that was is kept for the run to tell.
+    bool pasaPor(const FicheroOcupado& fichero, int n);
     QString carpetaTrabajoDe(int n) const;
+    // The run's document as the print dialog knows it under number n.
+    QString documento(int n) const;
     // The workstation's data folder: the run's own, else the user's.
     QString carpetaDatos() const;
 
@@ -338,8 +353,7 @@ private:
     bool marca_ = false;
     bool impresora_ = false;
     int numero_ = 0;
-    int siguiente_ = 0;         // the counter + 1
-    FicheroOcupado pasadoPor_;  // the first file that made numera pass a number over
+    QList<NumeroPasado> saltados_;  // the numbers passed over, each with the file that made it so
     bool telematica_ = false;
     QString entidad_;
     FuncionesDisco::Destino destino_;

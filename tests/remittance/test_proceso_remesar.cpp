@@ -401,8 +401,8 @@ TEST_P(CopiaDesaparecida, IsToldMissingWithTheWorkingFileToSendUnlessItHasItsFin
 INSTANTIATE_TEST_SUITE_P(BorradaORenombrada, CopiaDesaparecida, ::testing::Bool());
 
 // Files of final names already at the target (a restored database set its counter back): remittance 12's, and a
-// folder of remittance 13's name for another province. The run takes 14, says so once naming 12 and 14, and the
-// counter follows; what was at the target stays as it was.
+// folder of remittance 13's name for another province. The run takes 14, says so once naming 12, 13 and 14, and
+// the counter follows; what was at the target stays as it was.
 class NombreFinalExistente : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSaysSo)
@@ -421,12 +421,14 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 14);
-    EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
-                           Remesar::MensajeNumeroOcupado(doce, 12, 14), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
+                                             Remesar::MensajeNumerosPasados({{12, doce}, {13, trece}}, 14),
+                                             QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(prompter.texts().value(1),
               QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(doce) +
-                  QStringLiteral(" de la remesa 12, que no se sustituirá.\nEsta remesa tomará el número 14."));
+                  QStringLiteral(" de la remesa 12, que no se sustituirá.\nYa está en el destino el fichero ") +
+                  QDir::toNativeSeparators(trece) +
+                  QStringLiteral(" de la remesa 13, que no se sustituirá.\nEsta remesa tomará el número 14."));
     EXPECT_EQ(prompter.log.value(1).icon, Icon::Warning);
     EXPECT_EQ(lineas(doce), QStringList{QStringLiteral("anterior")});
     EXPECT_TRUE(QFileInfo(trece).isDir());
