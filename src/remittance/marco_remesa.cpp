@@ -267,6 +267,59 @@ std::optional<QString> emisionDelNumero(cClaseDatosADO& datos, const NumeracionR
     return Funciones::NuloACadena(filas.value(0, 0));
 }
 
+// The items a remittance file carries, each as "CIF/NIF<tab>code" (the code its block keeps in the first line whose
+// layout has one; -1 when none does). Nothing when the file cannot be read or does not start with a block.
+std::optional<QStringList> bloquesDe(const QString& ruta, const RecordLayoutTable& registros)
+{
+    TextFile::Reader lector;
+    if (lector.open(ruta)) return std::nullopt;
+    const auto item = [](const QString& cifNif, int codigo) {
+        return cifNif.trimmed().toUpper() + QLatin1Char('\t') + QString::number(codigo);
+    };
+    QStringList items;
+    QString cifNif, linea;
+    int codigo = -1;
+    bool enBloque = false;
+    // Far longer than any record: a file without line ends is not read whole.
+    constexpr qsizetype kMaximo = 4096;
+    for (;;) {
+        const TextFile::Reader::Status s = lector.next(linea, kMaximo);
+        if (s == TextFile::Reader::Status::End) break;
+        if (s != TextFile::Reader::Status::Line) return std::nullopt;
+        if (linea.startsWith(QLatin1Char('*'))) {
+            if (enBloque) items << item(cifNif, codigo);
+            enBloque = true;
+            cifNif = linea.mid(1);
+            codigo = -1;
+        } else if (!enBloque) {
+            return std::nullopt;
+        } else if (codigo < 0) {
+            const RecordLayout* layout = registros.find(linea.left(3));
+            const std::optional<int> en = layout ? layout->controlCodeAt() : std::nullopt;
+            if (const QString cifras = en ? linea.mid(*en - 1, 5) : QString(); sonCifras(cifras, 5))
+                codigo = cifras.toInt();
+        }
+    }
+    if (enBloque) items << item(cifNif, codigo);
+    return items;
+}
+
+// Whether the copy carries the very items recorded under its number, each with its code: none more, none other.
+bool llevaLoRegistrado(cClaseDatosADO& datos, const CopiaPendiente& c, Error& e)
+{
+    const RowList filas = datos.LeerLista(QLatin1String(c.numeracion->contenido), {c.numero}, e);
+    if (e) return false;
+    QStringList registrados;
+    for (int f = 0; f < filas.rowCount(); ++f)
+        registrados << Funciones::NuloACadena(filas.value(f, 0)).trimmed().toUpper() + QLatin1Char('\t') +
+                           QString::number(qint64(Funciones::NuloACeroDoble(filas.value(f, 1))));
+    std::optional<QStringList> llevados = bloquesDe(c.temporal, c.numeracion->registros());
+    if (!llevados || llevados->isEmpty()) return false;
+    registrados.sort();
+    llevados->sort();
+    return *llevados == registrados;
+}
+
 const QString kCopias = QStringLiteral("M00CTM");
 
 // Whether a run recorded the copy in this database before writing it, and which database that run was of: this one,
@@ -303,11 +356,17 @@ struct Trato {
 Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
 {
     t = {};
+    Error e;
     if (c.emision.isEmpty()) {
         t.de = kDeVersionAnterior;
-        return {};
+        // No moment ties it to a run: under a number recorded here it is that remittance's only when it carries
+        // what was recorded under the number. Any other, given its final name, would be a second remittance of it.
+        const std::optional<QString> emitida = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
+        if (e || !emitida) return e;
+        const bool suya = llevaLoRegistrado(datos, c, e);
+        if (!e && !suya) t.otraRemesa = emitida;
+        return e;
     }
-    Error e;
     // A remittance recorded here takes its final name whatever path the copy's record names: the same database is
     // reached by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file
     // that records the remittance holds the very one the copy is of.
@@ -442,23 +501,33 @@ QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numerac
     return {};
 }
 
+QString MensajeNumerosPasados(const QList<NumeroPasado>& pasados, int tomado)
+{
+    QString texto;
+    for (const NumeroPasado& p : pasados) {
+        const QString n = QString::number(p.numero);
+        const QString fichero = QDir::toNativeSeparators(p.fichero);
+        if (p.trabajo)
+            texto += QStringLiteral("En la carpeta de trabajo de este equipo queda el fichero ") + fichero +
+                     QStringLiteral(": es la copia de trabajo de la remesa ") + n +
+                     QStringLiteral(", que dejó un proceso de remesa anterior o la versión anterior del programa y "
+                                    "que pudo enviarse. No se sustituirá, y el número ") +
+                     n + QStringLiteral(" se salta una vez para no enviar dos remesas con él.\n");
+        else
+            texto += QStringLiteral("Ya está en el destino el fichero ") + fichero + QStringLiteral(" de la remesa ") +
+                     n + QStringLiteral(", que no se sustituirá.\n");
+    }
+    return texto + QStringLiteral("Esta remesa tomará el número ") + QString::number(tomado) + QLatin1Char('.');
+}
+
 QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado)
 {
-    return QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(fichero) +
-           QStringLiteral(" de la remesa ") + QString::number(numero) +
-           QStringLiteral(", que no se sustituirá.\nEsta remesa tomará el número ") + QString::number(tomado) +
-           QLatin1Char('.');
+    return MensajeNumerosPasados({{numero, fichero, false}}, tomado);
 }
 
 QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado)
 {
-    const QString n = QString::number(numero);
-    return QStringLiteral("En la carpeta de trabajo de este equipo queda el fichero ") +
-           QDir::toNativeSeparators(fichero) + QStringLiteral(": es la copia de trabajo de la remesa ") + n +
-           QStringLiteral(", que dejó un proceso de remesa anterior o la versión anterior del programa y que pudo "
-                          "enviarse. No se sustituirá, y el número ") +
-           n + QStringLiteral(" se salta una vez para no enviar dos remesas con él.\nEsta remesa tomará el número ") +
-           QString::number(tomado) + QLatin1Char('.');
+    return MensajeNumerosPasados({{numero, fichero, true}}, tomado);
 }
 
 Error QuitaMarcasRegistradas(cClaseDatosADO& datos, const QString& carpetaDatos)
@@ -629,7 +698,7 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
     // The dialog knows the run by its remittance and proposes its PDF under that name: each run's listing its own.
     if ((error = numera(destino))) return false;
-    if (!s_.impresora.choose(1, clase_.documento + QLatin1Char(' ') + QString::number(numero_))) return false;
+    if (!s_.impresora.choose(1, documento(numero_))) return false;
     impresora_ = true;
     return true;
 }
@@ -637,7 +706,8 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
 Error MarcoRemesa::numera(const OpcionesDestino& opciones)
 {
     if (Error e = leeContador(s_.datos, clase_.numeracion, numero_, entidad_)) return e;
-    siguiente_ = ++numero_;
+    ++numero_;
+    saltados_.clear();
     // A counter set back (a restored database) gives again a number that was sent after the backup, through this
     // target or any other: its file is never replaced, and the run takes the first number whose file is nowhere.
     // Taken before the target is checked, its medium unknown: a folder typed is looked at where either kind of disk
@@ -648,9 +718,7 @@ Error MarcoRemesa::numera(const OpcionesDestino& opciones)
         QStringList suyas{carpeta};
         if (!opciones.telematica && !carpeta.trimmed().isEmpty())
             suyas.prepend(FuncionesDisco::CarpetaNumerada(carpeta, n));
-        const FicheroOcupado fichero = ficheroEnviado(suyas, n);
-        if (pasadoPor_.ruta.isEmpty()) pasadoPor_ = fichero;
-        return !fichero.ruta.isEmpty();
+        return pasaPor(ficheroEnviado(suyas, n), n);
     };
     while (tieneFichero(numero_)) ++numero_;
     return {};
@@ -658,19 +726,14 @@ Error MarcoRemesa::numera(const OpcionesDestino& opciones)
 
 bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 {
-    // From the number numera took, this target's own folder is looked at again: a file may have come meanwhile (the
-    // run would then go on under a number other than its document's).
-    FicheroOcupado ocupado = pasadoPor_;
-    const auto tieneFichero = [&](const QString& carpeta, int n) {
-        const FicheroOcupado fichero = ficheroEnviado({carpeta}, n);
-        if (ocupado.ruta.isEmpty()) ocupado = fichero;
-        return !fichero.ruta.isEmpty();
-    };
+    // From the number numera took, this target's own folder is looked at again: a file may have come meanwhile,
+    // while the print dialog was open, and the run then goes on under a number other than its document's.
+    const int propuesto = numero_;
+    const auto tieneFichero = [&](const QString& carpeta, int n) { return pasaPor(ficheroEnviado({carpeta}, n), n); };
     const auto tomado = [&](int n) {
-        if (n == siguiente_) return;
-        s_.prompter.message(ocupado.trabajo ? MensajeCopiaTrabajo(ocupado.ruta, siguiente_, n)
-                                            : MensajeNumeroOcupado(ocupado.ruta, siguiente_, n),
-                            Icon::Warning);
+        // Nothing is printed yet: the PDF proposed under the number the dialog knew is named after the one taken.
+        if (n != propuesto) s_.impresora.renameDocument(documento(n));
+        if (!saltados_.isEmpty()) s_.prompter.message(MensajeNumerosPasados(saltados_, n), Icon::Warning);
     };
     telematica_ = opciones.telematica;
     if (telematica_) {
@@ -712,6 +775,15 @@ MarcoRemesa::FicheroOcupado MarcoRemesa::ficheroEnviado(const QStringList& delDe
             return {f.filePath(), true};
     return {};
 }
+
+bool MarcoRemesa::pasaPor(const FicheroOcupado& fichero, int n)
+{
+    if (fichero.ruta.isEmpty()) return false;
+    saltados_ << NumeroPasado{n, fichero.ruta, fichero.trabajo};
+    return true;
+}
+
+QString MarcoRemesa::documento(int n) const { return clase_.documento + QLatin1Char(' ') + QString::number(n); }
 
 QString MarcoRemesa::carpetaDatos() const { return s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos; }
 

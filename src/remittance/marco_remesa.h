@@ -13,6 +13,7 @@
 #include "remittance/verificacion.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
+#include "shell/text/registros_remesa.h"
 #include "shell/text/settings.h"
 #include "shell/text/text_file.h"
 
@@ -82,11 +83,27 @@ struct NumeracionRemesa {
     // The setting that keeps the folder its last run to a folder copied into: no log-on would know a typed one.
     QString (*ultimoDestino)();
     void (*guardaUltimoDestino)(const QString& carpeta);
+    // What a recorded remittance carried: the CIF/NIF and control code of each item recorded under a number (the
+    // query's one parameter), and the record layouts whose field "CodigoControl" keeps a block's code in the file.
+    const char* contenido;
+    const RecordLayoutTable& (*registros)();
 };
-inline constexpr NumeracionRemesa kNumeracionSolicitudes{
-    "FENTNENVIO", "REM", "D00REM", "FREM", Settings::ultimoDestinoRemesaPAC, Settings::setUltimoDestinoRemesaPAC};
-inline constexpr NumeracionRemesa kNumeracionFichas{
-    "FENTREMINC", "FIC", "D00RFI", "FRFI", Settings::ultimoDestinoRemesaFichas, Settings::setUltimoDestinoRemesaFichas};
+inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO",
+                                                         "REM",
+                                                         "D00REM",
+                                                         "FREM",
+                                                         Settings::ultimoDestinoRemesaPAC,
+                                                         Settings::setUltimoDestinoRemesaPAC,
+                                                         "SELECT FDE2CIFNIF, FDE2DC FROM D00DE2 WHERE FDE2REMPAC = ?",
+                                                         Funciones::oRegistrosRemesa};
+inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC",
+                                                    "FIC",
+                                                    "D00RFI",
+                                                    "FRFI",
+                                                    Settings::ultimoDestinoRemesaFichas,
+                                                    Settings::setUltimoDestinoRemesaFichas,
+                                                    "SELECT FFICCIFNIF, FFICDC FROM D00FIC WHERE FFICNUMREM = ?",
+                                                    Funciones::oRegistrosFicha};
 // A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
 QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
 
@@ -114,7 +131,17 @@ QString BaseDatos(cClaseDatosADO& datos);
 // province: its path, or empty.
 QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad,
                          int numero);
-// What a run says when the file its number would take is at its target already: that file, and the number taken.
+// A number a run passed over: the file of it that was found, and whether that is the working file of that number
+// on this workstation.
+struct NumeroPasado {
+    int numero = 0;
+    QString fichero;
+    bool trabajo = false;
+};
+// What a run says once it has taken its number, when it passed others over: each number passed over with its file,
+// in order, then the number taken.
+QString MensajeNumerosPasados(const QList<NumeroPasado>& pasados, int tomado);
+// The same for one number whose file is at its target already: that file, and the number taken.
 QString MensajeNumeroOcupado(const QString& fichero, int numero, int tomado);
 // The same when it is the working file of that number on this workstation that may have gone out: whether it did
 // nobody can tell (the database may have been set back since, or an earlier version of the program, which kept no
@@ -135,7 +162,9 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // recorded is that database's (its run may be between its copy and its recording), told naming it and never
 // touched; any other (another database's of the office or a copy the release before recorded nowhere, which cannot
 // be told apart, or one named as the earlier versions named them, without the moment) is told and never touched;
-// so is one (with its moment) whose number this database records for another remittance, told as not to be sent.
+// so is one whose number this database records for another remittance, told as not to be sent: for a copy with its
+// moment, a remittance of another moment; for one without it, which no moment ties to a run, a remittance whose
+// recorded items (the CIF/NIF and code of each) are not the blocks the copy carries.
 // Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
 // or removed under the exclusive mark, taken for the while when the session does not hold it; when another
 // workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
@@ -244,10 +273,11 @@ public:
     // or the putting right or the numbering cannot read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The target, checked and prepared for the number numera took, or the first after it whose file is not in the
-    // target's own folder of it (come there meanwhile). A number passed over is told once (MensajeNumeroOcupado, or
-    // MensajeCopiaTrabajo for a working file), before a removable medium's erase is asked, and the erase leaves
-    // every file named as one of the office's remittances. False when the target is refused (told to the user) or
-    // on an error (error set).
+    // target's own folder of it (come there meanwhile, while the print dialog was open: the PDF it proposed then
+    // takes the name of the number taken). Every number passed over, by numera or here, is told in one message
+    // (MensajeNumerosPasados), before a removable medium's erase is asked, and the erase leaves every file named as
+    // one of the office's remittances. False when the target is refused (told to the user) or on an error (error
+    // set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name and its marker, and the list file. A working file
     // of that name that holds a block (a run that stopped before its recording) is kept under another name, never
@@ -295,7 +325,7 @@ public:
 private:
     // The counter + 1, or the first number after it whose file is nowhere a file of it can be (ficheroEnviado),
     // whatever this run's target, so that a counter set back by a restored database never gives again a number that
-    // was sent; the first file found on the way kept for PreparaDestino to tell.
+    // was sent; the files found on the way kept for PreparaDestino to tell.
     [[nodiscard]] Error numera(const OpcionesDestino& opciones);
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
@@ -309,7 +339,11 @@ private:
         bool trabajo = false;
     };
     FicheroOcupado ficheroEnviado(const QStringList& delDestino, int n) const;
+    // Whether a file of number n was found; one that was is kept for the run to tell.
+    bool pasaPor(const FicheroOcupado& fichero, int n);
     QString carpetaTrabajoDe(int n) const;
+    // The run's document as the print dialog knows it under number n.
+    QString documento(int n) const;
     // The workstation's data folder: the run's own, else the user's.
     QString carpetaDatos() const;
 
@@ -319,8 +353,7 @@ private:
     bool marca_ = false;
     bool impresora_ = false;
     int numero_ = 0;
-    int siguiente_ = 0;         // the counter + 1
-    FicheroOcupado pasadoPor_;  // the first file that made numera pass a number over
+    QList<NumeroPasado> saltados_;  // the numbers passed over, each with the file that made it so
     bool telematica_ = false;
     QString entidad_;
     FuncionesDisco::Destino destino_;

@@ -259,6 +259,19 @@ public:
         return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
                QStringLiteral("\n\n") + Remesar::kQueHacerCopiasAjenas;
     }
+    // The putting right's line for a copy of the office under a number that this database records for another
+    // remittance, emitted at that moment.
+    static QString lineaNoEnviar(const QString& ruta, int numero, const QString& emision)
+    {
+        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
+               Remesar::MotivoNoEnviar(numero, emision) + QLatin1Char(')');
+    }
+    // Its message the first time it tells such copies (their lines): then what the clerk may do with them.
+    static QString avisoNoEnviar(const QStringList& lineas)
+    {
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
+               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoEnviar;
+    }
     // The temporary copies of that final name in a folder, whatever the moment of their runs.
     static QStringList temporales(const QString& carpeta, const QString& final)
     {
@@ -332,6 +345,18 @@ public:
         QStringList l;
         EXPECT_FALSE(TextFile::readLines(ruta, l)) << ruta.toStdString();
         return l;
+    }
+    static QByteArray bytes(const QString& ruta)
+    {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        return f.readAll();
+    }
+    static void escribe(const QString& ruta, const QByteArray& contenido)
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta.toStdString();
+        ASSERT_EQ(f.write(contenido), contenido.size());
     }
     // The "*" lines of a file: its blocks' applicants in order.
     QStringList bloques(const QString& ruta)

@@ -19,6 +19,7 @@
 #include "shell/session/logon.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/product.h"
+#include "shell/text/registros_remesa.h"
 #include "shell/text/text_file.h"
 #include "shell/db_snapshot.h"
 
@@ -400,8 +401,8 @@ TEST_P(CopiaDesaparecida, IsToldMissingWithTheWorkingFileToSendUnlessItHasItsFin
 INSTANTIATE_TEST_SUITE_P(BorradaORenombrada, CopiaDesaparecida, ::testing::Bool());
 
 // Files of final names already at the target (a restored database set its counter back): remittance 12's, and a
-// folder of remittance 13's name for another province. The run takes 14, says so once naming 12 and 14, and the
-// counter follows; what was at the target stays as it was.
+// folder of remittance 13's name for another province. The run takes 14, says so once naming 12, 13 and 14, and
+// the counter follows; what was at the target stays as it was.
 class NombreFinalExistente : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSaysSo)
@@ -420,12 +421,14 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
 
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 14);
-    EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
-                           Remesar::MensajeNumeroOcupado(doce, 12, 14), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
+                                             Remesar::MensajeNumerosPasados({{12, doce}, {13, trece}}, 14),
+                                             QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(prompter.texts().value(1),
               QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(doce) +
-                  QStringLiteral(" de la remesa 12, que no se sustituirá.\nEsta remesa tomará el número 14."));
+                  QStringLiteral(" de la remesa 12, que no se sustituirá.\nYa está en el destino el fichero ") +
+                  QDir::toNativeSeparators(trece) +
+                  QStringLiteral(" de la remesa 13, que no se sustituirá.\nEsta remesa tomará el número 14."));
     EXPECT_EQ(prompter.log.value(1).icon, Icon::Warning);
     EXPECT_EQ(lineas(doce), QStringList{QStringLiteral("anterior")});
     EXPECT_TRUE(QFileInfo(trece).isDir());
@@ -624,6 +627,72 @@ TEST_F(ProcesoRemesar, AWorkingFileWhoseSetAsideNameIsTakenIsKeptUnderAFreeOne)
     EXPECT_EQ(lineas(tomado), primero);
     EXPECT_EQ(lineas(libre), lineas(guardado));
     EXPECT_EQ(bloques(libre), QStringList{kPersona});
+}
+
+// A working file set aside takes the first name that nothing has. A file or a link, whether it points to a file or
+// nowhere, has its name: a link is never followed nor written through, and everything stays as it was.
+TEST_F(ProcesoRemesar, AWorkingFileSetAsideTakesTheFirstNameThatNoFileOrLinkHas)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    const QDateTime hora(QDate(2013, 4, 14), QTime(18, 30, 5, 250));
+    const auto apartado = [&](int n) {
+        return trabajoRemesa() + QStringLiteral(".20130414183005250") +
+               (n > 1 ? QLatin1Char('.') + QString::number(n) : QString()) + QStringLiteral(".noregistrada");
+    };
+    QTemporaryDir fuera;
+    const QString apuntado = QDir(fuera.path()).filePath(QStringLiteral("apuntado.txt"));
+    const QString ninguno = QDir(fuera.path()).filePath(QStringLiteral("ninguno.txt"));
+    ASSERT_FALSE(TextFile::writeLines(apuntado, {QStringLiteral("fuera")}));
+    // What has each name before the free one: a file (empty) or a link to where it points.
+    struct Caso {
+        const char* que;
+        QStringList tomados;
+        int libre;
+    };
+    const QList<Caso> casos = {
+        {"two files", {QString(), QString()}, 3},
+        {"a link to nowhere", {ninguno}, 2},
+        {"a link to a file", {apuntado}, 2},
+        {"a file and a link to nowhere", {QString(), ninguno}, 3},
+    };
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_TRUE(QDir(QFileInfo(trabajoRemesa()).path()).removeRecursively());
+        // A run that stopped before its recording left its working file.
+        ASSERT_FALSE(remesa({persona1()}).registrada);
+        QFile trabajo(trabajoRemesa());
+        ASSERT_TRUE(trabajo.open(QIODevice::ReadWrite) && trabajo.setFileTime(hora, QFileDevice::FileModificationTime));
+        trabajo.close();
+        const QStringList dejado = lineas(trabajoRemesa());
+        for (int i = 0; i < c.tomados.size(); ++i) {
+            if (c.tomados[i].isEmpty()) {
+                ASSERT_FALSE(TextFile::writeLines(apartado(i + 1), {QStringLiteral("tomado")}));
+            } else {
+                ASSERT_TRUE(QFile::link(c.tomados[i], apartado(i + 1)));
+            }
+        }
+        prompter.errors.clear();
+
+        EXPECT_FALSE(remesa({persona1()}).registrada);
+
+        // It stopped at its recording once more, not before.
+        ASSERT_EQ(prompter.errors.size(), 1);
+        EXPECT_TRUE(prompter.errors[0].description.contains(QStringLiteral("disco lleno")))
+            << prompter.errors[0].description.toStdString();
+        EXPECT_EQ(lineas(apartado(c.libre)), dejado);
+        for (int i = 0; i < c.tomados.size(); ++i) {
+            if (c.tomados[i].isEmpty()) {
+                EXPECT_EQ(lineas(apartado(i + 1)), QStringList{QStringLiteral("tomado")});
+            } else {
+                EXPECT_EQ(QFileInfo(apartado(i + 1)).symLinkTarget(), c.tomados[i]);
+            }
+        }
+        EXPECT_EQ(lineas(apuntado), QStringList{QStringLiteral("fuera")});
+        EXPECT_FALSE(QFileInfo::exists(ninguno));
+    }
+    t.exec(QStringLiteral("DROP TRIGGER falla"));
 }
 
 TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheApplication)
@@ -1105,6 +1174,61 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
     EXPECT_TRUE(marcaLibre());
 }
 
+// A copy named as earlier releases named them, without its run's moment, under 12, which this database records
+// (its final file went out): only one that carries what was recorded under 12, each application's applicant with
+// its code, is told as one the clerk may give its final name. Any other would reach the agency as a second
+// remittance 12, and is told as one that must not be sent. Each is left as it is.
+TEST_F(ProcesoRemesar, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRemittanceRecordedUnderItsNumber)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    QTemporaryDir agencia;
+    const auto enviada = [&](int n) {
+        const QString recogida = QDir(agencia.path()).filePath(fichero(n));
+        EXPECT_TRUE(QFile::rename(QDir(envio).filePath(fichero(n)), recogida));
+        return bytes(recogida);
+    };
+    ASSERT_TRUE(remesa({persona1()}, true).registrada);
+    const QByteArray doce = enviada(12);
+    ASSERT_TRUE(remesa({ganadero1()}, true).registrada);
+    const QByteArray trece = enviada(13);
+    ASSERT_TRUE(doce.endsWith('\n'));
+    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 12")).toString();
+    // 12's block under another code, in every line that keeps one.
+    const QByteArray otro = QByteArray::number((de2(kPersona, "FDE2DC").toInt() + 1) % 100000).rightJustified(5, '0');
+    QList<QByteArray> lineasOtro = doce.split('\n');
+    for (QByteArray& l : lineasOtro)
+        if (const RecordLayout* r = Funciones::oRegistrosRemesa().find(QString::fromLatin1(l.left(3)));
+            r && r->controlCodeAt())
+            l.replace(*r->controlCodeAt() - 1, 5, otro);
+    const QByteArray otroCodigo = lineasOtro.join('\n');
+    ASSERT_NE(otroCodigo, doce);
+    struct Caso {
+        const char* que;
+        QByteArray contenido;
+        bool suya;
+    };
+    const QList<Caso> casos = {
+        {"the block recorded under 12", doce, true},
+        {"another remittance's block", trece, false},
+        {"the applicant recorded under 12 with another code", otroCodigo, false},
+        {"the block recorded under 12 and another", doce + trece, false},
+    };
+    const QString copia = QDir(envio).filePath(fichero(12) + QStringLiteral(".tmp"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Settings::setCopiasAvisadas({});
+        escribe(copia, c.contenido);
+        prompter.log.clear();
+
+        EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+        EXPECT_EQ(prompter.texts(), QStringList{c.suya ? avisoAjenas({lineaAjena(copia, Remesar::kDeVersionAnterior)})
+                                                       : avisoNoEnviar({lineaNoEnviar(copia, 12, emision)})});
+        EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
+        EXPECT_EQ(bytes(copia), c.contenido);
+    }
+}
+
 // A run of a copy of this database's file (a backup restored, a training copy), killed before its recording, leaves
 // a copy of 12 in the send folder that this database recorded nowhere: told as one the clerk may give its final
 // name if its remittance was recorded. Once another workstation, whose runs never look there, records 12 here with
@@ -1158,6 +1282,12 @@ TEST_P(CopiaDeOtraRemesa, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsO
                        "remesa, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00)")))
         << prompter.texts().value(0).toStdString();
     EXPECT_FALSE(prompter.texts().value(0).contains(QStringLiteral("si su remesa se registró")));
+    // And under the copies, what to do with them.
+    EXPECT_TRUE(prompter.texts().value(0).endsWith(
+        QStringLiteral(")\n\nUna copia que no debe enviarse lleva el número de otra remesa que ya se registró: si se "
+                       "le quitara lo que sigue a «.ANE», el organismo pagador recibiría dos remesas con ese número. "
+                       "Puede borrarla o guardarla fuera de las carpetas de remesa. Cada una se avisa una sola vez.")))
+        << prompter.texts().value(0).toStdString();
     EXPECT_EQ(lineas(copia), dejada);
     EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero(12))));
     // Told once.

@@ -1,7 +1,9 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "remittance/fichas_remesa.h"
@@ -352,6 +354,59 @@ TEST_F(RemesarFichas, EachRunProposesAPdfNamedByItsKindAndNumber)
     EXPECT_EQ(impresora.dialogs, 5);
 }
 
+// A file of the run's number comes to the target while the print dialog is open (another database of the office
+// sent that number meanwhile): the run goes on to the next number, the PDF the dialog proposed takes the name of the
+// number the run takes, and every number passed over is told in one message, before the dialog and after it.
+TEST_F(RemesarFichas, ANumberTakenWhileThePrintDialogIsOpenIsPassedOverAndThePdfNamedAfterTheNumberTaken)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    struct Clase {
+        const char* documento;
+        std::function<QString(int)> fichero;
+        std::function<int()> remesa;
+        int primero;  // the counter + 1
+    };
+    const QList<Clase> clases = {
+        {"Remesa", fichero, [&] { return remesa({persona1()}, true).numero; }, 14},
+        {"Remesa de fichas", ficheroFichas, [&] { return remesaFichas({ana()}, true).numero; }, 7},
+    };
+    OficinaRemesa::contador(13);
+    for (const Clase& c : clases) {
+        SCOPED_TRACE(c.documento);
+        const int n = c.primero;
+        QTemporaryDir pdfs;
+        const auto pdf = [&](int numero) {
+            return PrinterChoice::fileName(QString::fromUtf8(c.documento) + QLatin1Char(' ') + QString::number(numero));
+        };
+        const auto enEnvio = [&](int numero) { return QDir(envio).filePath(c.fichero(numero)); };
+        ASSERT_TRUE(QDir().mkpath(envio));
+        ASSERT_FALSE(TextFile::writeLines(enEnvio(n), {QStringLiteral("antes")}));
+        impresora.file = QDir(pdfs.path()).filePath(pdf(n + 1));
+        impresora.whileOpen = [&] { ASSERT_FALSE(TextFile::writeLines(enEnvio(n + 1), {QStringLiteral("durante")})); };
+        prompter.log.clear();
+
+        const int numero = c.remesa();
+
+        impresora.whileOpen = {};
+        EXPECT_EQ(numero, n + 2);
+        EXPECT_EQ(impresora.document, QString::fromUtf8(c.documento) + QLatin1Char(' ') + QString::number(n + 1));
+        EXPECT_EQ(ficheros(pdfs.path()), QStringList{pdf(n + 2)});
+        EXPECT_EQ(prompter.texts().value(1),
+                  Remesar::MensajeNumerosPasados({{n, enEnvio(n)}, {n + 1, enEnvio(n + 1)}}, n + 2));
+        EXPECT_EQ(prompter.texts().value(1),
+                  QStringLiteral("Ya está en el destino el fichero ") + QDir::toNativeSeparators(enEnvio(n)) +
+                      QStringLiteral(" de la remesa ") + QString::number(n) +
+                      QStringLiteral(", que no se sustituirá.\nYa está en el destino el fichero ") +
+                      QDir::toNativeSeparators(enEnvio(n + 1)) + QStringLiteral(" de la remesa ") +
+                      QString::number(n + 1) +
+                      QStringLiteral(", que no se sustituirá.\nEsta remesa tomará el número ") +
+                      QString::number(n + 2) + QLatin1Char('.'));
+        EXPECT_EQ(prompter.texts().size(), 3) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lineas(enEnvio(n + 1)), QStringList{QStringLiteral("durante")});
+        EXPECT_EQ(bloques(enEnvio(n + 2)), QStringList{kPersona});
+    }
+}
+
 // Applications and sheets number their remittances apart, and a fixed disk gives both kinds the folder of the number:
 // a sheet run that records nothing leaves there the application remittance of its number.
 TEST_F(RemesarFichas, ARunThatRecordsNothingLeavesTheOtherKindsRemittanceInItsNumberedFolder)
@@ -691,6 +746,37 @@ TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNo
                           Remesar::MotivoNoEnviar(7, QStringLiteral("2013-04-15 10:00:00")) + QStringLiteral(")\n\n") +
                           Remesar::kQueHacerCopiasNoEnviar});
     EXPECT_TRUE(QFileInfo::exists(copia));
+}
+
+// A copy named as earlier releases named them, without its run's moment, under sheet remittance 7, which this
+// database records: told as one to rename only when it carries the sheets recorded under 7, each applicant with its
+// code; another remittance's sheets under 7 are told as a copy that must not be sent.
+TEST_F(RemesarFichas, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRemittanceRecordedUnderItsNumber)
+{
+    QTemporaryDir agencia;
+    const auto enviada = [&](int n) {
+        const QString recogida = QDir(agencia.path()).filePath(ficheroFichas(n));
+        EXPECT_TRUE(QFile::rename(QDir(envio).filePath(ficheroFichas(n)), recogida));
+        return bytes(recogida);
+    };
+    ASSERT_EQ(remesaFichas({ana()}, true).numero, 7);
+    const QByteArray siete = enviada(7);
+    ASSERT_EQ(remesaFichas({luis()}, true).numero, 8);
+    const QByteArray ocho = enviada(8);
+    const QString emision = t.scalar(QStringLiteral("SELECT FRFIFECEMI FROM D00RFI WHERE FRFICODIGO = 7")).toString();
+    const QString copia = QDir(envio).filePath(ficheroFichas(7) + QStringLiteral(".tmp"));
+    for (const bool suya : {true, false}) {
+        SCOPED_TRACE(suya ? "its own sheets" : "another remittance's sheets");
+        Settings::setCopiasAvisadas({});
+        escribe(copia, suya ? siete : ocho);
+        prompter.log.clear();
+
+        EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+        EXPECT_EQ(prompter.texts(), QStringList{suya ? avisoAjenas({lineaAjena(copia, Remesar::kDeVersionAnterior)})
+                                                     : avisoNoEnviar({lineaNoEnviar(copia, 7, emision)})});
+        EXPECT_EQ(bytes(copia), suya ? siete : ocho);
+    }
 }
 
 // ---- The selection's rules

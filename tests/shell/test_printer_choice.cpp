@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -203,4 +205,53 @@ TEST(PrinterChoice, AFileIsProposedUnderTheNameOfTheDocumentPrinted)
     };
     for (const auto& c : casos)
         EXPECT_EQ(PrinterChoice::fileName(QString::fromUtf8(c.documento)).toStdString(), c.fichero) << c.documento;
+}
+
+// The run's document renamed after the dialog, before anything is printed: a file chosen under the name proposed for
+// the document takes the name proposed for the new one beside it. A name the user typed stays, and so does the
+// chosen one when a file or link has the new name, which the dialog never asked to replace.
+TEST(PrinterChoice, ADocumentRenamedBeforePrintingRenamesOnlyTheFileProposedForIt)
+{
+    struct Caso {
+        const char* que;
+        const char* elegido;
+        const char* existente;  // a file, or a link to nowhere ("->")
+        const char* impreso;
+    };
+    const Caso casos[] = {
+        {"the proposed name", "Remesa 15.pdf", nullptr, "Remesa 16.pdf"},
+        {"a name of the user's", "listado.pdf", nullptr, "listado.pdf"},
+        {"the new name a file's", "Remesa 15.pdf", "Remesa 16.pdf", "Remesa 15.pdf"},
+        {"the new name a link's", "Remesa 15.pdf", "->", "Remesa 15.pdf"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        QTemporaryDir dir;
+        const QString nueva = dir.filePath(QStringLiteral("Remesa 16.pdf"));
+        if (c.existente && QByteArray(c.existente) == "->") {
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("ninguno")), nueva));
+        } else if (c.existente) {
+            QFile f(nueva);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("otra") == 4);
+        }
+        FakePrinterChoice run;
+        run.file = dir.filePath(QString::fromUtf8(c.elegido));
+        FakePrompter prompter;
+        ASSERT_TRUE(run.choose(1, QStringLiteral("Remesa 15")));
+        run.renameDocument(QStringLiteral("Remesa 16"));
+        Tanda tanda;
+        ASSERT_TRUE(tanda.imprime(run, prompter));
+
+        EXPECT_EQ(textos(dir.filePath(QString::fromUtf8(c.impreso))), kTextos);
+        QStringList esperados{QString::fromUtf8(c.impreso)};
+        if (c.existente) esperados << QStringLiteral("Remesa 16.pdf");
+        esperados.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), esperados);
+        if (c.existente && QByteArray(c.existente) != "->") {
+            QFile f(nueva);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("otra"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("ninguno"))));
+    }
 }

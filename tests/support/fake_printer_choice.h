@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "shell/report/printer_choice.h"
@@ -19,6 +20,8 @@ public:
     int copies = 0;         // copies typed in the dialog; 0 keeps the preset
     int failOn = 0;         // the document (1 on, counted over the run) whose printing fails once
     bool keepDumps = true;  // keep each document's page dump (a benchmark keeps nothing)
+    // What happens elsewhere while the dialog is open.
+    std::function<void()> whileOpen;
 
     // What was asked and what arrived.
     int dialogs = 0;
@@ -40,6 +43,7 @@ protected:
         ++dialogs;
         presetCopies = settings.copies;
         document = settings.jobName;
+        if (whileOpen) whileOpen();
         if (cancel) return false;
         if (copies > 0) settings.copies = copies;
         settings.printer = file.isEmpty() ? printer : QString();

@@ -1,6 +1,8 @@
 #include "shell/report/printer_choice.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,6 +92,17 @@ bool PrinterChoice::choose(int copies, const QString& document)
     file_ = file;
     pdf_.reset();
     return true;
+}
+
+void PrinterChoice::renameDocument(const QString& document)
+{
+    const QString before = settings_.jobName;
+    settings_.jobName = document;
+    if (file_.isEmpty() || pdf_) return;
+    const QFileInfo chosen(file_);
+    if (chosen.fileName() != fileName(before)) return;
+    const QFileInfo renamed(QDir(chosen.path()).filePath(fileName(document)));
+    if (!renamed.exists() && !renamed.isSymLink()) file_ = renamed.filePath();
 }
 
 QString PrinterChoice::fileName(const QString& document)

@@ -58,6 +58,10 @@ public:
     // by the name of the document it prints, and proposes a file of that name for printing to a file. False when
     // the user cancels: nothing is printed.
     bool choose(int copies, const QString& document);
+    // The run's document named anew before anything is printed (what it names changed after the dialog): a file
+    // chosen under the name proposed for the old document takes the name proposed for the new one, in the same
+    // folder, unless a file or link has it (which the dialog never asked to replace). A name the user typed stays.
+    void renameDocument(const QString& document);
     // Without a dialog: the printer by name (empty: the default one) and the copies.
     void use(const QString& printer, int copies);
     // The printer of the next reports, the copies kept (pre-addressed printing chooses it per application).
