@@ -511,7 +511,7 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         }
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     }
-    // Views that cannot be written again (a full disk, say) are told with the database's sentence.
+    // Views that cannot be written again are told with the database's sentence, its own words after it.
     EXPECT_EQ(
         MensajeNoRestaurada(MensajeVistasNoEscritas(
             Sqlite::toError(SQLITE_ERROR, QStringLiteral("table \"Municipios INE\" already exists")).description)),
