@@ -917,6 +917,32 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), 0);
 }
 
+// A copy of the database whose pages were damaged after it was chosen (a drive that failed, a copy cut short): the
+// import stops where it meets the damage and tells the clerk what happened and what to do, in words of his own,
+// SQLite's after them for whoever supports the office; nothing of the application stays.
+TEST_F(ImportarBaseDatosTest, ADamagedSourceIsToldInSpanishAndImportsNothing)
+{
+    solicitudCon(origen, kCifBd, 1);
+    const int raiz =
+        origen.t.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'D00PAG'")).toInt();
+    const int pagina = origen.t.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    origen.t.db().close();
+    fuente();
+    {
+        QFile f(origen.t.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(raiz - 1) * pagina));
+        ASSERT_EQ(f.write(QByteArray(1, char(0x7F))), 1);  // no kind of page
+    }
+    EXPECT_FALSE(importa({candidato(kCifBd, 1)}));
+    ASSERT_EQ(local.prompter.errors.size(), 1);
+    EXPECT_EQ(local.prompter.errors[0].description,
+              Sqlite::kDanada + QStringLiteral(" (database disk image is malformed)"));
+    EXPECT_EQ(Sqlite::kDanada, QStringLiteral("El fichero de la base de datos está dañado o no es una base de datos: "
+                                              "restaure la última copia de seguridad."));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), 0);
+}
+
 TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithAViewInPlaceOfATableIsRefused)
 {
     solicitudCon(origen, kCifBd, 1);
