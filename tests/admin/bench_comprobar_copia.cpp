@@ -1,10 +1,13 @@
 // The check a restore makes of a backup's database before it replaces the live one (CopiaSeguridad::
 // EsBaseDatosPrograma: the objects and tables judged from their text, the upgrade steps an older one needs run on a
 // copy of its tables, then the integrity check), over an office of 5,000 applicants as this release leaves it, as
-// one of an earlier own level, as one of release 14.0.1, and as a file built to make the check fill memory (an extra
-// column of the level table whose DEFAULT asks for 900 MB, at an earlier level). The baseline in the same run does
-// the database work that any check of the file must do: it opens it read-only, reads its schema and runs the
-// integrity check. Reports the check's time, the ratio to the baseline and the most memory SQLite held meanwhile.
+// one of an earlier own level, as one of release 14.0.1, and as files built to make the check fill memory or work
+// without end: an extra column of the level table whose DEFAULT asks for 900 MB, at an earlier level; 100 extra
+// tables whose text carries a 4 MB comment; the program's index with a condition of 4 MB; an extra table of 6,000
+// rows with a computed column the integrity check would work out. The baseline in the same run does the database
+// work that any check of the file must do: it opens it read-only, reads its schema and runs the integrity check.
+// Reports the check's time, the ratio to the baseline, and the most memory SQLite and the whole process held
+// meanwhile, beyond what they held before.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,6 +19,8 @@
 #include "admin/copia_seguridad.h"
 #include "support/bases_anteriores.h"
 #include "support/bench_support.h"
+#include "support/copias_hostiles.h"
+#include "support/memoria_proceso.h"
 #include "support/test_db.h"
 #include "support/test_env.h"
 
@@ -23,7 +28,7 @@ namespace {
 
 constexpr int kSolicitantesCopia = 5000;
 
-enum Copia { Actual, NivelAnterior, Version1401, Hostil };
+enum Copia { Actual, NivelAnterior, Version1401, Hostil, TablasAjenas, IndiceLargo, CampoCalculado };
 
 // An office's database of this release with its applicants, taken to the case's earlier structure, at path.
 void haceCopia(Copia caso, const QString& ruta)
@@ -56,6 +61,13 @@ void haceCopia(Copia caso, const QString& ruta)
                 QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'FNIVNIVEL "
                                "INTEGER', 'FNIVNIVEL INTEGER, FNIVRELLENO BLOB DEFAULT (zeroblob(900000000))') WHERE "
                                "name = 'M00NIV'; PRAGMA writable_schema = OFF;")));
+        break;
+    case TablasAjenas: CopiasHostiles::tablasAjenasConComentario(t.db(), 100, 4000000); break;
+    case IndiceLargo: CopiasHostiles::indiceConCondicionLarga(t.db(), 4000000); break;
+    case CampoCalculado:
+        t.exec(QStringLiteral("CREATE TABLE CALCULADA (x, y NOT NULL AS (length(hex(zeroblob(100000)))))"));
+        t.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) INSERT "
+                              "INTO CALCULADA (x) SELECT i FROM n"));
         break;
     case Version1401:
         BasesAnteriores::aNivel(t, 0);
@@ -92,27 +104,32 @@ void BM_ComprobarCopia(benchmark::State& state)
     haceCopia(caso, ruta);
     double runMs = 0, baseMs = 0;
     sqlite3_int64 pico = 0;
+    qint64 picoProceso = 0;
     bool aceptada = false;
     QString motivo;
     for (auto _ : state) {
         baseMs += lecturaPlanaMs(ruta);
         const sqlite3_int64 usada = sqlite3_memory_used();
         sqlite3_memory_highwater(1);
+        MemoriaProceso::reiniciaPico();
+        const qint64 proceso = MemoriaProceso::actual();
         QElapsedTimer timer;
         timer.start();
         aceptada = CopiaSeguridad::EsBaseDatosPrograma(ruta, &motivo);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         pico = std::max(pico, sqlite3_memory_highwater(0) - usada);
+        picoProceso = std::max(picoProceso, MemoriaProceso::pico() - proceso);
         state.SetIterationTime(ms / 1000);
         runMs += ms;
     }
-    if (aceptada == (caso == Hostil))
+    if (aceptada != (caso == Actual || caso == NivelAnterior || caso == Version1401))
         state.SkipWithError(("the check's answer is not the case's: " + motivo.toStdString()).c_str());
     const double n = double(state.iterations());
     state.counters["check_ms"] = runMs / n;
     state.counters["plain_ms"] = baseMs / n;
     state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
     state.counters["peak_MiB"] = double(pico) / (1024 * 1024);
+    state.counters["process_peak_MiB"] = double(picoProceso) / (1024 * 1024);
 }
 
 }  // namespace
@@ -123,6 +140,9 @@ BENCHMARK(BM_ComprobarCopia)
     ->Arg(NivelAnterior)
     ->Arg(Version1401)
     ->Arg(Hostil)
+    ->Arg(TablasAjenas)
+    ->Arg(IndiceLargo)
+    ->Arg(CampoCalculado)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
