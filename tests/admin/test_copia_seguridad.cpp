@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
+#include "support/bases_anteriores.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
 
@@ -860,6 +862,48 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
               QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: necesita para "
                              "comprobarse más memoria que cualquier base de datos del programa.\nNo se ha restaurado "
                              "nada."));
+}
+
+// Every table the program makes, at any release or level, for any user, is the program's: each archive of an earlier
+// structure that the tests hold passes the check whole, with a second user's parameters.
+TEST(JuicioCopia, EveryArchiveOfEveryReleaseAndLevelHoldsOnlyWhatTheProgramMakes)
+{
+    QStringList bases;
+    QTemporaryDir carpeta;
+    const auto anota = [&](TestDb& t, const QString& nombre) {
+        ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("Ana2")));
+        t.db().close();
+        bases << QDir(carpeta.path()).filePath(nombre);
+        ASSERT_TRUE(QFile::copy(t.path(), bases.last()));
+    };
+    for (int nivel = 0; nivel <= Funciones::NivelPropioPrograma(); ++nivel) {
+        TestDb t;
+        ASSERT_NO_FATAL_FAILURE(BasesAnteriores::aNivel(t, nivel));
+        ASSERT_NO_FATAL_FAILURE(anota(t, QStringLiteral("nivel%1.db3").arg(nivel)));
+    }
+    {
+        TestDb t;
+        ASSERT_NO_FATAL_FAILURE(BasesAnteriores::aNivel(t, 0));
+        BasesAnteriores::toStructure1401(t);
+        t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', '1401')"));
+        ASSERT_NO_FATAL_FAILURE(anota(t, QStringLiteral("1401.db3")));
+    }
+    for (const char* fijada : {"plantilla_nivel10.sql", "oficina_nivel11.sql", "oficina_nivel14.sql",
+                               "oficina_nivel16.sql", "fichas_nivel14.sql"}) {
+        QFile volcado(QStringLiteral(SURCANO_TESTS_DIR "/shell/fixtures/") + QLatin1String(fijada));
+        ASSERT_TRUE(volcado.open(QIODevice::ReadOnly)) << fijada;
+        bases << QDir(carpeta.path()).filePath(QLatin1String(fijada) + QStringLiteral(".db3"));
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(bases.last(), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(db.execScript(QString::fromUtf8(volcado.readAll())));
+        ASSERT_FALSE(Funciones::CrearTablaParametros(db, QStringLiteral("Ana2")));
+    }
+    for (const QString& base : bases) {
+        const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(base);
+        EXPECT_EQ(juicio.clase, Funciones::JuicioCopia::Aceptada)
+            << QFileInfo(base).fileName().toStdString() << ": " << juicio.diferencia.toStdString() << " "
+            << juicio.error.description.toStdString();
+    }
 }
 
 // What reads a backup, or runs anything of its text, refuses a value longer than any the program writes at once; and
