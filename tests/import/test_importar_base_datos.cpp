@@ -888,7 +888,7 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
          Funciones::kCopiaValorLargo},
         {"tablas que llenan la memoria", [](SqliteDatabase& db) { CopiasHostiles::tablasQueLlenanMemoria(db); },
          Funciones::kCopiaPideMemoria, Funciones::kMemoriaAcotada + 48 * 1024 * 1024},
-        {"página dañada", {}, Funciones::kCopiaDanada},
+        {"tabla dañada", {}, Funciones::kCopiaDanada},
     };
     QTemporaryDir copias;
     for (const auto& c : casos) {
@@ -900,7 +900,7 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
             ASSERT_FALSE(db.open(ruta));
             c.cambia(db);
         } else {
-            CopiasHostiles::danaPagina(ruta);
+            CopiasHostiles::danaTabla(ruta, QStringLiteral("D00PAG"));
         }
         cClaseDatosDAO dao;
         ASSERT_TRUE(MemoriaProceso::reiniciaPico());
@@ -923,17 +923,9 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
 TEST_F(ImportarBaseDatosTest, ADamagedSourceIsToldInSpanishAndImportsNothing)
 {
     solicitudCon(origen, kCifBd, 1);
-    const int raiz =
-        origen.t.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'D00PAG'")).toInt();
-    const int pagina = origen.t.scalar(QStringLiteral("PRAGMA page_size")).toInt();
     origen.t.db().close();
     fuente();
-    {
-        QFile f(origen.t.path());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(qint64(raiz - 1) * pagina));
-        ASSERT_EQ(f.write(QByteArray(1, char(0x7F))), 1);  // no kind of page
-    }
+    CopiasHostiles::danaTabla(origen.t.path(), QStringLiteral("D00PAG"));
     EXPECT_FALSE(importa({candidato(kCifBd, 1)}));
     ASSERT_EQ(local.prompter.errors.size(), 1);
     EXPECT_EQ(local.prompter.errors[0].description,

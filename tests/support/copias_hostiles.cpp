@@ -65,15 +65,20 @@ void tablasQueLlenanMemoria(SqliteDatabase& db)
     ejecuta(db, QStringLiteral("PRAGMA writable_schema = OFF"));
 }
 
-void danaPagina(const QString& ruta)
+void danaTabla(const QString& ruta, const QString& tabla)
 {
+    qint64 raiz = 0, pagina = 0;
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+        raiz = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {tabla}).toLongLong();
+        pagina = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    ASSERT_GT(raiz, 1);
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    QByteArray bytes = f.readAll();
-    ASSERT_GT(bytes.size(), 16384);
-    for (qsizetype i = 8192; i < bytes.size() - 4096; i += 1024) bytes[i + 100] = char(0x5A);
-    ASSERT_TRUE(f.seek(0));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.seek((raiz - 1) * pagina));
+    ASSERT_EQ(f.write(QByteArray(1, char(0x7F))), 1);  // no kind of page
 }
 
 }  // namespace CopiasHostiles

@@ -18,7 +18,8 @@ void versionLarga(SqliteDatabase& db, int caracteres);
 // SQLite keeps, expression by expression, in far more memory than their text takes: together, more than the check
 // may hold.
 void tablasQueLlenanMemoria(SqliteDatabase& db);
-// A page of the file's middle overwritten, its structure broken: the file still opens.
-void danaPagina(const QString& ruta);
+// The first page of the table's rows made no page SQLite knows: the file still opens, and only what reads the table
+// (the integrity check, an import) finds it damaged.
+void danaTabla(const QString& ruta, const QString& tabla);
 
 }  // namespace CopiasHostiles
