@@ -203,6 +203,7 @@ TEST_F(VentanaPuestosTest, NewWorkstationKeepsTheFolderOfTheChosenDatabase)
     dispara(w.herramienta(QStringLiteral("ID_Guardar_Nuevo")));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPGBDIRPUE FROM M00PGB WHERE FPGBCODIGO = '0012'")).toString(),
               QStringLiteral("/red/puesto2"));
+    EXPECT_EQ(w.barraEstado()->findChild<QLabel*>(QStringLiteral("parte1"))->text(), QStringLiteral(" 1 registro"));
     EXPECT_TRUE(w.Nuevo());
     EXPECT_TRUE(w.txtCodigoPuesto->text().isEmpty());
 

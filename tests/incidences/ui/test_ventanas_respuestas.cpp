@@ -90,7 +90,7 @@ TEST_F(VentanaRespuestas, TheFileNumbersWindowPreLoadsFiltersAndImportsWithTheLi
     w->chkPAC->click();
     w->cmdAplicarCriterio->click();
     EXPECT_EQ(w->grid->rowCount(), 1);
-    EXPECT_EQ(estado(w.get()), QStringLiteral("1 Solicitudes"));
+    EXPECT_EQ(estado(w.get()), QStringLiteral("1 solicitud"));
     w->cmdTodos->click();
     EXPECT_EQ(w->grid->rowCount(), 2);
 
@@ -170,7 +170,7 @@ TEST_F(VentanaRespuestas, TheSheetsWindowListsItsRowsAndImports)
     precarga(w.get(),
              fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"))}, QStringLiteral("NFI.TXT")));
     ASSERT_EQ(w->jgrImportarFecha()->rowCount(), 1);
-    EXPECT_EQ(estado(w.get()), QStringLiteral("1 Fichas"));
+    EXPECT_EQ(estado(w.get()), QStringLiteral("1 ficha"));
     VentanasTest::guardaImagen(w.get(), "frmImportarFechaIncidencias");
     seleccionaTodas(w.get());
     w->herramienta(QStringLiteral("ID_Importar"))->trigger();
