@@ -221,6 +221,20 @@ TEST_F(VentanaPuestosTest, NewWorkstationKeepsTheFolderOfTheChosenDatabase)
     retrata(&w, "frmPuestos");
 }
 
+// Each box is one key away, by the letter its label marks, which no tool answers.
+TEST_F(VentanaPuestosTest, TheBoxesAnswerTheLettersTheirLabelsMark)
+{
+    frmPuestos w(*datos, &prompter, nullptr);
+    const auto alt = [](Qt::Key k) { return QKeySequence(Qt::ALT | k); };
+    EXPECT_EQ(VentanasTest::camposSinTecla(&w, {{w.txtCodigoPuesto, alt(Qt::Key_C)},
+                                                {w.txtNombrePuesto, alt(Qt::Key_N)},
+                                                {w.txtDirPuesto, alt(Qt::Key_O)}}),
+              QStringList());
+    EXPECT_EQ(Toolbar::teclasEnConflicto(&w), QStringList());
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    retrata(&w, "frmPuestos_letras");
+}
+
 using VentanaResponsableTest = Oficina;
 
 TEST_F(VentanaResponsableTest, RequiredBoxesAreNamedInOrderAndTheNifIsChecked)
