@@ -6,6 +6,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Administracion {
 
@@ -63,6 +64,9 @@ QString CarpetaDeFichero(const QString& fichero)
     return QDir::toNativeSeparators(QFileInfo(fichero).absolutePath());
 }
 
-QString TextoRegistros(int filas) { return QString::number(filas) + QStringLiteral(" registros"); }
+QString TextoRegistros(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("registro"), QStringLiteral("registros"));
+}
 
 }  // namespace Administracion

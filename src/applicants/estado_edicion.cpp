@@ -1,4 +1,5 @@
 #include "applicants/estado_edicion.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitantes {
 
@@ -115,11 +116,23 @@ QString NombreSolicitante(const QVariant& nombre, const QVariant& apellido1, con
     return (rtrim(nombre) + QLatin1Char(' ') + rtrim(apellido1) + QLatin1Char(' ') + rtrim(apellido2)).trimmed();
 }
 
-QString TextoCuenta(const QString& nombre, int filas, const QString& sufijo)
+QString TextoCuenta(const QString& nombre, int filas, Pestana pestana)
 {
-    return nombre + QStringLiteral(": ") + QString::number(filas) + sufijo;
+    const auto cuenta = [&](const char* singular, const char* plural) {
+        return nombre + QStringLiteral(": ") +
+               SpanishText::count(filas, QString::fromUtf8(singular), QString::fromUtf8(plural));
+    };
+    switch (pestana) {
+    case kRecintos: return cuenta("recinto", "recintos");
+    case kExplotaciones: return cuenta("explotación", "Explotaciones");
+    case kCrotales: return cuenta("crotal", "Crotales");
+    default: return cuenta("derecho", "Derechos");
+    }
 }
 
-QString TextoSolicitantes(int filas) { return QString::number(filas) + QStringLiteral(" solicitantes"); }
+QString TextoSolicitantes(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("solicitante"), QStringLiteral("solicitantes"));
+}
 
 }  // namespace Solicitantes

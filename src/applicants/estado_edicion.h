@@ -34,9 +34,9 @@ ToolStates EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo);
 
 // Name, first surname and second surname, each right-trimmed, joined by blanks, the whole trimmed.
 QString NombreSolicitante(const QVariant& nombre, const QVariant& apellido1, const QVariant& apellido2);
-// name + ": " + count + suffix (" recintos", " Explotaciones", " Crotales", " Derechos").
-QString TextoCuenta(const QString& nombre, int filas, const QString& sufijo);
-// count + " solicitantes"
+// name + ": " + the count of a detail tab's rows (tabs 2 to 6): "ANA GIL: 1 recinto", "ANA GIL: 3 Explotaciones".
+QString TextoCuenta(const QString& nombre, int filas, Pestana pestana);
+// "1 solicitante", "3 solicitantes"
 QString TextoSolicitantes(int filas);
 
 // The navigation tools' rule of the shell.

@@ -39,11 +39,15 @@ constexpr BanderaError kBanderas[] = {
     {"LetError1402", 1402}, {"leterror7903", 7903}, {"leterror7904", 7904}, {"leterror7905", 7905},
     {"leterror7906", 7906}, {"LetError1060", 1060}, {"leterror7001", 7001}};
 
-// The caller's progress sink, remembering where it stands so that the livestock run can add to it.
+// The caller's progress sink, remembering where it stands so that the livestock run can add to it, and its end.
 class ProgresoContado : public ProgressSink {
 public:
     explicit ProgresoContado(ProgressSink& destino) : destino_(destino) {}
-    void setRange(int minimo, int maximo) override { destino_.setRange(minimo, maximo); }
+    void setRange(int minimo, int maximo) override
+    {
+        maximo_ = maximo;
+        destino_.setRange(minimo, maximo);
+    }
     void setValue(int valor) override
     {
         valor_ = valor;
@@ -52,10 +56,13 @@ public:
     void setText(const QString& texto) override { destino_.setText(texto); }
     bool cancelled() const override { return destino_.cancelled(); }
     int valor() const { return valor_; }
+    // The checks done: the bar at its end.
+    void completa() { setValue(maximo_); }
 
 private:
     ProgressSink& destino_;
     int valor_ = 0;
+    int maximo_ = 0;
 };
 
 // The livestock run counts its steps from nothing: they go on from where the area run left the bar.
@@ -93,9 +100,13 @@ public:
         if ((e = etapaA(sigue)) || !sigue) return e;
         if ((e = etapaB(sigue)) || !sigue) return e;
         if ((e = etapaC(sigue)) || !sigue) return e;
-        if (modificacion_) return {};
-        if ((e = etapaD())) return e;
-        etapaE();
+        if (!modificacion_) {
+            if ((e = etapaD())) return e;
+            etapaE();
+        }
+        // Every check passed, whatever the validation runs' steps left uncounted: the bar is full before the
+        // preparation opens.
+        progreso_.completa();
         return {};
     }
 
@@ -350,7 +361,6 @@ private:
                                                  "FERRTIPERR = 'D'"),
                                   true, {in_.cifNif, in_.solicitud}))
             return e;
-        ProgresoContado progreso(progreso_);
         const auto corre = [&](const QString& entrada, ProgressSink& barra, const QVariantMap& mas = {}) {
             EntryCall c(d_, prompter_);
             c.progreso = &barra;
@@ -360,13 +370,13 @@ private:
             return EntryPoints::call(entrada, c);
         };
         // The run stores the type it is given: the producer type chosen on the header stays.
-        if (!corre(Validacion::kResumenSup, progreso,
+        if (!corre(Validacion::kResumenSup, progreso_,
                    {{QStringLiteral("TipoProducto"), texto("D00DE3", "FDE3TIPPRD")}}))
             return {};
         if (!modificacion_) {
-            ProgresoDesde ganaderas(progreso, progreso.valor());
+            ProgresoDesde ganaderas(progreso_, progreso_.valor());
             if (!corre(Ganaderia::kResumen, ganaderas)) return {};
-            if (!corre(Validacion::kResumenComun, progreso)) return {};
+            if (!corre(Validacion::kResumenComun, progreso_)) return {};
         }
         if (Error e = leeCabeceras()) return e;
         sigue = true;
@@ -667,7 +677,7 @@ private:
 
     cClaseDatosADO& d_;
     Prompter& prompter_;
-    ProgressSink& progreso_;
+    ProgresoContado progreso_;
     const EntradaPrevia& in_;
     ResultadoPrevio& r_;
     bool modificacion_ = false;

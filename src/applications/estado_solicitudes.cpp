@@ -2,6 +2,7 @@
 
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitudes {
 
@@ -25,7 +26,10 @@ Error ParametroEstado(cClaseDatosADO& datos, int estado)
     return Funciones::GuardaParametros(datos, {{QStringLiteral("Estado"), estado}});
 }
 
-QString TextoSolicitudesEstado(int filas) { return QString::number(filas) + QStringLiteral(" solicitudes"); }
+QString TextoSolicitudesEstado(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("solicitud"), QStringLiteral("solicitudes"));
+}
 
 QString BusquedaEstado(int estado)
 {

@@ -146,7 +146,10 @@ QString OrigenBusquedaSolicitudes()
                           "D00SOL.FSOLCIFNIF AS [CIF/NIF] FROM D00SOL");
 }
 
-QString TextoSolicitudes(int filas) { return QString::number(filas) + QStringLiteral(" Solicitudes "); }
+QString TextoSolicitudes(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("solicitud"), QStringLiteral("Solicitudes")) + QLatin1Char(' ');
+}
 
 Error LeeFilaSolicitud(cClaseDatosADO& datos, const QString& cifNif, int solicitud, FilaSolicitud& fila)
 {

@@ -741,4 +741,11 @@ ParcelaLista RejillaParcelas::Parcela(int fila) const
     return p;
 }
 
+QString TextoParcelas(qsizetype parcelas, bool agricolas)
+{
+    if (agricolas)
+        return SpanishText::count(parcelas, QStringLiteral("parcela agrícola"), QStringLiteral("parcelas agrícolas"));
+    return SpanishText::count(parcelas, QStringLiteral("parcela"), QStringLiteral("parcelas"));
+}
+
 }  // namespace Declaracion

@@ -22,6 +22,9 @@ class cClaseDatosADO;
 // dialogs its cells open. The rows live in a RowEditor the window's grid shows.
 namespace Declaracion {
 
+// The parcels both declaration windows count in their status bar: "1 parcela", "3 parcelas agrícolas".
+QString TextoParcelas(qsizetype parcelas, bool agricolas);
+
 // Columns of the grid, in the order of "[Declaración de superficies]".
 namespace ColPag {
 enum : int {

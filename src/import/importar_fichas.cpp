@@ -16,6 +16,7 @@
 #include "shell/text/funciones_sql.h"
 #include "shell/text/import_file.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
 
@@ -471,7 +472,10 @@ QList<QVariantList> FilasGridFichas(const QList<FilaPrecarga>& filas, const QLis
     return out;
 }
 
-QString TextoFichas(int filas) { return QLatin1Char(' ') + QString::number(filas) + QStringLiteral(" Fichas"); }
+QString TextoFichas(int filas)
+{
+    return QLatin1Char(' ') + SpanishText::count(filas, QStringLiteral("ficha"), QStringLiteral("Fichas"));
+}
 
 bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<FichaRemesa>& seleccion, EstadoImportadas estado)

@@ -138,9 +138,9 @@ QString mensajeSinModificable(const QString& cifNif)
 
 class Importacion {
 public:
-    Importacion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, EstadoImportadas estado, bool porLinea,
+    Importacion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, EstadoImportadas estado,
                 BloquesOmitidos& omitidos)
-        : datos_(datos), prompter_(prompter), barra_(barra), estado_(estado), porLinea_(porLinea), omitidos_(omitidos)
+        : datos_(datos), prompter_(prompter), barra_(barra), estado_(estado), omitidos_(omitidos)
     {
     }
 
@@ -151,11 +151,11 @@ public:
         barra_.setRange(0, maximo_);
         barra_.setValue(0);
     }
-    int maximo() const { return maximo_; }
 
     // Every line of the chosen blocks read against its description, and the applicant of every DG7 block found;
     // false when the file is refused (the user told).
     bool compruebaFichero(const QString& ruta, const QList<Candidato>& seleccion, bool conNombre);
+    // The file done, whatever its blocks passed over: its bar at the end.
     void importaBloques(const QString& ruta)
     {
         for (const Bloque& b : bloques_) {
@@ -164,6 +164,7 @@ public:
             else
                 importaBloque(ruta, b);
         }
+        barra_.setValue(maximo_);
     }
 
 private:
@@ -199,7 +200,6 @@ private:
     Prompter& prompter_;
     ProgressSink& barra_;
     EstadoImportadas estado_;
-    bool porLinea_;  // the bar counts lines, not characters
     int valor_ = 0, maximo_ = 0;
     BloquesOmitidos& omitidos_;
     QList<Bloque> bloques_;
@@ -377,7 +377,7 @@ Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBl
         barra_.setText(b.cifNif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ") + l.tipo +
                        QStringLiteral(" ... (") + QString::number(qRound(100.0 * hechas / std::max(1, bloque.lineas))) +
                        QStringLiteral("%)"));
-        valor_ = int(std::min<qint64>(qint64(valor_) + (porLinea_ ? 1 : linea.size()), maximo_));
+        valor_ = int(std::min<qint64>(qint64(valor_) + linea.size(), maximo_));
         barra_.setValue(valor_);
     }
     // A block whose lines made no application (which no pre-load lists) leaves nothing more to complete.
@@ -406,11 +406,10 @@ bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, Progre
                                const QList<Candidato>& seleccion, qint64 tamano, EstadoImportadas estado)
 {
     BloquesOmitidos omitidos;
-    Importacion imp(datos, prompter, barra, estado, false, omitidos);
+    Importacion imp(datos, prompter, barra, estado, omitidos);
     imp.inicia(tamano);
     if (!imp.compruebaFichero(ruta, seleccion, false)) return false;
     imp.importaBloques(ruta);
-    barra.setValue(imp.maximo());
     omitidos.avisa(prompter, kImportacionFinalizada, MensajeSolicitudesRepetidas);
     return true;
 }
@@ -424,7 +423,7 @@ bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
         const QString fichero = carpeta.filePath(nombre);
         const std::optional<PrecargaRemesa> precarga = PreCargarRemesa(datos, prompter, &barra, fichero);
         if (!precarga || precarga->candidatos.isEmpty()) continue;
-        Importacion imp(datos, prompter, barra, estado, true, omitidos);
+        Importacion imp(datos, prompter, barra, estado, omitidos);
         imp.inicia(precarga->tamano);
         if (!imp.compruebaFichero(fichero, precarga->candidatos, true)) {
             // Told with the refusal, unless an error ended the check.
@@ -433,7 +432,6 @@ bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
         }
         imp.importaBloques(fichero);
     }
-    barra.setValue(0);
     omitidos.avisa(prompter, kImportacionFinalizada, MensajeSolicitudesRepetidas);
     return true;
 }

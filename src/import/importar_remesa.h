@@ -25,8 +25,8 @@ namespace Importar {
 // are written in one transaction, which a failing reader rolls back before its error is shown, the run going on with
 // the next block; a block whose application is in the database by then (by its code) writes nothing. The blocks
 // refused for their code and those already there are named in the one box that ends the run, after "Proceso de
-// importación finalizado". The progress bar advances by the characters read (by the lines, perLinea). True when the
-// run reached its end.
+// importación finalizado". The progress bar advances by the characters read and is full once the file is done. True
+// when the run reached its end.
 bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<Candidato>& seleccion, qint64 tamano, EstadoImportadas estado);
 

@@ -6,6 +6,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/funciones_fichas.h"
+#include "shell/text/spanish_text.h"
 
 namespace Incidencias {
 
@@ -155,7 +156,10 @@ QString TextoGrupoFicha(const QString& nombre)
     return parte.leftJustified(50, QLatin1Char(' ')) + QStringLiteral("CIF/NIF: ") + nombre.right(9);
 }
 
-QString TextoSolicitantes(int filas) { return QString::number(filas) + QStringLiteral(" Solicitantes"); }
+QString TextoSolicitantes(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("solicitante"), QStringLiteral("Solicitantes"));
+}
 
 const QList<QPair<QVariant, QString>>& EstadosFicha()
 {

@@ -450,8 +450,9 @@ QList<int> Filtra(const ListaRespuesta& lista, const std::optional<Criterios>& c
 
 QString TextoFilas(Respuesta tipo, int filas)
 {
-    return QString::number(filas) +
-           (tipo == Respuesta::Expedientes ? QStringLiteral(" Solicitudes") : QStringLiteral(" Fichas"));
+    if (tipo == Respuesta::Expedientes)
+        return SpanishText::count(filas, QStringLiteral("solicitud"), QStringLiteral("Solicitudes"));
+    return SpanishText::count(filas, QStringLiteral("ficha"), QStringLiteral("Fichas"));
 }
 
 QString PreguntaImportar(Respuesta tipo, int n)

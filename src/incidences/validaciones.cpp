@@ -4,6 +4,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Incidencias {
 
@@ -100,6 +101,9 @@ void ParametroValidacion(cClaseDatosADO& datos, const QString& eleccion)
         datos.ParamQuery(QStringLiteral("[NumVal]"), eleccion.toInt());
 }
 
-QString TextoIncidencias(int filas) { return QString::number(filas) + QStringLiteral(" incidencias"); }
+QString TextoIncidencias(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("incidencia"), QStringLiteral("incidencias"));
+}
 
 }  // namespace Incidencias

@@ -122,15 +122,18 @@ QString NombreRejilla(Pestana p)
     }
 }
 
-QString TextoEstado(Pestana p)
+QString TextoEstado(Pestana p, int lineas)
 {
+    const auto cuenta = [lineas](const char* singular, const char* plural) {
+        return SpanishText::count(lineas, QString::fromUtf8(singular), QString::fromUtf8(plural));
+    };
     switch (p) {
-    case kPGR: return QStringLiteral(" Explotaciones");
-    case kSM1: return QStringLiteral(" explotacines SM1");
-    case kRazas: return QStringLiteral(" razas");
-    case kSM4: return QStringLiteral(" explotaciones SM4");
-    case kSubrogSM2: return QStringLiteral(" SM2");
-    case kSubrogSM4: return QStringLiteral(" SM4");
+    case kPGR: return cuenta("explotación", "Explotaciones");
+    case kSM1: return cuenta("explotación SM1", "explotacines SM1");
+    case kRazas: return cuenta("raza", "razas");
+    case kSM4: return cuenta("explotación SM4", "explotaciones SM4");
+    case kSubrogSM2: return cuenta("SM2", "SM2");
+    case kSubrogSM4: return cuenta("SM4", "SM4");
     default: return {};
     }
 }

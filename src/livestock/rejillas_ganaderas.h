@@ -32,8 +32,8 @@ struct ColumnaRejilla {
 const QList<ColumnaRejilla>& ColumnasRejilla(Pestana p);
 // "jgrPGR", "jgrSM1", "jgrRazas", "jgrExpSM4", "jgrSM2", "jgrSM4"; empty for the form tabs.
 QString NombreRejilla(Pestana p);
-// What follows the line count in the status bar.
-QString TextoEstado(Pestana p);
+// The status bar's count of a grid's lines: "1 raza", "3 razas"; empty for the form tabs.
+QString TextoEstado(Pestana p, int lineas);
 // The help line of a grid.
 QString AyudaRejilla(Pestana p);
 

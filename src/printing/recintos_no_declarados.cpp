@@ -10,6 +10,7 @@
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db/sigpac.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/value_readers.h"
 
 namespace Impresion {
@@ -123,7 +124,7 @@ void OrdenaRecintosNoDeclarados(QList<RecintoNoDeclarado>& lista)
 
 QString TextoRecintosNoDeclarados(int filas)
 {
-    return QString::number(filas) + QStringLiteral(" Recintos no declarados");
+    return SpanishText::count(filas, QStringLiteral("recinto no declarado"), QStringLiteral("Recintos no declarados"));
 }
 
 Error GuardaRecintosNoDeclarados(cClaseDatosADO& datos, const QString& cifNif, int solicitud,

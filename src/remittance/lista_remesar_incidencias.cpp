@@ -10,6 +10,7 @@
 #include "shell/session/listas.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace RemesarIncidencias {
 
@@ -41,7 +42,10 @@ QString CodigoProvinciaFichas(cClaseDatosADO& datos, const QString& nombre, Erro
     return codigo == QLatin1String("%") ? kTodasLasProvincias : codigo;
 }
 
-QString TextoFichas(int filas) { return QString::number(filas) + QStringLiteral(" fichas de incidencias"); }
+QString TextoFichas(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("ficha de incidencias"), QStringLiteral("fichas de incidencias"));
+}
 
 void PreparaFilasFichas(Funciones::RowArray& filas, int numFilas, const QHash<QString, QString>& provincias)
 {

@@ -997,12 +997,14 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
                 if (!sigue) break;
             }
             registrada = Registra(pasos.registra, error);
-            if (!registrada) barra_.avanza(pasos.pasosSinRemesa);
             alFinal = !error;
         }
     }
     if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
     if (registrada) pasos.imprime();
+    // A run that reached its end has done all its work, whatever its blocks skipped: the bar is full before the
+    // closing messages. One stopped by an error stays where it was.
+    if (registrada || alFinal) barra_.completa();
     Termina();
     if (registrada && copiaPerdida_)
         s_.prompter.message(MensajeCopiaDesaparecida(numero_, rutaCopia(true), rutaTrabajo(), destino_.carpeta),

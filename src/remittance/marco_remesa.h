@@ -239,7 +239,6 @@ struct PasosRemesa {
     QList<ElementoRemesa> elementos;           // the selection in the grid's order
     std::function<int(int elementos)> maximo;  // of the progress bar, once the target is ready
     int pasosPorElemento = 0;                  // the bar's advance after each item
-    int pasosSinRemesa = 0;                    // and when nothing is recorded
     // The remittance file's name (error set when what it reads fails).
     std::function<QString(Error& error)> nombreFichero;
     // Writes item i of elementos into the working file from inicio; what became of its block.

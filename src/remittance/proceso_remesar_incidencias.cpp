@@ -163,7 +163,6 @@ ResultadoRemesaFichas ProcesoRemesarFichas(Remesar::ServiciosRemesa& s, const QL
     for (const FichaRemesa& f : seleccion) p.elementos.append({f.cifNif, f.nombre, f.numero});
     p.maximo = [](int n) { return n + 4; };
     p.pasosPorElemento = 1;
-    p.pasosSinRemesa = 4;
     p.nombreFichero = [&](Error& error) {
         // The selection rules give every sheet the same province: that of the last row as the grid holds it.
         const RowList prv =

@@ -290,6 +290,8 @@ void BarraProgreso::avanza(int pasos)
 
 void BarraProgreso::texto(const QString& t) { barra.setText(t); }
 
+void BarraProgreso::completa() { avanza(maximo - valor); }
+
 bool Exportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, const QString& ruta,
               BarraProgreso& progreso, bool modificacion)
 {

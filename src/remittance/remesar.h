@@ -19,6 +19,8 @@ struct BarraProgreso {
 
     void avanza(int pasos);
     void texto(const QString& t);
+    // The bar at its maximum: the run is done.
+    void completa();
 };
 
 // The most that one block of an ordinary application or of a modification advances the progress bar: the advances

@@ -3,6 +3,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/funciones_formularios.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/value_readers.h"
 
 namespace Complementarias {
@@ -103,7 +104,7 @@ Guardado BorraSocio(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
 
 QString TextoRegistrosSocios(int lineas)
 {
-    return QStringLiteral(" ") + QString::number(lineas) + QStringLiteral(" registros");
+    return QLatin1Char(' ') + SpanishText::count(lineas, QStringLiteral("registro"), QStringLiteral("registros"));
 }
 
 ToolStates HerramientasAutorizacion(bool nuevo) { return {{QStringLiteral("ID_Borrar"), !nuevo}}; }

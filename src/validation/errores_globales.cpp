@@ -475,7 +475,7 @@ protected:
         for (int i = 0; i < l.rowCount(); ++i) {
             const LineaDeclarada d = leeLinea(l, c, i);
             if (cancela(d)) return {};
-            progreso_->setValue(0);  // the bar stays; the window keeps answering
+            progreso_->setValue(i + 1);
             if (!lineaContada(d)) continue;
             const QString k = claveLineaLugar(d, true);
             double& acumulada = acumulado_[k];
@@ -539,7 +539,7 @@ protected:
             for (; i < l.rowCount(); ++i) {
                 const LineaDeclarada d = leeLinea(l, c, i);
                 if (claveLineaLugar(d, false) != k) break;
-                progreso_->setValue(0);
+                progreso_->setValue(i + 1);
                 if (!lineaContada(d)) continue;
                 declarada += d.sembrada;
                 contada = true;

@@ -62,6 +62,8 @@ TEST(EstadoEdicion, NavigationAndTexts)
     EXPECT_EQ(MoverRegistro("ID_Siguiente", -1, 0), -1);
     EXPECT_EQ(MoverRegistro("ID_Borrar", 1, 5), -1);
     EXPECT_EQ(NombreSolicitante("ANA  ", " PÉREZ ", QVariant()), "ANA  PÉREZ");
-    EXPECT_EQ(TextoCuenta("ANA PÉREZ GIL", 3, " recintos"), "ANA PÉREZ GIL: 3 recintos");
+    EXPECT_EQ(TextoCuenta("ANA PÉREZ GIL", 3, kRecintos), "ANA PÉREZ GIL: 3 recintos");
+    EXPECT_EQ(TextoCuenta("ANA PÉREZ GIL", 1, kExplotaciones), "ANA PÉREZ GIL: 1 explotación");
     EXPECT_EQ(TextoSolicitantes(12), "12 solicitantes");
+    EXPECT_EQ(TextoSolicitantes(1), "1 solicitante");
 }

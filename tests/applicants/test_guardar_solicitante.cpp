@@ -444,7 +444,7 @@ TEST(GuardarSolicitanteAlegaciones, TheControlCodeWarningNamesEveryClosedApplica
 {
     const QString pregunta = QStringLiteral("¿Desea guardar los datos?");
     const struct {
-        QList<int> cerradas;  // of kPersona's application 1, ordinary, and 2, an allegation
+        QList<int> cerradas;  // of kPersona's applications: 1 and 4 ordinary, 2 and 3 allegations
         QString aviso;
     } casos[] = {
         {{1},
@@ -459,10 +459,20 @@ TEST(GuardarSolicitanteAlegaciones, TheControlCodeWarningNamesEveryClosedApplica
          QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la solicitud nº 1 y de la "
                         "alegación nº 2\r\nno les coincidirá con el de la remesa\r\ny sus solicitudes PAC pueden "
                         "perder el carácter de COLABORADORA.\r\n\r\n")},
+        {{1, 2, 3, 4},
+         QStringLiteral("Si modifica los datos del solicitante, el dígito de control de las solicitudes nº 1 y 4 y de "
+                        "las alegaciones nº 2 y 3\r\nno les coincidirá con el de la remesa\r\ny sus solicitudes PAC "
+                        "pueden perder el carácter de COLABORADORA.\r\n\r\n")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.aviso.toStdString());
         OficinaImpresion o;
+        Solicitudes::CabeceraSolicitud alegacion =
+            OficinaImpresion::cabecera(OficinaImpresion::kPersona, 3, {"FDECPUNICO"});
+        alegacion.modificacion = true;
+        ASSERT_TRUE(o.guardaSolicitud(alegacion)) << o.prompter.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(o.guardaSolicitud(OficinaImpresion::cabecera(OficinaImpresion::kPersona, 4, {"FDECPUNICO"})))
+            << o.prompter.texts().join(QLatin1Char('|')).toStdString();
         for (const int solicitud : c.cerradas)
             ASSERT_NO_FATAL_FAILURE(o.cierra(OficinaImpresion::kPersona, solicitud, 4321, QStringLiteral("1450")));
         Error e;

@@ -34,9 +34,9 @@ const QStringList kNombresBanderas = {
     "leterror7903", "leterror7904", "leterror7905", "leterror7906", "LetError1060", "leterror7001"};
 
 struct PreviaBase : ValidacionFixture {
-    ResultadoPrevio comprueba(bool letModifi = false)
+    ResultadoPrevio comprueba(bool letModifi = false, ProgressSink* barra = nullptr)
     {
-        return ComprobacionesPrevias(datos, prompter, progreso, {kCif, kSol, letModifi, sigpac.get()});
+        return ComprobacionesPrevias(datos, prompter, barra ? *barra : progreso, {kCif, kSol, letModifi, sigpac.get()});
     }
     static QStringList textosDe(const ResultadoPrevio& r)
     {
@@ -239,10 +239,20 @@ TEST_F(Previa, AValidationFindingSetsItsFlagAndTheWindowStillOpens)
     parcelaSet(1, 1, QStringLiteral("FPAGSEMILL = 'C'"));
     lineaSimple(1, 1, 1);
     t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3TIPPRD = 'G'"));
-    const ResultadoPrevio r = comprueba();
+    struct Barra : ProgressSink {
+        int maximo = 0, valor = 0;
+        void setRange(int, int m) override { maximo = m; }
+        void setValue(int v) override { valor = v; }
+        void setText(const QString&) override {}
+        bool cancelled() const override { return false; }
+    } barra;
+    const ResultadoPrevio r = comprueba(false, &barra);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE3TIPPRD FROM D00DE3")).toString(), QStringLiteral("G"));
     EXPECT_FALSE(r.error) << r.error.description.toStdString();
     EXPECT_TRUE(r.seguir) << textosDe(r).join('\n').toStdString();
+    // The checks done, their bar is full before the preparation opens.
+    EXPECT_GT(barra.maximo, 0);
+    EXPECT_EQ(barra.valor, barra.maximo);
     EXPECT_EQ(banderasActivas(r), QStringList{"leterror113"});
     const HallazgoPrevio* h = busca(r, QStringLiteral("La solicitud tiene al menos un error 113."));
     ASSERT_NE(h, nullptr);

@@ -54,14 +54,14 @@ public:
     }
 };
 
-// The run's progress as a test watches it: every caption, and a hook on each.
+// The run's progress as a test watches it: every caption, and a hook on each; where the bar was left.
 class ProgresoRemesa : public ProgressSink {
 public:
     QStringList textos;
-    int maximo = 0;
+    int maximo = 0, valor = 0;
     std::function<void(const QString&)> alTexto;
     void setRange(int, int m) override { maximo = m; }
-    void setValue(int) override {}
+    void setValue(int v) override { valor = v; }
     void setText(const QString& t) override
     {
         textos << t;

@@ -99,6 +99,7 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
     EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa")));
     EXPECT_EQ(ventanasIncidencias, 0);
     EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(false) * 2 + 2);
+    EXPECT_EQ(progreso.valor, progreso.maximo);
 }
 
 TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers)
@@ -157,6 +158,7 @@ TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsO
     EXPECT_TRUE(listado.contains(QStringLiteral("lblEnvio: [ X ] Remesa a través de envío electrónico de ficheros\n")));
     EXPECT_TRUE(listado.contains(QStringLiteral("lblDisco: [   ] Remesa en disco como soporte magnético\n")));
     EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(false) + 2 + 1 + 2);
+    EXPECT_EQ(progreso.valor, progreso.maximo);
 }
 
 // Without a send folder a telematic run says where to set it before anything: no question, no printer, no error

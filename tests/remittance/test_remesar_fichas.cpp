@@ -101,6 +101,7 @@ TEST_F(RemesarFichas, SheetsAreWrittenInNameOrderCopiedAndRecordedInOneRemittanc
     EXPECT_EQ(impresora.received[0].title, QStringLiteral("Certificado de remesa de fichas de incidencias"));
     EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa de fichas de incidencias")));
     EXPECT_EQ(progreso.maximo, 3 + 4);
+    EXPECT_EQ(progreso.valor, progreso.maximo);
     EXPECT_TRUE(progreso.textos.contains(kLuis));
     EXPECT_TRUE(
         progreso.textos.contains(QStringLiteral("Copiando fichero ") + ficheroFichas() + QStringLiteral("...")));

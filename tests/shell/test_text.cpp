@@ -121,24 +121,31 @@ TEST(SpanishText, Parsing)
     EXPECT_EQ(SpanishText::monthName(9).toUpper(), s("SEPTIEMBRE"));
 }
 
-// The questions before a run over the selected rows: one row takes the singular verb and noun.
-TEST(SpanishText, SelectedAgreesWithTheCount)
+// The rows a status bar counts and the questions before a run over the selected rows: one row takes the singular
+// verb and noun, none and many the plural.
+TEST(SpanishText, CountAndSelectedAgreeWithTheCount)
 {
     struct Case {
         int count;
         const char* singular;
         const char* plural;
+        const char* counted;
         const char* expected;
     };
     const Case cases[] = {
-        {1, "solicitud", "solicitudes", "Se ha seleccionado 1 solicitud"},
-        {1, "ficha", "fichas", "Se ha seleccionado 1 ficha"},
-        {2, "solicitud", "solicitudes", "Se han seleccionado 2 solicitudes"},
-        {11, "puesto", "puestos", "Se han seleccionado 11 puestos"},
-        {21, "fila", "filas", "Se han seleccionado 21 filas"},
+        {1, "solicitud", "solicitudes", "1 solicitud", "Se ha seleccionado 1 solicitud"},
+        {1, "ficha", "fichas", "1 ficha", "Se ha seleccionado 1 ficha"},
+        {2, "solicitud", "solicitudes", "2 solicitudes", "Se han seleccionado 2 solicitudes"},
+        {11, "puesto", "puestos", "11 puestos", "Se han seleccionado 11 puestos"},
+        {21, "fila", "filas", "21 filas", "Se han seleccionado 21 filas"},
+        {0, "registro", "registros", "0 registros", "Se han seleccionado 0 registros"},
+        {1, "ficha de incidencias", "fichas de incidencias", "1 ficha de incidencias",
+         "Se ha seleccionado 1 ficha de incidencias"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpanishText::count(c.count, s(c.singular), s(c.plural)), s(c.counted)) << c.counted;
         EXPECT_EQ(SpanishText::selected(c.count, s(c.singular), s(c.plural)), s(c.expected)) << c.expected;
+    }
 }
 
 TEST(Cp1252, TableAndUpperCase)

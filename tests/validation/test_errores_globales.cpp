@@ -315,6 +315,9 @@ TEST(ErroresGlobales, Check310FindsTheAccumulatedEnclosureAtEachLineBeyondItsEli
                                       QStringLiteral("2|310/0|22222222J|1||0|0|||0|0|0|0|0|0"),
                                       QStringLiteral("2|0/0||0||0|0|03|005|1|7|2|0|1|2")}));
     EXPECT_EQ(f.ventana.titulos, QStringList{QStringLiteral("Error 310")});
+    // One step per line read: the bar full at the end.
+    EXPECT_EQ(f.ventana.maximo, 7);
+    EXPECT_EQ(f.ventana.valor, 7);
     // Two findings of the applicant: one header line.
     const QList<LineaErrores> l = ::Validacion::LineasError310(f.resultado, true);
     ASSERT_EQ(l.size(), 3);
@@ -369,6 +372,8 @@ TEST(ErroresGlobales, Check313ComparesTheSigpacParcelWithTheApplicationsLinesOnI
     ASSERT_TRUE(f.control(313));
     EXPECT_EQ(f.filas(), (QStringList{QStringLiteral("1|313/0|22222222J|1||0|0|||0|0|0|0|0|0"),
                                       QStringLiteral("1|0/0||0||0|0|03|005|1|7|0|0|1|1.2")}));
+    EXPECT_EQ(f.ventana.maximo, 3);
+    EXPECT_EQ(f.ventana.valor, 3);
     const QList<LineaErrores> l = ::Validacion::LineasError310(f.resultado, false);
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[0].codigo, QStringLiteral("313"));

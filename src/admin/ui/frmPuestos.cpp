@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,9 +60,12 @@ frmPuestos::frmPuestos(cClaseDatosADO& datos, Prompter* prompter, QWidget* paren
     Funciones::setTag(txtDirPuesto->edit(), QStringLiteral("Directorio Puesto"));
     connect(txtDirPuesto, &CampoRuta::elegir, this, [this] { eligeCarpeta(); });
     txtDirPuesto->compruebaAlSalir(prompter_, true);
-    f->addRow(QStringLiteral("Código:"), txtCodigoPuesto);
-    f->addRow(QStringLiteral("Nombre:"), txtNombrePuesto);
-    f->addRow(QStringLiteral("Directorio Puesto:"), txtDirPuesto);
+    // Each label's letter takes the focus to its box: the row makes the box the label's buddy, the path's text box.
+    f->addRow(QStringLiteral("&Código:"), txtCodigoPuesto);
+    f->addRow(QStringLiteral("&Nombre:"), txtNombrePuesto);
+    auto* lblDirPuesto = new QLabel(QStringLiteral("Direct&orio Puesto:"), marco);
+    lblDirPuesto->setBuddy(txtDirPuesto->edit());
+    f->addRow(lblDirPuesto, txtDirPuesto);
     cuerpo()->addWidget(marco);
     conectaCambios(marco);
     Inicia();

@@ -531,14 +531,12 @@ void frmSolicitantes::vstSolicitantes_Switch(int anterior, int& nueva, bool& can
         } else {
             marcaHerramienta(QStringLiteral("ID_Borrar"), hayFilas);
             if (nueva == kRecintos) marcaHerramienta(QStringLiteral("ID_ListarIncRecintos"), hayFilas);
-            static const QString sufijos[] = {
-                {}, {}, QStringLiteral(" recintos"), QStringLiteral(" Explotaciones"), QStringLiteral(" Crotales")};
-            muestraCuenta(g, sufijos[nueva]);
+            muestraCuenta(g);
         }
     }
     if (nueva == kGeneral || nueva == kDetalles)
         Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
-    if ((nueva == kDer || nueva == kDerechosRPU) && hayLista) muestraCuenta(jgrDerechos, QStringLiteral(" Derechos"));
+    if ((nueva == kDer || nueva == kDerechosRPU) && hayLista) muestraCuenta(jgrDerechos);
 }
 
 void frmSolicitantes::vstSolicitantes_Click(int)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "applicants/estado_edicion.h"
 #include "applicants/fichas_solicitante.h"
 #include "applicants/solicitante.h"
 #include "shell/db/funciones_consultas.h"
@@ -237,10 +238,11 @@ private:
     void jgrSolicitantes_RowChange();
     void jgrSolicitantes_SelectionChange();
     void filaDetalleCambiada(DataGrid* grid, int anterior);
-    void cargaDetalle(DataGrid* grid, const QString& consulta, Funciones::RowArray& datos, bool mensaje,
-                      const QString& sufijo);
+    void cargaDetalle(DataGrid* grid, const QString& consulta, Funciones::RowArray& datos, bool mensaje);
     void refrescaDetalle(DataGrid* grid, bool alta, bool baja, bool cambio, const QVariantList& fila);
-    void muestraCuenta(DataGrid* grid, const QString& sufijo);
+    // The applicant's name and the count of the grid's rows in the status bar.
+    void muestraCuenta(DataGrid* grid);
+    Solicitantes::Pestana pestanaDe(const DataGrid* grid) const;
     void actualizaMarcoDetalle(DataGrid* grid);
     DataGrid* gridDePestana(int pestana) const;
 

@@ -332,7 +332,7 @@ bool frmSolicitantes::Guardar()
             bNuevo_ = false;
             RefrescaParcelas(true, false, false);
             jgrRecintos->model()->setValue(jgrRecintos->currentRow(), 0, f.orden);
-            muestraCuenta(jgrRecintos, QStringLiteral(" recintos"));
+            muestraCuenta(jgrRecintos);
         } else {
             RefrescaParcelas(false, false, true);
         }
@@ -353,7 +353,7 @@ bool frmSolicitantes::Guardar()
         if (f.nuevo) {
             bNuevo_ = false;
             RefrescaExplotaciones(true, false, false);
-            muestraCuenta(jgrExplotaciones, QStringLiteral(" Explotaciones"));
+            muestraCuenta(jgrExplotaciones);
         } else {
             RefrescaExplotaciones(false, false, true);
         }
@@ -373,7 +373,7 @@ bool frmSolicitantes::Guardar()
             bNuevo_ = false;
             RefrescaCrotales(true, false, false);
             jgrCrotales->model()->setValue(jgrCrotales->currentRow(), 0, f.orden);
-            muestraCuenta(jgrCrotales, QStringLiteral(" Crotales"));
+            muestraCuenta(jgrCrotales);
         } else {
             RefrescaCrotales(false, false, true);
         }
@@ -406,7 +406,7 @@ bool frmSolicitantes::Guardar()
             bRefrescando_ = false;
             filaAnterior_[kDerechosRPU] = jgrDerechos->currentRow();
         }
-        if (f.nuevo) muestraCuenta(jgrDerechos, QStringLiteral(" Derechos"));
+        if (f.nuevo) muestraCuenta(jgrDerechos);
         if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
         vstSolicitantes->setTabEnabled(kDerechosRPU, f.tieneDerechos);
         return true;
@@ -551,8 +551,6 @@ void frmSolicitantes::comandoBorrar()
         return;
     const CursorEspera espera;
     const QString cif = cifNifActual();
-    const DatosSolicitante d = leeDetalles();
-    const QString nombre = NombreSolicitante(d.nombre, d.apellido1, d.apellido2);
     Error e;
     switch (pestana()) {
     case kGeneral: {
@@ -611,8 +609,7 @@ void frmSolicitantes::comandoBorrar()
             bNuevo_ = false;
             vseDetallesParcelas->setEnabled(false);
         }
-        Funciones::MuestraMensajeBarraEstado(stbSolicitantes,
-                                             TextoCuenta(nombre, jgrRecintos->rowCount(), QStringLiteral(" recintos")));
+        muestraCuenta(jgrRecintos);
         break;
     }
     case kExplotaciones: {
@@ -633,8 +630,7 @@ void frmSolicitantes::comandoBorrar()
             cmdAutonomico->setEnabled(false);
             vseDetallesExplotaciones->setEnabled(false);
         }
-        Funciones::MuestraMensajeBarraEstado(
-            stbSolicitantes, TextoCuenta(nombre, jgrExplotaciones->rowCount(), QStringLiteral(" Explotaciones")));
+        muestraCuenta(jgrExplotaciones);
         break;
     }
     case kCrotales: {
@@ -654,8 +650,7 @@ void frmSolicitantes::comandoBorrar()
             bNuevo_ = false;
             vseDetallesCrotales->setEnabled(false);
         }
-        Funciones::MuestraMensajeBarraEstado(stbSolicitantes,
-                                             TextoCuenta(nombre, jgrCrotales->rowCount(), QStringLiteral(" Crotales")));
+        muestraCuenta(jgrCrotales);
         break;
     }
     case kDer:
@@ -676,8 +671,7 @@ void frmSolicitantes::comandoBorrar()
             break;
         }
         RenumerarDerechos();
-        Funciones::MuestraMensajeBarraEstado(stbSolicitantes,
-                                             TextoCuenta(nombre, jgrDerechos->rowCount(), QStringLiteral(" Derechos")));
+        muestraCuenta(jgrDerechos);
         if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
         break;
     }

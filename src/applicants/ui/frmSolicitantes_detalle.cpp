@@ -38,11 +38,6 @@ using namespace Solicitantes;
 
 namespace {
 
-const QString kSufijoRecintos = QStringLiteral(" recintos");
-const QString kSufijoExplotaciones = QStringLiteral(" Explotaciones");
-const QString kSufijoCrotales = QStringLiteral(" Crotales");
-const QString kSufijoDerechos = QStringLiteral(" Derechos");
-
 // SIGPAC boxes that receive a value are drawn highlighted.
 void resalta(QLineEdit* campo, bool on)
 {
@@ -65,11 +60,20 @@ void ponValor(IntegerField* campo, qlonglong v)
 
 // ---- loading and refreshing the grids
 
-void frmSolicitantes::muestraCuenta(DataGrid* grid, const QString& sufijo)
+Pestana frmSolicitantes::pestanaDe(const DataGrid* grid) const
+{
+    return grid == jgrRecintos        ? kRecintos
+           : grid == jgrExplotaciones ? kExplotaciones
+           : grid == jgrCrotales      ? kCrotales
+                                      : kDerechosRPU;
+}
+
+void frmSolicitantes::muestraCuenta(DataGrid* grid)
 {
     const DatosSolicitante d = leeDetalles();
     Funciones::MuestraMensajeBarraEstado(
-        stbSolicitantes, TextoCuenta(NombreSolicitante(d.nombre, d.apellido1, d.apellido2), grid->rowCount(), sufijo));
+        stbSolicitantes,
+        TextoCuenta(NombreSolicitante(d.nombre, d.apellido1, d.apellido2), grid->rowCount(), pestanaDe(grid)));
 }
 
 void frmSolicitantes::actualizaMarcoDetalle(DataGrid* grid)
@@ -84,8 +88,7 @@ void frmSolicitantes::actualizaMarcoDetalle(DataGrid* grid)
     if (grid == jgrDerechos) vseDetallesDerechos->setEnabled(hay);
 }
 
-void frmSolicitantes::cargaDetalle(DataGrid* grid, const QString& consulta, Funciones::RowArray& array, bool mensaje,
-                                   const QString& sufijo)
+void frmSolicitantes::cargaDetalle(DataGrid* grid, const QString& consulta, Funciones::RowArray& array, bool mensaje)
 {
     datos_.ParamQuery(QStringLiteral("[CIFNIF]"), cifNifActual());
     QString nombre = consulta;
@@ -101,35 +104,29 @@ void frmSolicitantes::cargaDetalle(DataGrid* grid, const QString& consulta, Func
     const QModelIndex primera = grid->model()->firstDataIndex();
     if (primera.isValid()) grid->setCurrentRow(grid->model()->dataRow(primera));
     bRefrescando_ = false;
-    const int p = grid == jgrRecintos        ? kRecintos
-                  : grid == jgrExplotaciones ? kExplotaciones
-                  : grid == jgrCrotales      ? kCrotales
-                                             : kDerechosRPU;
-    filaAnterior_[p] = grid->currentRow();
+    filaAnterior_[pestanaDe(grid)] = grid->currentRow();
     actualizaMarcoDetalle(grid);
-    if (mensaje) muestraCuenta(grid, sufijo);
+    if (mensaje) muestraCuenta(grid);
 }
 
 void frmSolicitantes::CargaJgrRecintos(bool mensaje)
 {
-    cargaDetalle(jgrRecintos, QStringLiteral("[Mantenimiento de Recintos SIGPAC]"), aRecintos_, mensaje,
-                 kSufijoRecintos);
+    cargaDetalle(jgrRecintos, QStringLiteral("[Mantenimiento de Recintos SIGPAC]"), aRecintos_, mensaje);
 }
 
 void frmSolicitantes::CargaJgrExplotaciones(bool mensaje)
 {
-    cargaDetalle(jgrExplotaciones, QStringLiteral("[Mantenimiento de Explotaciones]"), aExplotaciones_, mensaje,
-                 kSufijoExplotaciones);
+    cargaDetalle(jgrExplotaciones, QStringLiteral("[Mantenimiento de Explotaciones]"), aExplotaciones_, mensaje);
 }
 
 void frmSolicitantes::CargaJgrCrotales(bool mensaje)
 {
-    cargaDetalle(jgrCrotales, QStringLiteral("[Mantenimiento de Crotales]"), aCrotales_, mensaje, kSufijoCrotales);
+    cargaDetalle(jgrCrotales, QStringLiteral("[Mantenimiento de Crotales]"), aCrotales_, mensaje);
 }
 
 void frmSolicitantes::CargaJgrDerechos(bool mensaje)
 {
-    cargaDetalle(jgrDerechos, QStringLiteral("[Mantenimiento de Derechos]"), aDerechos_, mensaje, kSufijoDerechos);
+    cargaDetalle(jgrDerechos, QStringLiteral("[Mantenimiento de Derechos]"), aDerechos_, mensaje);
 }
 
 void frmSolicitantes::refrescaDetalle(DataGrid* grid, bool alta, bool baja, bool cambio, const QVariantList& fila)
@@ -158,11 +155,7 @@ void frmSolicitantes::refrescaDetalle(DataGrid* grid, bool alta, bool baja, bool
         if (grid == jgrDerechos) CargaJgrDerechos(false);
         Funciones::ConfiguraJanusGridEx(grid, false);
     }
-    const int p = grid == jgrRecintos        ? kRecintos
-                  : grid == jgrExplotaciones ? kExplotaciones
-                  : grid == jgrCrotales      ? kCrotales
-                                             : kDerechosRPU;
-    filaAnterior_[p] = grid->currentRow();
+    filaAnterior_[pestanaDe(grid)] = grid->currentRow();
     (grid == jgrRecintos        ? aRecintos_
      : grid == jgrExplotaciones ? aExplotaciones_
      : grid == jgrCrotales      ? aCrotales_

@@ -12,6 +12,7 @@
 #include "applications/ui/frmAlegaciones.h"
 #include "declaration/submedidas_anyo.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
@@ -149,10 +150,12 @@ void frmListadoComprobacionPAC::Carga()
     }
     consulta = kConsultaDocumentos;
     if (Funciones::CargaDatosGridEx(jgrDocumento, consulta, filas, columnas, documentos_, datos_, *prompter_))
-        Funciones::MuestraMensajeBarraEstado(stbComprobacion, QString::number(filas) + QStringLiteral(" documentos"));
+        Funciones::MuestraMensajeBarraEstado(
+            stbComprobacion, SpanishText::count(filas, QStringLiteral("documento"), QStringLiteral("documentos")));
     consulta = kConsultaCroquis;
     if (Funciones::CargaDatosGridEx(jgrCroquis, consulta, filas, columnas, croquis_, datos_, *prompter_)) {
-        Funciones::MuestraMensajeBarraEstado(stbComprobacion, QString::number(filas) + QStringLiteral(" Croquis"));
+        Funciones::MuestraMensajeBarraEstado(
+            stbComprobacion, SpanishText::count(filas, QStringLiteral("croquis"), QStringLiteral("Croquis")));
         if (!croquis_.isEmpty())
             for (QVariant& v : croquis_[0]) v = MarcaCroquis(v);
         jgrCroquis->setRows(croquis_, filas);

@@ -29,6 +29,7 @@
 #include "shell/session/entry_points.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
@@ -407,8 +408,9 @@ void frmSolicitudes::comandoBorrar()
         RefrescaSolicitudes(Refresco::Baja);
         Sesion.sCifNifActual.clear();
         marca(QStringLiteral("ID_Borrar"), jgrSolicitudes->rowCount() > 0);
-        Funciones::MuestraMensajeBarraEstado(stbSolicitudes, QString::number(jgrSolicitudes->rowCount()) +
-                                                                 QStringLiteral(" solicitudes"));
+        Funciones::MuestraMensajeBarraEstado(
+            stbSolicitudes,
+            SpanishText::count(jgrSolicitudes->rowCount(), QStringLiteral("solicitud"), QStringLiteral("solicitudes")));
         if (jgrSolicitudes->rowCount() == 0) paginasDetalle(false);
     }
     if (pestana() == 0) editor_.bloqueo.suelta();

@@ -459,7 +459,7 @@ void frmDeclaracionSuperficies::Prepara()
     cargando_ = recintos_->cargando = true;
     if (Error e = LeeParcelas(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     editorPAC_->setNewRowLine(false);
-    MuestraNumero(QStringLiteral(" parcelas"));
+    MuestraNumero(false);
     fila_ = -1;
     jgrPAC->setCurrentRow(0);
     if (editorPAC_->rowCount() > 0)
@@ -491,9 +491,9 @@ Error frmDeclaracionSuperficies::LeeParcelas(const SolicitudRejilla& s)
     });
 }
 
-void frmDeclaracionSuperficies::MuestraNumero(const QString& sufijo)
+void frmDeclaracionSuperficies::MuestraNumero(bool agricolas)
 {
-    Funciones::MuestraMensajeBarraEstado(stbDeclaracionSuperficies, QString::number(editorPAC_->rowCount()) + sufijo);
+    Funciones::MuestraMensajeBarraEstado(stbDeclaracionSuperficies, TextoParcelas(editorPAC_->rowCount(), agricolas));
 }
 
 void frmDeclaracionSuperficies::CargaParcelas(int filaActual)
@@ -827,7 +827,7 @@ void frmDeclaracionSuperficies::Borrar()
     parcelas_->insertando = false;
     cambios_ = false;
     Renumera();
-    MuestraNumero(QStringLiteral(" parcelas agrícolas"));
+    MuestraNumero(true);
     EstadoBotones(2);
     EstadoBotones(0);
     CargaRecintos(false, false);
@@ -887,7 +887,7 @@ bool frmDeclaracionSuperficies::Guardar()
     EstadoBotones(2);
     EstadoBotones(0);
     if (renumerar) Renumera();
-    MuestraNumero(QStringLiteral(" parcelas"));
+    MuestraNumero(false);
     fila_ = filaParcela();
     GuardaCopiaFila();
     CargaRecintos(false, false);

@@ -94,7 +94,7 @@ private:
     void Renumera();
     void CargaJgrCDROM();
     void LimpiaSigpac();
-    void MuestraNumero(const QString& sufijo);
+    void MuestraNumero(bool agricolas);
     void abreEntrada(const QString& nombre, const QVariantMap& propiedades, ProgressSink* barra = nullptr);
     int filaParcela() const;
     QVariant celda(const QString& clave) const;

@@ -149,7 +149,7 @@ void frmDeclaracionSuperficiesDOS::cargaParcelas()
     estado_.hayFilas = !lista_.filas.isEmpty();
     muestraFilas();
     vsParcela->setEnabled(estado_.hayFilas);
-    stbMensaje->setText(QString::number(lista_.filas.size()) + QStringLiteral(" parcelas"));
+    stbMensaje->setText(TextoParcelas(lista_.filas.size(), false));
 }
 
 void frmDeclaracionSuperficiesDOS::muestraFilas()
@@ -305,7 +305,7 @@ void frmDeclaracionSuperficiesDOS::borrar()
     muestraLinea();
     cargaJgrCDROM();
     herramientas.value(QStringLiteral("ID_Ordenarporimpresos"))->setEnabled(!lista_.filas.isEmpty());
-    stbMensaje->setText(QString::number(lista_.filas.size()) + QStringLiteral(" parcelas agrícolas"));
+    stbMensaje->setText(TextoParcelas(lista_.filas.size(), true));
     jgrPARDOS->view()->setFocus();
 }
 

@@ -7,6 +7,7 @@
 
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/tool_state.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/datagrid.h"
@@ -94,8 +95,9 @@ void frmPlanExplotacion::Carga()
     int filas = 0, columnas = 0;
     Funciones::CargaDatosGridEx(jgrPlanExplotacion, consulta, filas, columnas, filas_, datos_, prompter_);
     Funciones::ConfiguraJanusGridEx(jgrPlanExplotacion);
-    Funciones::MuestraMensajeBarraEstado(stbPlanExplotacion, QString::number(jgrPlanExplotacion->rowCount()) +
-                                                                 QStringLiteral(" registros"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbPlanExplotacion,
+        SpanishText::count(jgrPlanExplotacion->rowCount(), QStringLiteral("registro"), QStringLiteral("registros")));
     Funciones::MuestraUsuarioBarraEstado(stbPlanExplotacion);
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/tool_state.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
@@ -71,7 +72,7 @@ void frmRecintosSigPac::Carga(const QString& codMun, int poligono, qint64 parcel
         datos[2].append(r.supTot);
     }
     jgrRecintos->setRows(datos, int(recintos_.size()));
-    lblEstado->setText(QString::number(recintos_.size()) + QStringLiteral(" recintos"));
+    lblEstado->setText(SpanishText::count(recintos_.size(), QStringLiteral("recinto"), QStringLiteral("recintos")));
 }
 
 void frmRecintosSigPac::keyPressEvent(QKeyEvent* event)

@@ -138,7 +138,8 @@ void frmImportar::FiltraPrecarga()
     const QHash<QString, QString> provincias = Importar::NombresProvincia(datos_, e);
     jgrImportar->setRows(Importar::FilasGridImportar(filas_, posiciones_, provincias),
                          static_cast<int>(posiciones_.size()));
-    Funciones::MuestraMensajeBarraEstado(stbImportar, QString::number(posiciones_.size()) + QStringLiteral(" filas"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbImportar, SpanishText::count(posiciones_.size(), QStringLiteral("fila"), QStringLiteral("filas")));
     jgrImportar->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
 }

@@ -228,8 +228,9 @@ void frmImportarSolicitudesPAC::AplicarFiltro(const Importar::CriteriosPrecarga&
         prompter_->message(Importar::MensajeSinDatosValidos(origenEscrito()), Icon::Critical);
     jgrImportarSolicitudesPac->setRows(Importar::FilasGridSolicitudes(filas_, posiciones_),
                                        static_cast<int>(posiciones_.size()));
-    Funciones::MuestraMensajeBarraEstado(stbImportar, QLatin1Char(' ') + QString::number(posiciones_.size()) +
-                                                          QStringLiteral(" Solicitudes"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbImportar, QLatin1Char(' ') + SpanishText::count(posiciones_.size(), QStringLiteral("solicitud"),
+                                                           QStringLiteral("Solicitudes")));
     jgrImportarSolicitudesPac->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
 }

@@ -8,6 +8,7 @@
 #include "import/ui/ventana_origen_bd.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
@@ -65,8 +66,8 @@ void frmImportarporPuesto::pulsaHerramienta(const QString& id)
 void frmImportarporPuesto::CargaPuestos()
 {
     leePuestos();
-    Funciones::MuestraMensajeBarraEstado(stbImportar,
-                                         QString::number(jgrImportar->rowCount()) + QStringLiteral(" Puestos"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbImportar, SpanishText::count(jgrImportar->rowCount(), QStringLiteral("puesto"), QStringLiteral("Puestos")));
     jgrImportar->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
 }

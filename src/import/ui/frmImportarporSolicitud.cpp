@@ -12,6 +12,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
@@ -158,8 +159,8 @@ void frmImportarporSolicitud::CargaSolicitudes()
         filas[10] << s.observaciones;
     }
     jgrSolicitudes->setRows(filas, static_cast<int>(precarga_.size()));
-    Funciones::MuestraMensajeBarraEstado(stbImportar,
-                                         QString::number(precarga_.size()) + QStringLiteral(" Solicitudes"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbImportar, SpanishText::count(precarga_.size(), QStringLiteral("solicitud"), QStringLiteral("Solicitudes")));
     jgrSolicitudes->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
 }

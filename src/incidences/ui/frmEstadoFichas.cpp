@@ -13,6 +13,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/report_sink.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
@@ -99,8 +100,9 @@ void frmEstadoFichas::CargaFichas()
     datos_.ParamQuery(QStringLiteral("[Estado]"), cboEstado->currentText());
     QString consulta = kConsultaEstadoFichas;
     Funciones::CargaDatosGridEx(jgrEstadoFichas, consulta, numFilas_, numColumnas_, filas_, datos_, *prompter_);
-    Funciones::MuestraMensajeBarraEstado(stbEstadoFichas,
-                                         QString::number(jgrEstadoFichas->rowCount()) + QStringLiteral(" fichas"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbEstadoFichas,
+        SpanishText::count(jgrEstadoFichas->rowCount(), QStringLiteral("ficha"), QStringLiteral("fichas")));
 }
 
 void frmEstadoFichas::pulsaHerramienta(const QString& id)

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -261,8 +260,9 @@ void frmImportarRespuesta::creaCuerpo(QWidget* cuerpo)
     grid->setPrompter(prompter_);
     grid->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
     grid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->view()->installEventFilter(this);
-    grid->view()->viewport()->installEventFilter(this);
+    // The import follows the selection however it changes: the mouse, the keys, the row tools, select all.
+    connect(grid->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { habilitaHerramientas(); });
     v->addWidget(grid, 1);
 
     barTrabajando = new QProgressBar(cuerpo);
@@ -357,22 +357,6 @@ void frmImportarRespuesta::AplicarCriterio()
 }
 
 void frmImportarRespuesta::MostrarTodas() { cargaGrid(std::nullopt); }
-
-bool frmImportarRespuesta::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == grid->view()->viewport() && event->type() == QEvent::MouseButtonRelease) ||
-        (watched == grid->view() && event->type() == QEvent::KeyRelease &&
-         !static_cast<QKeyEvent*>(event)->isAutoRepeat()))
-        QMetaObject::invokeMethod(
-            this, [this] { CompruebaSeleccion(); }, Qt::QueuedConnection);
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmImportarRespuesta::CompruebaSeleccion()
-{
-    habilitaHerramientas();
-    grid->view()->setFocus();
-}
 
 void frmImportarRespuesta::Importar()
 {

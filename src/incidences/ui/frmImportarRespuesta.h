@@ -43,7 +43,6 @@ public:
     void AplicarCriterio();
     void MostrarTodas();
     void MuestraCriterio();
-    void CompruebaSeleccion();
     void tlbImportar_ToolClick(const QString& id);
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     const Incidencias::ListaRespuesta& lista() const { return lista_; }
@@ -76,7 +75,6 @@ protected:
     frmImportarRespuesta(Incidencias::Respuesta tipo, cClaseDatosADO& datos, Prompter* prompter, ReportSink* sink,
                          QWidget* parent);
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void creaHerramientas();

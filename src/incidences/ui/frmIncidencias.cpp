@@ -749,8 +749,8 @@ void frmIncidencias::borraFicha()
     }
     RefrescaIncidencias(false, true, false);
     Sesion.sCifNifActual.clear();
-    Funciones::MuestraMensajeBarraEstado(stbIncidencias,
-                                         QString::number(paginaLista_->filas()) + QStringLiteral(" Fichas"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbIncidencias, SpanishText::count(paginaLista_->filas(), QStringLiteral("ficha"), QStringLiteral("Fichas")));
 }
 
 void frmIncidencias::borraLinea(int t)

@@ -268,7 +268,7 @@ bool frmPrimasGanaderas::cerrada()
 void frmPrimasGanaderas::muestraCuenta(Pestana p)
 {
     if (RejillaGanadera* r = rejilla(p))
-        Funciones::MuestraMensajeBarraEstado(stbPrimasGanaderas, QString::number(r->lineas()) + TextoEstado(p));
+        Funciones::MuestraMensajeBarraEstado(stbPrimasGanaderas, TextoEstado(p, r->lineas()));
 }
 
 // ---- loading

@@ -31,6 +31,7 @@
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/texto_completo.h"
 #include "printing/entradas_impresion.h"
+#include "shell/text/spanish_text.h"
 
 namespace {
 
@@ -348,8 +349,9 @@ void frmPrepImprimir::cargaDocumentos()
     for (const Impresion::FilaDocumento& d : p_.documentos)
         filas.append({d.marcado ? 1 : 0, d.documento, d.codigo, d.errorDocumentacion});
     documentos_->setRows(filas);
-    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir,
-                                         QString::number(filas.size()) + QStringLiteral(" documentos"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbPrepararImprimir,
+        SpanishText::count(filas.size(), QStringLiteral("documento"), QStringLiteral("documentos")));
     cargando_ = antes;
 }
 
@@ -361,8 +363,8 @@ void frmPrepImprimir::cargaCroquis()
     for (const Impresion::Croquis& c : p_.croquis)
         filas.append({c.marca, Funciones::TipoImpreso(c.impreso, true).leftJustified(9), c.parcela, c.impreso});
     croquis_->setRows(filas);
-    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir,
-                                         QString::number(filas.size()) + QStringLiteral(" Croquis"));
+    Funciones::MuestraMensajeBarraEstado(
+        stbPrepararImprimir, SpanishText::count(filas.size(), QStringLiteral("croquis"), QStringLiteral("Croquis")));
     cargando_ = antes;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Funciones {
 
@@ -15,7 +16,10 @@ QString CodigoEntidadUsuario(const tSesion& sesion)
                                                      : QStringLiteral("_____") + sesion.sCodigoUsuario;
 }
 
-QString TextoSolicitudes(int filas) { return QString::number(filas) + QStringLiteral(" Solicitudes"); }
+QString TextoSolicitudes(int filas)
+{
+    return SpanishText::count(filas, QStringLiteral("solicitud"), QStringLiteral("Solicitudes"));
+}
 
 QString NombreNotas(cClaseDatosADO& datos, const QString& cifNif, Error& error)
 {

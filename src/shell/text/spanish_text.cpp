@@ -343,10 +343,15 @@ QString longDate(const QDate& d)
            monthName(d.month()) + QStringLiteral(" de ") + QString::number(d.year());
 }
 
-QString selected(int count, const QString& singular, const QString& plural)
+QString count(qsizetype n, const QString& singular, const QString& plural)
 {
-    if (count == 1) return QStringLiteral("Se ha seleccionado 1 ") + singular;
-    return QStringLiteral("Se han seleccionado ") + QString::number(count) + QLatin1Char(' ') + plural;
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : plural);
+}
+
+QString selected(int n, const QString& singular, const QString& plural)
+{
+    return (n == 1 ? QStringLiteral("Se ha seleccionado ") : QStringLiteral("Se han seleccionado ")) +
+           count(n, singular, plural);
 }
 
 namespace {

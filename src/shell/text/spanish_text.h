@@ -58,9 +58,14 @@ QString dayName(int dayOfWeek);
 // "martes, 5 de marzo de 2013"
 QString longDate(const QDate& date);
 
-// How a question about the selected rows begins, the verb agreeing with the count: "Se ha seleccionado 1 solicitud",
-// "Se han seleccionado 3 solicitudes".
-QString selected(int count, const QString& singular, const QString& plural);
+// A count and its noun as Spanish writes them, the noun agreeing with the number: "1 solicitud", "3 solicitudes",
+// "0 solicitudes". Status bars and count labels show their rows so.
+QString count(qsizetype n, const QString& singular, const QString& plural);
+
+// How a question about the selected rows begins, the verb and the noun agreeing with the count: "Se ha seleccionado
+// 1 solicitud", "Se han seleccionado 3 solicitudes". One row takes the singular as Spanish writes it, never "Se han
+// seleccionado 1 solicitud": nothing stored or sent depends on these words, so they follow the language.
+QString selected(int n, const QString& singular, const QString& plural);
 
 // A field value through a report field's picture. A number picture (one with "#" or "0") formats numbers and numeric
 // values with format() and leaves other values as their text; a date picture is made of "d", "dd", "m", "mm",

@@ -1,7 +1,6 @@
 #include "shell/ui/comandos_principal.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include "applicants/ui/frmSolicitantes.h"
 #include "admin/ficheros_maestros.h"
@@ -73,8 +72,7 @@ void copiaSeguridad(frmPrincipal& w, bool copia)
         v.exec();
     }
     w.FinProcesoExclusivo();
-    Funciones::MuestraMensajeBarraEstado(w.stbPrincipal, QDir::toNativeSeparators(Funciones::sRutaBD));
-    Funciones::MuestraUsuarioBarraEstado(w.stbPrincipal, Sesion.sNombreUsuario);
+    w.MuestraBarraEstado();
 }
 
 // The browser of a reference table that the command names.
@@ -349,8 +347,7 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              contexto.datos = w.contexto().datos;
              contexto.bd = w.contexto().bd;
              w.contexto() = contexto;
-             Funciones::MuestraMensajeBarraEstado(w.stbPrincipal, QDir::toNativeSeparators(Funciones::sRutaBD));
-             Funciones::MuestraUsuarioBarraEstado(w.stbPrincipal, Sesion.sNombreUsuario);
+             w.MuestraBarraEstado();
          }},
         {QStringLiteral("ID_CopiaAbierta"), [](W& w, B&) { w.CopiaBD(); }},
         {QStringLiteral("ID_Contenido"), [](W& w, B&) { w.AbreAyuda(); }},

@@ -371,8 +371,13 @@ void frmPrincipal::Form_Load()
     connect(chkCopia, &QCheckBox::toggled, this, [](bool on) { Settings::setCopiaSeguridad(on); });
     connect(chkCompactar, &QCheckBox::toggled, this, [](bool on) { Settings::setCompactar(on); });
 
+    MuestraBarraEstado();
+}
+
+void frmPrincipal::MuestraBarraEstado()
+{
     muestraCarpeta({});
-    Funciones::MuestraUsuarioBarraEstado(stbPrincipal, s.sNombreUsuario);
+    Funciones::MuestraUsuarioBarraEstado(stbPrincipal, sesionDe(ctx_).sNombreUsuario);
 }
 
 void frmPrincipal::VentanasOcultas(const QList<QWidget*>& ventanas)
@@ -598,8 +603,7 @@ void frmPrincipal::Solicitudesinferioresa5ha()
 void frmPrincipal::CompactarBD()
 {
     Funciones::CompactarBD(*datos(), sesionDe(ctx_), avisos(), false, ctx_.bd);
-    muestraCarpeta({});
-    Funciones::MuestraUsuarioBarraEstado(stbPrincipal, sesionDe(ctx_).sNombreUsuario);
+    MuestraBarraEstado();
 }
 
 void frmPrincipal::CopiaBD()

@@ -67,6 +67,9 @@ public:
     void Solicitudesinferioresa5ha();
     void CompactarBD();
     void CopiaBD();
+    // The status bar as start-up leaves it: the database's folder and the user; after a command that closed the
+    // database or opened another one.
+    void MuestraBarraEstado();
     // Shows the contents page of the help in the help window, opened beside this one on first use.
     void AbreAyuda();
     frmAyuda* ventanaAyuda() const;

@@ -203,6 +203,7 @@ TEST_F(VentanaPuestosTest, NewWorkstationKeepsTheFolderOfTheChosenDatabase)
     dispara(w.herramienta(QStringLiteral("ID_Guardar_Nuevo")));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPGBDIRPUE FROM M00PGB WHERE FPGBCODIGO = '0012'")).toString(),
               QStringLiteral("/red/puesto2"));
+    EXPECT_EQ(w.barraEstado()->findChild<QLabel*>(QStringLiteral("parte1"))->text(), QStringLiteral(" 1 registro"));
     EXPECT_TRUE(w.Nuevo());
     EXPECT_TRUE(w.txtCodigoPuesto->text().isEmpty());
 
@@ -218,6 +219,20 @@ TEST_F(VentanaPuestosTest, NewWorkstationKeepsTheFolderOfTheChosenDatabase)
     EXPECT_EQ(w.txtCodigoPuesto->text(), QStringLiteral("0012"));
     EXPECT_FALSE(w.Nuevo());
     retrata(&w, "frmPuestos");
+}
+
+// Each box is one key away, by the letter its label marks, which no tool answers.
+TEST_F(VentanaPuestosTest, TheBoxesAnswerTheLettersTheirLabelsMark)
+{
+    frmPuestos w(*datos, &prompter, nullptr);
+    const auto alt = [](Qt::Key k) { return QKeySequence(Qt::ALT | k); };
+    EXPECT_EQ(VentanasTest::camposSinTecla(&w, {{w.txtCodigoPuesto, alt(Qt::Key_C)},
+                                                {w.txtNombrePuesto, alt(Qt::Key_N)},
+                                                {w.txtDirPuesto, alt(Qt::Key_O)}}),
+              QStringList());
+    EXPECT_EQ(Toolbar::teclasEnConflicto(&w), QStringList());
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    retrata(&w, "frmPuestos_letras");
 }
 
 using VentanaResponsableTest = Oficina;

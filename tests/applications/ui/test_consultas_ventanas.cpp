@@ -71,7 +71,7 @@ TEST_F(VentanaEstados, ListsTheChosenStateAndCountsItsRows)
     frmEstSolPAC w(datos, &prompter, &informes);
     EXPECT_EQ(w.cboEstado->currentText(), QStringLiteral("ABIERTA"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->rowCount(), 1);
-    EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 1 solicitudes"));
+    EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 1 solicitud"));
 
     w.cboEstado->setCurrentText(QStringLiteral("REMESADA"));
     EXPECT_EQ(columnaVista(w.jgrEstadoSolicitudes, QStringLiteral("Estado")),
@@ -161,7 +161,7 @@ TEST_F(VentanaComprobacion, ShowsTheCodeOnAnErrorsFirstRowOnlyAndTheMarksAsWords
     EXPECT_EQ(columnaVista(w.dbgErrores, QStringLiteral("Criterio")), (QStringList{QStringLiteral("120"), QString()}));
     EXPECT_EQ(columnaVista(w.dbgErrores, QStringLiteral("Orden")), (QStringList{QString(), QStringLiteral("1")}));
     EXPECT_EQ(columnaVista(w.jgrCroquis, QStringLiteral("Marcado")), QStringList{QStringLiteral("Exento")});
-    EXPECT_EQ(mensajeBarraConsulta(w.stbComprobacion), QStringLiteral(" 1 Croquis"));
+    EXPECT_EQ(mensajeBarraConsulta(w.stbComprobacion), QStringLiteral(" 1 croquis"));
     EXPECT_EQ(w.jgrR38->rowCount(), 0);
     EXPECT_EQ(w.tabComprobacion->tabText(2), QStringLiteral("&Recintos no declarados (Incidencia 38)"));
     EXPECT_FALSE(w.herramienta(QStringLiteral("ID_Alegaciones"))->isEnabled());

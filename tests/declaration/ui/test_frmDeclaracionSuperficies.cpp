@@ -283,7 +283,7 @@ TEST_F(VentanaDeclaracion, ModificationDeletesOnlyTheParcelsItAdded)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 1);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAC")).toInt(), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2")).toInt(), 0);
-    EXPECT_EQ(estado(), QStringLiteral(" 1 parcelas agrícolas"));
+    EXPECT_EQ(estado(), QStringLiteral(" 1 parcela agrícola"));
 }
 
 TEST_F(VentanaDeclaracion, ImportedAfforestationIsNotDeleted)
@@ -366,7 +366,7 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     EXPECT_FALSE(w->cambios());
     EXPECT_FALSE(w->insertando());
     EXPECT_TRUE(w->guardadoDesdeApertura());
-    EXPECT_EQ(estado(), QStringLiteral(" 1 parcelas"));  // counted again, not only on the next opening
+    EXPECT_EQ(estado(), QStringLiteral(" 1 parcela"));  // counted again, not only on the next opening
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(FPACSUPSEM) FROM D00PAC")).toString(),
               QStringLiteral("3/3.0"));
     EXPECT_EQ(

@@ -224,6 +224,9 @@ TEST_F(VentanaRemesasTest, FolderModeImportsEveryRemittanceFileAndPassesOverATex
     for (const QString& cif : {kCifRemP, kCifRemQ, kCifRemR}) EXPECT_EQ(solicitudes(cif), 1) << cif.toStdString();
     EXPECT_EQ(solicitudes(QStringLiteral("44444444A")), 0);
     EXPECT_TRUE(w->Importado());
+    // The last file's bar was full when the run ended.
+    EXPECT_GT(w->barTrabajando->maximum(), 0);
+    EXPECT_EQ(w->barTrabajando->value(), w->barTrabajando->maximum());
     EXPECT_FALSE(w->barTrabajando->isVisible());
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <zip.h>
 
@@ -342,6 +343,7 @@ TEST_F(VentanasPuestoTest, ByWorkstationImportsTheChosenWorkstationsAndMarksItsR
     frmImportarporPuesto w(local.datos, &local.prompter);
     VentanasTest::muestraActiva(&w);
     ASSERT_EQ(w.jgrImportar->rowCount(), 1);
+    EXPECT_EQ(w.stbImportar->findChild<QLabel*>(QStringLiteral("parte1"))->text(), QStringLiteral(" 1 puesto"));
     EXPECT_FALSE(w.herramienta(QStringLiteral("ID_Importar"))->isEnabled());
     w.jgrImportar->view()->setFocus();
     w.jgrImportar->view()->selectAll();

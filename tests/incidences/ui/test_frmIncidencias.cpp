@@ -139,8 +139,8 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
         EXPECT_EQ(
             w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("TotFic"))).toInt(), 0);
         for (int p = kFichaDetalles; p < kNumPestanasFicha; ++p) EXPECT_FALSE(w->vstIncidencias->isTabEnabled(p)) << p;
-        EXPECT_TRUE(
-            w->stbIncidencias->findChildren<QLabel*>().first()->text().contains(QStringLiteral("1 Solicitantes")));
+        EXPECT_EQ(w->stbIncidencias->findChildren<QLabel*>().first()->text().trimmed(),
+                  QStringLiteral("1 solicitante"));
         EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
         EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Borrar"))->isEnabled());
 

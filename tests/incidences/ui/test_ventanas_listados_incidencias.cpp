@@ -79,7 +79,7 @@ TEST_F(VentanasListadosIncidencias, SheetStateWindowListsSearchesPrintsAndTellsT
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Consulta de fichas por estado"));
     EXPECT_EQ(w.cboEstado->currentText(), QStringLiteral("ABIERTA"));
     EXPECT_EQ(w.jgrEstadoFichas->rowCount(), 1);
-    EXPECT_TRUE(w.stbEstadoFichas->findChildren<QLabel*>().first()->text().contains(QStringLiteral("1 fichas")));
+    EXPECT_EQ(w.stbEstadoFichas->findChildren<QLabel*>().first()->text().trimmed(), QStringLiteral("1 ficha"));
     // "REMESADA": the sheets in state 3, the telematic one left out.
     w.cboEstado->setCurrentIndex(2);
     Q_EMIT w.cboEstado->activated(2);

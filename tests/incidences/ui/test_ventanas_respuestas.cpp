@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -49,8 +50,6 @@ protected:
     {
         w->grid->view()->setFocus();
         w->grid->view()->selectAll();
-        QTest::keyClick(w->grid->view(), Qt::Key_Shift);
-        QApplication::processEvents();
     }
     QString estado(frmImportarRespuesta* w)
     {
@@ -90,7 +89,7 @@ TEST_F(VentanaRespuestas, TheFileNumbersWindowPreLoadsFiltersAndImportsWithTheLi
     w->chkPAC->click();
     w->cmdAplicarCriterio->click();
     EXPECT_EQ(w->grid->rowCount(), 1);
-    EXPECT_EQ(estado(w.get()), QStringLiteral("1 Solicitudes"));
+    EXPECT_EQ(estado(w.get()), QStringLiteral("1 solicitud"));
     w->cmdTodos->click();
     EXPECT_EQ(w->grid->rowCount(), 2);
 
@@ -160,6 +159,49 @@ TEST_F(VentanaRespuestas, TheSearchMovesToTheApplicantsRow)
     EXPECT_EQ(w->grid->currentRow(), 0);
 }
 
+// Importar follows the selection however it is made: the row a menu's row tool goes to (chosen from the keyboard
+// while the file's field has the focus), the space bar in the list, select all, a click, and the selection the
+// program drops.
+TEST_F(VentanaRespuestas, ImportFollowsEveryChangeOfTheSelection)
+{
+    auto w = abre<frmImportarNumeroFechaPAC>();
+    precarga(w.get(), fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("1"), kFechaVentana),
+                               lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("2"), kFechaVentana)}));
+    QAction* importar = w->herramienta(QStringLiteral("ID_Importar"));
+    ASSERT_FALSE(importar->isEnabled());
+
+    // Registros > Ir a > Siguiente.
+    w->txtOrigen->edit()->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    auto* irA = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(irA);
+    QAction* siguiente = w->herramienta(QStringLiteral("ID_Siguiente"));
+    for (int i = 0; i < 4 && irA->activeAction() != siguiente; ++i) QTest::keyClick(irA, Qt::Key_Down);
+    ASSERT_EQ(irA->activeAction(), siguiente);
+    QTest::keyClick(irA, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w->grid->selectedRows(), QList<int>{1});
+    EXPECT_TRUE(importar->isEnabled());
+    // Ctrl and the space bar take the row out of the selection, the space bar alone puts it back.
+    w->grid->view()->setFocus();
+    QTest::keyClick(w->grid->view(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(importar->isEnabled());
+    QTest::keyClick(w->grid->view(), Qt::Key_Space);
+    EXPECT_TRUE(importar->isEnabled());
+
+    w->grid->view()->clearSelection();
+    EXPECT_FALSE(importar->isEnabled());
+    w->grid->view()->selectAll();
+    EXPECT_TRUE(importar->isEnabled());
+    w->grid->view()->clearSelection();
+    const QModelIndex primera = w->grid->model()->indexOfDataRow(0);
+    QTest::mouseClick(w->grid->view()->viewport(), Qt::LeftButton, {}, w->grid->view()->visualRect(primera).center());
+    EXPECT_EQ(w->grid->selectedRows(), QList<int>{0});
+    EXPECT_TRUE(importar->isEnabled());
+}
+
 TEST_F(VentanaRespuestas, TheSheetsWindowListsItsRowsAndImports)
 {
     ficha(kCif, 1, 4, 3);
@@ -170,7 +212,7 @@ TEST_F(VentanaRespuestas, TheSheetsWindowListsItsRowsAndImports)
     precarga(w.get(),
              fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"))}, QStringLiteral("NFI.TXT")));
     ASSERT_EQ(w->jgrImportarFecha()->rowCount(), 1);
-    EXPECT_EQ(estado(w.get()), QStringLiteral("1 Fichas"));
+    EXPECT_EQ(estado(w.get()), QStringLiteral("1 ficha"));
     VentanasTest::guardaImagen(w.get(), "frmImportarFechaIncidencias");
     seleccionaTodas(w.get());
     w->herramienta(QStringLiteral("ID_Importar"))->trigger();

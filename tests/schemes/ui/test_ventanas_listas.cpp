@@ -285,7 +285,7 @@ TEST_F(VentanasListas, AChangedPartnerCodeUpdatesItsRowAndAPartnerGoneLoadsAsNew
     ASSERT_TRUE(GuardaSocio(datos, prompter, kEmpresa, kEmpresaOtra, s, QString(), true, {}, fallo).guardado);
 
     auto w = abre<frmAut>(kEmpresa, kEmpresaOtra);
-    EXPECT_EQ(barra(*w), QStringLiteral("  1 registros"));
+    EXPECT_EQ(barra(*w), QStringLiteral("  1 registro"));
     EXPECT_EQ(w->txtAutNifSoc->text(), QStringLiteral("12345678Z"));
     EXPECT_FALSE(w->txtAutNifSoc->isEnabled());
     EXPECT_FALSE(w->lineaNueva());

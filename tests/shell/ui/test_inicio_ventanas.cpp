@@ -180,6 +180,22 @@ void logOn(frmLogon& window)
     QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
 }
 
+// The windows of a command that opens the database again: its own window answered by `own` (true when it was that
+// one), the log-on with "clave", a message box as answerBox answers it, any other dialog closed.
+std::function<void(QWidget*)> answerReopening(std::function<bool(QWidget*)> own)
+{
+    return [own = std::move(own)](QWidget* w) {
+        if (own(w)) return;
+        if (auto* logon = qobject_cast<frmLogon*>(w)) {
+            logOn(*logon);
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            answerBox(box);
+        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            dialog->reject();
+        }
+    };
+}
+
 // Start-up's windows answered as a new user answers them: the capture post filled in, the administrator logged on
 // with "clave" (chosen as his password, typed twice, when he has none yet), any other dialog closed.
 void answerStartUp(QWidget* w)
@@ -365,18 +381,13 @@ TEST(InicioVentanas, BackupAndCompactionOpenAgainTheDatabaseTheyClosed)
         SCOPED_TRACE(c.command);
         StartedInTheDataFolder p;
         ASSERT_TRUE(p.principal);
-        Modals modals([&](QWidget* w) {
-            if (auto* backup = qobject_cast<frmCopiaSeguridad*>(w)) {
-                backup->txtDirectorio->setText(target.path());
-                QTest::mouseClick(backup->cmdInicio, Qt::LeftButton);
-            } else if (auto* logon = qobject_cast<frmLogon*>(w)) {
-                logOn(*logon);
-            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                answerBox(box);
-            } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-                dialog->reject();
-            }
-        });
+        Modals modals(answerReopening([&](QWidget* w) {
+            auto* backup = qobject_cast<frmCopiaSeguridad*>(w);
+            if (!backup) return false;
+            backup->txtDirectorio->setText(target.path());
+            QTest::mouseClick(backup->cmdInicio, Qt::LeftButton);
+            return true;
+        }));
         p.principal->atbPrincipal_ToolClick(QLatin1String(c.command));
         EXPECT_EQ(modals.seen, c.seen);
         EXPECT_EQ(p.exits, 0);
@@ -384,8 +395,42 @@ TEST(InicioVentanas, BackupAndCompactionOpenAgainTheDatabaseTheyClosed)
         EXPECT_EQ(sRutaBD, QDir(p.folder).filePath(QStringLiteral("surcano.db3")));
         EXPECT_EQ(oDatos().directorio(), p.folder);
         EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
+        // The status bar names the folder, as start-up does.
+        EXPECT_EQ(p.principal->stbPrincipal->findChild<QLabel*>(QStringLiteral("parte1"))->text(),
+                  QLatin1Char(' ') + QDir::toNativeSeparators(p.folder));
     }
     EXPECT_TRUE(QFile::exists(QDir(target.path()).filePath(QStringLiteral("surcano.zip"))));
+}
+
+// The database of another folder taken from the location window: the status bar names that folder as start-up names
+// the one it opened.
+TEST(InicioVentanas, ASwitchedLocationIsNamedInTheStatusBarAsAtStartUp)
+{
+    StartedInTheDataFolder p;
+    ASSERT_TRUE(p.principal);
+    const auto carpetaEnBarra = [&] {
+        return p.principal->stbPrincipal->findChild<QLabel*>(QStringLiteral("parte1"))->text();
+    };
+    EXPECT_EQ(carpetaEnBarra(), QLatin1Char(' ') + QDir::toNativeSeparators(p.folder));
+    QTemporaryDir otra;
+    for (const QString& fichero : QDir(p.folder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(p.folder).filePath(fichero), QDir(otra.path()).filePath(fichero)))
+            << fichero.toStdString();
+    Modals modals(answerReopening([&](QWidget* w) {
+        auto* ubicacion = qobject_cast<frmUbicacionBD*>(w);
+        if (!ubicacion) return false;
+        ubicacion->txtBaseDatos->setText(otra.path());
+        QTest::mouseClick(ubicacion->cmdAceptar, Qt::LeftButton);
+        return true;
+    }));
+    p.principal->atbPrincipal_ToolClick(QStringLiteral("ID_UbicaciónBasedeDatos"));
+    EXPECT_EQ(modals.seen,
+              (QStringList{QStringLiteral("frmUbicacionBD"),
+                           QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
+                           QStringLiteral("frmLogon")}));
+    EXPECT_EQ(p.exits, 0);
+    EXPECT_EQ(oDatos().directorio(), otra.path());
+    EXPECT_EQ(carpetaEnBarra(), QLatin1Char(' ') + QDir::toNativeSeparators(otra.path()));
 }
 
 TEST(InicioVentanas, ADatabaseGoneIsLookedForInTheFolderTheSettingsName)
