@@ -110,8 +110,7 @@ bool frmPuestos::compruebaCodigo()
 
 bool frmPuestos::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtCodigoPuesto && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible() && !compruebaCodigo())
+    if (watched == txtCodigoPuesto && Funciones::SaleDentroDeVentana(event) && isVisible() && !compruebaCodigo())
         QTimer::singleShot(0, txtCodigoPuesto, [this] { txtCodigoPuesto->setFocus(); });
     return VentanaMantenimiento::eventFilter(watched, event);
 }

@@ -157,9 +157,8 @@ bool frmRango::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (caja && event->type() == QEvent::FocusOut && !comprobando_ && isVisible()) {
-        const auto razon = static_cast<QFocusEvent*>(event)->reason();
         // A move within the dialog checks the code; a message box or the look-up taking the focus does not.
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+        if (Funciones::SaleDentroDeVentana(event)) {
             comprobando_ = true;
             const bool correcto = Funciones::CompruebaCodigo(this, caja, datos_, *prompter_);
             comprobando_ = false;

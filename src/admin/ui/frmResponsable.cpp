@@ -114,8 +114,7 @@ void frmResponsable::estado(bool modificado)
 
 bool frmResponsable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtEntNifRes && event->type() == QEvent::FocusOut && isVisible() &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (watched == txtEntNifRes && Funciones::SaleDentroDeVentana(event) && isVisible()) {
         bool esCif = false;
         if (Funciones::CompruebaCifNif(txtEntNifRes->text(), esCif, false, false, prompter_)) {
             estado(true);

@@ -280,8 +280,7 @@ bool frmUsuarios::compruebaTipo()
 
 bool frmUsuarios::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-        isVisible()) {
+    if (Funciones::SaleDentroDeVentana(event) && isVisible()) {
         bool ok = true;
         if (watched == txtUsuCodigo)
             ok = compruebaCodigo();

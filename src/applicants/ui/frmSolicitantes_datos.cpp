@@ -355,8 +355,7 @@ bool frmSolicitantes::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+        if (!Funciones::SaleDentroDeVentana(event)) break;
         if (w == txtCroNumIde) muestraAyudaCrotal(false);
         if (bValidando_ || bPintando_ || !validaciones_.contains(w) || !isVisible()) break;
         compruebaCampo(w);

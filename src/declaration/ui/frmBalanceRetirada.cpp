@@ -194,8 +194,7 @@ bool frmBalanceRetirada::eventFilter(QObject* watched, QEvent* event)
             abreLookUp(campo);
             return true;
         }
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            isVisible() && !CompruebaCampo(campo))
+        if (Funciones::SaleDentroDeVentana(event) && isVisible() && !CompruebaCampo(campo))
             QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
     }
     return QDialog::eventFilter(watched, event);

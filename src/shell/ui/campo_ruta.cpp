@@ -46,8 +46,7 @@ bool CampoRuta::eventFilter(QObject* watched, QEvent* event)
         Q_EMIT elegir();
         return true;
     }
-    if (watched == edit_ && prompter_ && event->type() == QEvent::FocusOut && edit_->isVisible() &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (watched == edit_ && prompter_ && Funciones::SaleDentroDeVentana(event) && edit_->isVisible()) {
         const QString aviso = Funciones::AvisoRutaInexistente(edit_->text(), carpeta_);
         if (!aviso.isEmpty()) {
             prompter_->message(aviso, Icon::Warning);

@@ -273,6 +273,13 @@ bool EsTeclaBusqueda(const QEvent* event)
     return tecla->key() == Qt::Key_F4 && !(tecla->modifiers() & Qt::AltModifier);
 }
 
+bool SaleDentroDeVentana(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason razon = static_cast<const QFocusEvent*>(event)->reason();
+    return razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason;
+}
+
 void GuardaPosicionFormulario(QWidget* ventana)
 {
     const QRect g = ventana->geometry();

@@ -47,6 +47,9 @@ void ColocaAceptarCancelar(QWidget* ventana, QWidget* marco, QPushButton*& acept
 void LetrasSeleccionanTexto(QWidget* ventana);
 // F4 pressed without Alt: the key that opens a field's look-up or file choice.
 bool EsTeclaBusqueda(const QEvent* event);
+// The focus leaving a box for another control of its window: not for the box's own menu or list, nor because another
+// window (a message, a look-up) took it, where a check on leaving would stack a message on the one being shown.
+bool SaleDentroDeVentana(const QEvent* event);
 void GuardaPosicionFormulario(QWidget* ventana);
 // The help line of the active window, shown and cleared as the focus moves (InicializaFormulario connects them).
 void MuestraAyudaControl();

@@ -391,6 +391,14 @@ TEST_F(VentanaUsuariosTest, FolderBoxLeftWithAFolderThatIsNotThereKeepsTheFocus)
     QApplication::processEvents();
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El directorio ") + falta + QStringLiteral(" no existe")});
     EXPECT_TRUE(w.txtUsuDirDer->edit()->hasFocus());
+    // Another window taking the focus (the question of Escape, a message) is no leaving of the box: nothing is
+    // stacked on what that window says.
+    for (const Qt::FocusReason razon : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent sale(QEvent::FocusOut, razon);
+        QApplication::sendEvent(w.txtUsuDirDer->edit(), &sale);
+        QApplication::processEvents();
+        EXPECT_EQ(prompter.log.size(), 1) << razon;
+    }
     teclea(w.txtUsuDirDer->edit(), t.folder());
     w.txtUsuNombre->setFocus();
     QApplication::processEvents();
