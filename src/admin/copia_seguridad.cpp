@@ -344,10 +344,10 @@ bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
     QString dicho;
     switch (juicio.clase) {
     case Funciones::JuicioCopia::Aceptada: return true;
-    case Funciones::JuicioCopia::Objeto: dicho = MensajeObjetosDistintos(juicio.diferencia); break;
+    case Funciones::JuicioCopia::Objeto:
+    case Funciones::JuicioCopia::Memoria:
+    case Funciones::JuicioCopia::Longitud: dicho = MensajeObjetosDistintos(juicio.diferencia); break;
     case Funciones::JuicioCopia::Tabla: dicho = MensajeTablasDistintas(juicio.diferencia); break;
-    case Funciones::JuicioCopia::Memoria: dicho = MensajeObjetosDistintos(Funciones::kCopiaPideMemoria); break;
-    case Funciones::JuicioCopia::Longitud: dicho = MensajeObjetosDistintos(Funciones::kCopiaValorLargo); break;
     case Funciones::JuicioCopia::Fallo: dicho = juicio.error.description; break;
     case Funciones::JuicioCopia::Danada:
     case Funciones::JuicioCopia::Posterior: break;

@@ -152,19 +152,9 @@ Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatos
     // Judged as the restore judges a backup, before anything reads it. A later release's is let through: the
     // source's version refuses it, by its own words (CompruebaOrigen).
     const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(ruta);
-    QString motivo;
-    switch (juicio.clase) {
-    case Funciones::JuicioCopia::Aceptada:
-    case Funciones::JuicioCopia::Posterior: break;
-    case Funciones::JuicioCopia::Objeto:
-    case Funciones::JuicioCopia::Tabla: motivo = juicio.diferencia; break;
-    case Funciones::JuicioCopia::Memoria: motivo = Funciones::kCopiaPideMemoria; break;
-    case Funciones::JuicioCopia::Longitud: motivo = Funciones::kCopiaValorLargo; break;
-    case Funciones::JuicioCopia::Danada: motivo = Funciones::kCopiaDanada; break;
-    case Funciones::JuicioCopia::Fallo: return juicio.error;
-    }
-    if (!motivo.isEmpty())
-        return Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, motivo));
+    if (juicio.clase == Funciones::JuicioCopia::Fallo) return juicio.error;
+    if (juicio.clase != Funciones::JuicioCopia::Aceptada && juicio.clase != Funciones::JuicioCopia::Posterior)
+        return Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, juicio.diferencia));
     // The copy is the user's own: its views are written before anything reads one (the source check prepares the
     // named queries, which read them), on a connection that takes it out of a write-ahead log, closed before the
     // source's own opens.

@@ -606,8 +606,6 @@ QString DiferenciaObjetos(SqliteDatabase& db, Error* error)
     if (e) return fin({});
     for (const QVariantList& o : objetos) {
         const QString tipo = o.value(0).toString(), nombre = o.value(1).toString();
-        if (tipo == QLatin1String("trigger"))
-            return fin(QStringLiteral("el disparador %1 no es del programa").arg(nombre));
         // A virtual table's rows are its module's code working over the file's data.
         if (tipo == QLatin1String("table") && esVirtual(o.value(3).toString()))
             return fin(Schema::programTables().contains(nombre.toLower())
@@ -692,6 +690,10 @@ JuicioCopia JuzgaCopia(const QString& fichero)
     JuicioCopia juicio;
     const auto falla = [&](const Error& e) {
         juicio.clase = cotaAlcanzada(e);
+        juicio.diferencia = juicio.clase == JuicioCopia::Memoria    ? kCopiaPideMemoria
+                            : juicio.clase == JuicioCopia::Longitud ? kCopiaValorLargo
+                            : juicio.clase == JuicioCopia::Danada   ? kCopiaDanada
+                                                                    : QString();
         juicio.error = e;
         return juicio;
     };
@@ -719,7 +721,7 @@ JuicioCopia JuzgaCopia(const QString& fichero)
     const QList<QVariantList> integridad = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
     if (e) return falla(e);
     if (integridad.size() != 1 || integridad[0].value(0).toString() != QLatin1String("ok"))
-        return difiere(JuicioCopia::Danada, {});
+        return difiere(JuicioCopia::Danada, kCopiaDanada);
     // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
     const std::optional<int> version = VersionBD(db, &e);
     if (e) return falla(e);

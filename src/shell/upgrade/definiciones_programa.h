@@ -84,7 +84,7 @@ struct JuicioCopia {
         Fallo,      // the file could not be read (error says why)
     };
     Clase clase = Aceptada;
-    QString diferencia;
+    QString diferencia;  // what its refusals name: the object or table, or the bound reached, or the damage
     Error error;
 };
 // The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
@@ -100,8 +100,7 @@ inline const QString kCopiaValorLargo =
 inline const QString kCopiaDanada = QStringLiteral("su contenido está dañado");
 
 // A connection that reads an archive's file or runs anything of its text: no value, row or statement longer than
-// kLongitudAcotada, so that a file built to make SQLite work without end fails at the first such value, and the
-// page cache an ordinary connection has, whatever the file's header asks for.
+// kLongitudAcotada, so that a file built to make SQLite work without end fails at the first such value.
 inline constexpr int kLongitudAcotada = 4 * 1024 * 1024;
 void AcotaConexion(SqliteDatabase& db);
 // The database in memory where the steps of an older backup's level run on a copy of its tables, bounded so.
