@@ -267,6 +267,9 @@ TEST_F(ProcesoRemesar, ARunWhereEveryApplicationFailsRecordsAndLeavesNothing)
         EXPECT_EQ(r.incidencias.size(), 4);
         EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
         EXPECT_TRUE(bloqueos().isEmpty());
+        // The run reached its end with nothing to record: its bar is full all the same.
+        EXPECT_GT(progreso.maximo, 0);
+        EXPECT_EQ(progreso.valor, progreso.maximo);
         prompter.log.clear();
     }
 }
@@ -552,12 +555,20 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         const QStringList antes = estado();
         prompter.errors.clear();
         prompter.log.clear();
+        int alCopiar = -1;
+        progreso.alTexto = [&](const QString& texto) {
+            if (texto == QStringLiteral("Copiando REMESA.ANE...")) alCopiar = progreso.valor;
+        };
 
         const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()}, telematica);
 
         EXPECT_FALSE(r.registrada);
         EXPECT_EQ(estado(), antes);
         EXPECT_TRUE(bloqueos().isEmpty());
+        // Stopped by the error: the bar stays where the blocks left it, short of its end.
+        EXPECT_GT(alCopiar, 0);
+        EXPECT_EQ(progreso.valor, alCopiar);
+        EXPECT_LT(progreso.valor, progreso.maximo);
         EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
         EXPECT_EQ(QFileInfo::exists(nota), caso == 1);
         EXPECT_EQ(QFileInfo::exists(carpetaRemesa()), caso == 1);

@@ -273,6 +273,9 @@ TEST_F(RemesarFichas, ARunWhereEverySheetFailsRecordsPrintsAndLeavesNothing)
                                       "la remesa?"),
                        QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
         EXPECT_TRUE(bloqueos().isEmpty());
+        // The run reached its end with nothing to record: its bar is full all the same.
+        EXPECT_EQ(progreso.maximo, 2 + 4);
+        EXPECT_EQ(progreso.valor, progreso.maximo);
         prompter.log.clear();
     }
 }
@@ -602,6 +605,9 @@ TEST_F(RemesarFichas, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAnd
         EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
         EXPECT_TRUE(impresora.received.empty());
         EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
+        // Stopped by the error: the bar stays at the two sheets written, short of its end.
+        EXPECT_EQ(progreso.maximo, 2 + 4);
+        EXPECT_EQ(progreso.valor, 2);
         prompter.log.clear();
     }
 }
