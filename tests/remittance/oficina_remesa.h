@@ -342,6 +342,20 @@ public:
             d.entidad.clear();
         });
     }
+    // What corre gives, run as another workstation of this database runs: the same user with a send folder and a data
+    // folder of its own, which this workstation's runs never look at.
+    template <class Corre>
+    auto enOtroPuesto(Corre corre)
+    {
+        const QString propio = sesion.sDirEnvio;
+        sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
+        QTemporaryDir suya;
+        Remesar::ServiciosRemesa otro = servicios();
+        otro.carpetaDatos = suya.path();
+        const auto r = corre(otro);
+        sesion.sDirEnvio = propio;
+        return r;
+    }
     // Another workstation's user (0002) on the same database.
     void otroPuesto(cClaseDatosADO& otro) { conecta(otro, t.path()); }
     // A connection of that user to the database file at ruta.

@@ -1138,14 +1138,10 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
     }));
     ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
 
-    const QString propio = sesion.sDirEnvio;
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;  // its data folder
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    ASSERT_TRUE(Remesar::ProcesoRemesar(otro, {ganadero1()}, {false, destino.path(), false}, false).registrada)
+    ASSERT_TRUE(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                    return Remesar::ProcesoRemesar(otro, {ganadero1()}, {false, destino.path(), false}, false);
+                }).registrada)
         << prompter.texts().join(QLatin1Char('|')).toStdString();
-    sesion.sDirEnvio = propio;
     ASSERT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
     ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
 
@@ -1277,13 +1273,9 @@ TEST_F(ProcesoRemesar, ACopyHoldingAnApplicationsOnlySendingIsToldToBeSentWhatev
     ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
     EXPECT_EQ(prompter.texts(), QStringList{avisoPorEnviar({lineaPorEnviar(copia, 15, emision)})});
 
-    const QString propio = sesion.sDirEnvio;
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;  // its data folder
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    const Remesar::ResultadoRemesa dieciseis = Remesar::ProcesoRemesar(otro, {otra1()}, {true, {}, false}, false);
-    sesion.sDirEnvio = propio;
+    const Remesar::ResultadoRemesa dieciseis = enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+        return Remesar::ProcesoRemesar(otro, {otra1()}, {true, {}, false}, false);
+    });
     ASSERT_EQ(dieciseis.numero, 16) << prompter.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(de2(kOtra, "FDE2REMPAC").toInt(), 16);
     ASSERT_EQ(de2(kGanadero, "FDE2REMPAC").toInt(), 15);
@@ -1349,13 +1341,9 @@ TEST_P(CopiaDeOtraRemesa, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsO
                   QStringList{avisoAjenas({lineaAjena(copia, Remesar::kDeOtraBaseOVersionAnterior)})});
     }
 
-    const QString propio = sesion.sDirEnvio;
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;  // its data folder
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    const Remesar::ResultadoRemesa doce = Remesar::ProcesoRemesar(otro, {ganadero1()}, {true, {}, false}, false);
-    sesion.sDirEnvio = propio;
+    const Remesar::ResultadoRemesa doce = enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+        return Remesar::ProcesoRemesar(otro, {ganadero1()}, {true, {}, false}, false);
+    });
     ASSERT_TRUE(doce.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(doce.numero, 12);
     prompter.log.clear();

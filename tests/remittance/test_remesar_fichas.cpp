@@ -736,13 +736,11 @@ TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNo
         copiaBase));
     ASSERT_EQ(temporales(envio, ficheroFichas(7)).size(), 1);
     const QString copia = QDir(envio).filePath(temporales(envio, ficheroFichas(7)).value(0));
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    ASSERT_EQ(RemesarIncidencias::ProcesoRemesarFichas(otro, {luis()}, {true, {}, false}).numero, 7);
+    ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                  return RemesarIncidencias::ProcesoRemesarFichas(otro, {luis()}, {true, {}, false});
+              }).numero,
+              7);
     ASSERT_EQ(remesasFichas(), 1);
-    sesion.sDirEnvio = envio;
     prompter.log.clear();
 
     ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
@@ -801,12 +799,10 @@ TEST_F(RemesarFichas, ACopyHoldingASheetsOnlySendingIsToldToBeSentWhateverWasSen
     const QByteArray dejada = bytes(copia);
     ASSERT_EQ(bloques(copia), QStringList({kGanadero, kOtra}));
     const QString emision = t.scalar(QStringLiteral("SELECT FRFIFECEMI FROM D00RFI WHERE FRFICODIGO = 15")).toString();
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;  // its data folder
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    ASSERT_EQ(RemesarIncidencias::ProcesoRemesarFichas(otro, {eva()}, {true, {}, false}).numero, 16);
-    sesion.sDirEnvio = envio;
+    ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                  return RemesarIncidencias::ProcesoRemesarFichas(otro, {eva()}, {true, {}, false});
+              }).numero,
+              16);
     ASSERT_EQ(fic(kOtra, "FFICNUMREM").toInt(), 16);
     ASSERT_EQ(fic(kGanadero, "FFICNUMREM").toInt(), 15);
     prompter.log.clear();
