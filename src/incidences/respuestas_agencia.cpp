@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <memory>
+
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/report/report_sink.h"
@@ -476,21 +479,14 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
     ResultadoRespuesta r;
     if (seleccion.isEmpty() || l.filas == 0) return r;
     const bool exp = tipo == Respuesta::Expedientes;
-    // The heading of the listing comes from the list's first row.
-    r.cabecera.remesa = l.valor(0, exp ? kExpRemesa : kFicRemesa).toString();
-    r.cabecera.registro = l.valor(0, exp ? kExpIdReg : kFicIdReg).toString();
-    r.cabecera.fecha =
-        exp ? l.valor(0, kExpFecha).toDateTime() : QDateTime(l.valor(0, kFicFecha).toDate(), QTime(0, 0));
     if (s.prompter.ask(PreguntaImportar(tipo, int(seleccion.size())), Buttons::OkCancel, Answer::Ok,
                        Icon::Information) != Answer::Ok)
         return r;
     r.confirmada = true;
-    r.listado = exp ? ReportRows({QStringLiteral("Expediente"), QStringLiteral("CifNif"), QStringLiteral("Nombre"),
-                                  QStringLiteral("DC"), QStringLiteral("Ixen")},
-                                 {})
-                    : ReportRows({QStringLiteral("ID_Reg"), QStringLiteral("CifNif"), QStringLiteral("Nombre"),
-                                  QStringLiteral("DC"), QStringLiteral("Ixen")},
-                                 {});
+    r.listado =
+        ReportRows({exp ? QStringLiteral("Expediente") : QStringLiteral("ID_Reg"), QStringLiteral("CifNif"),
+                    QStringLiteral("Nombre"), QStringLiteral("DC"), QStringLiteral("Ixen"), QStringLiteral("Remesa")},
+                   {});
     s.progreso.setRange(0, int(seleccion.size()));
     s.progreso.setValue(0);
     s.progreso.setText(QString());
@@ -510,9 +506,20 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
         }
         BloqueoSolicitante bloqueo(s.datos, s.prompter, cif, PreguntaBloqueadoPorOtro(cif, nombre));
         if (bloqueo.tomado()) {
+            const QString remesa = l.valor(f, exp ? kExpRemesa : kFicRemesa).toString();
             r.listado.append(
                 {exp ? QVariant(QString::number(l.valor(f, kExpExpediente).toLongLong())) : l.valor(f, kFicIdReg), cif,
-                 nombre, l.valor(f, exp ? kExpDC : kFicDC), l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen)});
+                 nombre, l.valor(f, exp ? kExpDC : kFicDC), l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen), remesa});
+            // Each remittance's certificate is headed by its own number, registration and date.
+            if (std::none_of(r.cabeceras.begin(), r.cabeceras.end(),
+                             [&](const Remesar::DatosCertificado& c) { return c.remesa == remesa; })) {
+                Remesar::DatosCertificado c;
+                c.remesa = remesa;
+                c.registro = l.valor(f, exp ? kExpIdReg : kFicIdReg).toString();
+                c.fecha =
+                    exp ? l.valor(f, kExpFecha).toDateTime() : QDateTime(l.valor(f, kFicFecha).toDate(), QTime(0, 0));
+                r.cabeceras << c;
+            }
             s.progreso.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral(" ..."));
             // The target is looked for afresh for every row, with no transaction open while the dialog asks.
             RowList candidatos;
@@ -552,19 +559,35 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
 void ImprimeListado(Respuesta tipo, cClaseDatosADO& datos, Prompter& prompter, ReportSink& sink,
                     const ResultadoRespuesta& r, const QDate& hoy)
 {
-    std::unique_ptr<rptListadoCertificadoRemesa> informe;
-    if (tipo == Respuesta::Expedientes)
-        informe = std::make_unique<rptListadoCertificadoRemesa>(datos);
-    else
-        informe = std::make_unique<rptListadoCertificadoFicha>(datos);
-    informe->rsDatosRem(r.listado);
-    Remesar::DatosCertificado d = r.cabecera;
-    d.hoy = hoy;
-    if (Error e = Remesar::RellenaCertificado(*informe, datos, d)) {
-        prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
-        return;
+    const int remesa = r.listado.column(QStringLiteral("Remesa"));
+    for (qsizetype i = 0; i < r.cabeceras.size(); ++i) {
+        const Remesar::DatosCertificado& cabecera = r.cabeceras[i];
+        ReportRows filas(r.listado.columns(), {});
+        for (int f = 0; f < r.listado.size(); ++f) {
+            if (r.listado.value(f, remesa).toString() != cabecera.remesa) continue;
+            QVariantList fila;
+            for (int c = 0; c < r.listado.columns().size(); ++c) fila << r.listado.value(f, c);
+            filas.append(fila);
+        }
+        std::unique_ptr<rptListadoCertificadoRemesa> informe;
+        if (tipo == Respuesta::Expedientes)
+            informe = std::make_unique<rptListadoCertificadoRemesa>(datos);
+        else
+            informe = std::make_unique<rptListadoCertificadoFicha>(datos);
+        informe->rsDatosRem(std::move(filas));
+        Remesar::DatosCertificado d = cabecera;
+        d.hoy = hoy;
+        if (Error e = Remesar::RellenaCertificado(*informe, datos, d)) {
+            prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
+            return;
+        }
+        sink.preview(*informe, r.cabeceras.size() == 1
+                                   ? QString()
+                                   : QStringLiteral("Certificado de envío de la remesa %1 (%2 de %3)")
+                                         .arg(cabecera.remesa)
+                                         .arg(i + 1)
+                                         .arg(r.cabeceras.size()));
     }
-    sink.preview(*informe);
 }
 
 }  // namespace Incidencias

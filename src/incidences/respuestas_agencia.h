@@ -116,10 +116,11 @@ struct ServiciosRespuesta {
 };
 
 struct ResultadoRespuesta {
-    bool confirmada = false;             // the user confirmed the import
-    bool terminada = false;              // every selected row was gone through
-    ReportRows listado;                  // one row per applicant locked and processed
-    Remesar::DatosCertificado cabecera;  // from the list's first row
+    bool confirmada = false;  // the user confirmed the import
+    bool terminada = false;   // every selected row was gone through
+    ReportRows listado;       // one row per applicant locked and processed, with its remittance ("Remesa")
+    // The heading of each remittance among the rows of listado, from the first of its rows, in the order met.
+    QList<Remesar::DatosCertificado> cabeceras;
 };
 
 // Writes the selected rows (positions in the list the grid shows), each under its applicant's lock and in one
@@ -128,7 +129,8 @@ struct ResultadoRespuesta {
 ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRespuesta& lista,
                             const QList<int>& seleccion);
 
-// The listing of the certificate of sending of the rows imported.
+// The certificates of sending of the rows imported: one for each remittance among them, with its own heading and
+// rows, each in its preview (named by its remittance when there are several). Nothing when no row was imported.
 void ImprimeListado(Respuesta tipo, cClaseDatosADO& datos, Prompter& prompter, ReportSink& sink,
                     const ResultadoRespuesta& r, const QDate& hoy = {});
 

@@ -304,20 +304,59 @@ std::optional<QStringList> bloquesDe(const QString& ruta, const RecordLayoutTabl
     return items;
 }
 
-// Whether the copy carries the very items recorded under its number, each with its code: none more, none other.
-bool llevaLoRegistrado(cClaseDatosADO& datos, const CopiaPendiente& c, Error& e)
-{
-    const RowList filas = datos.LeerLista(QLatin1String(c.numeracion->contenido), {c.numero}, e);
-    if (e) return false;
+// A copy's blocks against what this database records under its number and after it.
+struct Cotejo {
+    // It holds every block still recorded under its number, and each of its other blocks' applicants was recorded
+    // since under a higher number (sent again): it is that remittance.
+    bool suya = false;
+    // Its blocks sent again since: each applicant with the later numbers, "CIF/NIF (remesa N)", in the copy's order.
+    QStringList reenviados;
+    // The applicants of its blocks recorded under its number, each once: for all this database knows, the copy may
+    // hold those blocks' only sending.
     QStringList registrados;
-    for (int f = 0; f < filas.rowCount(); ++f)
-        registrados << Funciones::NuloACadena(filas.value(f, 0)).trimmed().toUpper() + QLatin1Char('\t') +
-                           QString::number(qint64(Funciones::NuloACeroDoble(filas.value(f, 1))));
-    std::optional<QStringList> llevados = bloquesDe(c.temporal, c.numeracion->registros());
-    if (!llevados || llevados->isEmpty()) return false;
-    registrados.sort();
-    llevados->sort();
-    return *llevados == registrados;
+};
+Error coteja(cClaseDatosADO& datos, const CopiaPendiente& c, Cotejo& r)
+{
+    r = {};
+    Error e;
+    const RowList filas = datos.LeerLista(QLatin1String(c.numeracion->contenido), {c.numero}, e);
+    if (e) return e;
+    QStringList pendientes;             // each item recorded under the number, as bloquesDe writes it
+    QMap<QString, QList<int>> despues;  // each applicant's later numbers, in order
+    for (int f = 0; f < filas.rowCount(); ++f) {
+        const QString cifNif = Funciones::NuloACadena(filas.value(f, 0)).trimmed().toUpper();
+        const int numero = int(Funciones::NuloACeroDoble(filas.value(f, 2)));
+        if (numero == c.numero)
+            pendientes << cifNif + QLatin1Char('\t') +
+                              QString::number(qint64(Funciones::NuloACeroDoble(filas.value(f, 1))));
+        else if (QList<int>& n = despues[cifNif]; !n.contains(numero))
+            n.insert(std::lower_bound(n.begin(), n.end(), numero), numero);
+    }
+    const std::optional<QStringList> llevados = bloquesDe(c.temporal, c.numeracion->registros());
+    if (!llevados || llevados->isEmpty()) return {};
+    QStringList aNombre;  // the applicants with an item recorded under the number
+    for (const QString& item : std::as_const(pendientes)) aNombre << item.section(QLatin1Char('\t'), 0, 0);
+    QStringList otros;  // the applicants of the blocks not recorded under the number
+    for (const QString& item : *llevados) {
+        const QString cifNif = item.section(QLatin1Char('\t'), 0, 0);
+        if (aNombre.contains(cifNif) && !r.registrados.contains(cifNif)) r.registrados << cifNif;
+        if (!pendientes.removeOne(item)) otros << cifNif;
+    }
+    r.suya = pendientes.isEmpty();
+    for (const QString& cifNif : std::as_const(otros)) {
+        const QList<int> numeros = despues.value(cifNif);
+        if (numeros.isEmpty()) {
+            r.suya = false;
+            continue;
+        }
+        QStringList textos;
+        for (const int n : numeros) textos << QString::number(n);
+        const QString reenviado = cifNif +
+                                  (numeros.size() == 1 ? QStringLiteral(" (remesa ") : QStringLiteral(" (remesas ")) +
+                                  textos.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!r.reenviados.contains(reenviado)) r.reenviados << reenviado;
+    }
+    return {};
 }
 
 const QString kCopias = QStringLiteral("M00CTM");
@@ -347,11 +386,15 @@ Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QStrin
 }
 
 // What the putting right does to a copy of this office, and, for one it leaves, whose the copy is, or the
-// remittance recorded under its number when that is another one.
+// remittance recorded under its number when that is another one or, for a copy without its moment, the very one.
 struct Trato {
     enum { Renombra, Borra, Deja } que = Deja;
     QString de;
     std::optional<QString> otraRemesa;  // its emission moment
+    std::optional<QString> suRemesa;    // its emission moment
+    QStringList reenviados;             // of suRemesa, the blocks sent again since (Cotejo)
+    QStringList registrados;            // of a copy of otraRemesa without its moment, those it may hold the only
+                                        // sending of (Cotejo)
 };
 Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
 {
@@ -360,12 +403,20 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
     if (c.emision.isEmpty()) {
         t.de = kDeVersionAnterior;
         // No moment ties it to a run: under a number recorded here it is that remittance's only when it carries
-        // what was recorded under the number. Any other, given its final name, would be a second remittance of it.
+        // what is still recorded under the number and its other blocks were sent again since. Any other, given its
+        // final name, would be a second remittance of it.
         const std::optional<QString> emitida = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
         if (e || !emitida) return e;
-        const bool suya = llevaLoRegistrado(datos, c, e);
-        if (!e && !suya) t.otraRemesa = emitida;
-        return e;
+        Cotejo cotejo;
+        if ((e = coteja(datos, c, cotejo))) return e;
+        if (cotejo.suya) {
+            t.suRemesa = emitida;
+            t.reenviados = cotejo.reenviados;
+        } else {
+            t.otraRemesa = emitida;
+            t.registrados = cotejo.registrados;
+        }
+        return {};
     }
     // A remittance recorded here takes its final name whatever path the copy's record names: the same database is
     // reached by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file
@@ -470,14 +521,37 @@ Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int 
         {QLatin1String(numeracion.prefijo), numero, emision});
 }
 
+namespace {
+// After "que esta base de datos tiene registrada": when the remittance was emitted, if its row keeps a moment.
+QString comoEmitida(const QString& emision)
+{
+    const QDateTime momento = QDateTime::fromString(emision, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!momento.isValid()) return {};
+    return QStringLiteral(" como emitida el ") + SpanishText::date(momento.date()) + QStringLiteral(" a las ") +
+           SpanishText::time(momento.time());
+}
+}  // namespace
+
 QString MotivoNoEnviar(int numero, const QString& emision)
 {
-    QString texto = QStringLiteral("el número ") + QString::number(numero) +
-                    QStringLiteral(" ya se dio a otra remesa, que esta base de datos tiene registrada");
-    const QDateTime momento = QDateTime::fromString(emision, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (momento.isValid())
-        texto += QStringLiteral(" como emitida el ") + SpanishText::date(momento.date()) + QStringLiteral(" a las ") +
-                 SpanishText::time(momento.time());
+    return QStringLiteral("el número ") + QString::number(numero) +
+           QStringLiteral(" ya se dio a otra remesa, que esta base de datos tiene registrada") + comoEmitida(emision);
+}
+
+QString MotivoNoBorrar(const QStringList& cifNif)
+{
+    return QStringLiteral("lleva lo que esta base de datos tiene por enviado con ese número a nombre de ") +
+           cifNif.join(QStringLiteral(", "));
+}
+
+QString MotivoPorEnviar(int numero, const QString& emision, const QStringList& reenviados)
+{
+    QString texto = QStringLiteral("es la remesa ") + QString::number(numero) +
+                    QStringLiteral(", que esta base de datos tiene registrada") + comoEmitida(emision) +
+                    QStringLiteral(", y la dejó la versión anterior del programa");
+    if (!reenviados.isEmpty())
+        texto += QStringLiteral("; después se enviaron de nuevo, con un número mayor, los bloques de ") +
+                 reenviados.join(QStringLiteral(", "));
     return texto;
 }
 
@@ -577,17 +651,28 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     // Told once by each database on this workstation, not at every log-on and run.
     const QStringList avisadas = Settings::copiasAvisadas();
     QStringList nuevas;
-    bool ajenasNuevas = false, noEnviarNuevas = false;
+    bool ajenasNuevas = false, noEnviarNuevas = false, noBorrarNuevas = false, porEnviarNuevas = false;
     const auto ajena = [&](const CopiaPendiente& c, const Trato& t) {
-        // Told again once its number has gone to another remittance: what the clerk was told to do with it before
-        // would now send that number twice.
-        const QString clave =
-            c.temporal + QLatin1Char('\t') + base + (t.otraRemesa ? QStringLiteral("\tno enviar") : QString());
+        // Told again whenever what it is told changes: once its number has gone to another remittance, what the
+        // clerk was told to do with it before would send that number twice; once a block of it is sent again, the
+        // clerk is told which.
+        QString clave = c.temporal + QLatin1Char('\t') + base;
+        if (t.otraRemesa)
+            clave += t.registrados.isEmpty() ? QStringLiteral("\tno enviar") : QStringLiteral("\tno enviar ni borrar");
+        else if (t.suRemesa)
+            clave += QStringLiteral("\tenviar\t") + t.reenviados.join(QLatin1Char('\t'));
         if (avisadas.contains(clave) || nuevas.contains(clave)) return;
         nuevas << clave;
-        if (t.otraRemesa) {
+        if (t.otraRemesa && !t.registrados.isEmpty()) {
+            anota(c, kCopiaNoEnviar,
+                  MotivoNoEnviar(c.numero, *t.otraRemesa) + QStringLiteral("; ") + MotivoNoBorrar(t.registrados));
+            noBorrarNuevas = true;
+        } else if (t.otraRemesa) {
             anota(c, kCopiaNoEnviar, MotivoNoEnviar(c.numero, *t.otraRemesa));
             noEnviarNuevas = true;
+        } else if (t.suRemesa) {
+            anota(c, kCopiaPorEnviar, MotivoPorEnviar(c.numero, *t.suRemesa, t.reenviados));
+            porEnviarNuevas = true;
         } else {
             anota(c, kCopiaAjena, t.de);
             ajenasNuevas = true;
@@ -608,8 +693,10 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     const auto avisa = [&] {
         if (sinArreglar.isEmpty()) return;
         QString texto = kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n'));
+        if (porEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasPorEnviar;
         if (ajenasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
         if (noEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoEnviar;
+        if (noBorrarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoBorrar;
         prompter.message(texto, Icon::Warning);
         if (nuevas.isEmpty()) return;
         // A copy that is gone is forgotten.

@@ -83,27 +83,30 @@ struct NumeracionRemesa {
     // The setting that keeps the folder its last run to a folder copied into: no log-on would know a typed one.
     QString (*ultimoDestino)();
     void (*guardaUltimoDestino)(const QString& carpeta);
-    // What a recorded remittance carried: the CIF/NIF and control code of each item recorded under a number (the
-    // query's one parameter), and the record layouts whose field "CodigoControl" keeps a block's code in the file.
+    // What recorded remittances carried: the CIF/NIF, control code and number of each item recorded under a number
+    // (the query's one parameter) or a later one, and the record layouts whose field "CodigoControl" keeps a block's
+    // code in the file.
     const char* contenido;
     const RecordLayoutTable& (*registros)();
 };
-inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO",
-                                                         "REM",
-                                                         "D00REM",
-                                                         "FREM",
-                                                         Settings::ultimoDestinoRemesaPAC,
-                                                         Settings::setUltimoDestinoRemesaPAC,
-                                                         "SELECT FDE2CIFNIF, FDE2DC FROM D00DE2 WHERE FDE2REMPAC = ?",
-                                                         Funciones::oRegistrosRemesa};
-inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC",
-                                                    "FIC",
-                                                    "D00RFI",
-                                                    "FRFI",
-                                                    Settings::ultimoDestinoRemesaFichas,
-                                                    Settings::setUltimoDestinoRemesaFichas,
-                                                    "SELECT FFICCIFNIF, FFICDC FROM D00FIC WHERE FFICNUMREM = ?",
-                                                    Funciones::oRegistrosFicha};
+inline constexpr NumeracionRemesa kNumeracionSolicitudes{
+    "FENTNENVIO",
+    "REM",
+    "D00REM",
+    "FREM",
+    Settings::ultimoDestinoRemesaPAC,
+    Settings::setUltimoDestinoRemesaPAC,
+    "SELECT FDE2CIFNIF, FDE2DC, FDE2REMPAC FROM D00DE2 WHERE FDE2REMPAC >= ?",
+    Funciones::oRegistrosRemesa};
+inline constexpr NumeracionRemesa kNumeracionFichas{
+    "FENTREMINC",
+    "FIC",
+    "D00RFI",
+    "FRFI",
+    Settings::ultimoDestinoRemesaFichas,
+    Settings::setUltimoDestinoRemesaFichas,
+    "SELECT FFICCIFNIF, FFICDC, FFICNUMREM FROM D00FIC WHERE FFICNUMREM >= ?",
+    Funciones::oRegistrosFicha};
 // A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
 QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
 
@@ -163,8 +166,11 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // touched; any other (another database's of the office or a copy the release before recorded nowhere, which cannot
 // be told apart, or one named as the earlier versions named them, without the moment) is told and never touched;
 // so is one whose number this database records for another remittance, told as not to be sent: for a copy with its
-// moment, a remittance of another moment; for one without it, which no moment ties to a run, a remittance whose
-// recorded items (the CIF/NIF and code of each) are not the blocks the copy carries.
+// moment, a remittance of another moment. One without it, which no moment ties to a run, is the remittance recorded
+// under its number when it holds every block still recorded under that number (the CIF/NIF and code of each) and
+// each of its other blocks' applicants was recorded since under a higher number (sent again): told as one to give
+// its final name, naming those sent again; any other is told as not to be sent, and never as one to delete while it
+// holds a block of an applicant recorded under its number.
 // Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
 // or removed under the exclusive mark, taken for the while when the session does not hold it; when another
 // workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
@@ -208,6 +214,25 @@ inline const QString kQueHacerCopiasNoEnviar = QStringLiteral(
     "Una copia que no debe enviarse lleva el número de otra remesa que ya se registró: si se le quitara lo que sigue "
     "a «.ANE», el organismo pagador recibiría dos remesas con ese número. Puede borrarla o guardarla fuera de las "
     "carpetas de remesa. Cada una se avisa una sola vez.");
+
+// A copy of this office without its run's moment that holds a block recorded under its number (for all this
+// database knows, that block's only sending): its line names those blocks' applicants (MotivoNoBorrar) and, under
+// the lines, the first time, it is told never to be deleted.
+QString MotivoNoBorrar(const QStringList& cifNif);
+inline const QString kQueHacerCopiasNoBorrar = QStringLiteral(
+    "Una copia que no debe enviarse pero lleva bloques que esta base de datos tiene por enviados con su número puede "
+    "ser lo único que queda de ese envío: no la borre. Guárdela fuera de las carpetas de remesa y compruebe con el "
+    "organismo pagador qué recibió con ese número. Cada una se avisa una sola vez.");
+
+// A copy of this office without its run's moment that is the remittance this database records under its number: the
+// sending does not pick it up until it has its final name. Its line names the remittance and the blocks sent again
+// since, each applicant with the later numbers (MotivoPorEnviar); under the lines, the first time, what to do.
+inline const QString kCopiaPorEnviar =
+    QStringLiteral("copia de una remesa registrada que el envío no recoge y que se deja como está");
+QString MotivoPorEnviar(int numero, const QString& emision, const QStringList& reenviados);
+inline const QString kQueHacerCopiasPorEnviar = QStringLiteral(
+    "Una copia de una remesa registrada es la que el organismo pagador debe recibir con ese número: quite de su "
+    "nombre lo que sigue a «.ANE» para que el envío la recoja, y no la borre. Cada una se avisa una sola vez.");
 
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <optional>
 
 #include "incidences/respuestas_agencia.h"
 #include "remittance/remesa_fixture.h"
@@ -40,9 +41,12 @@ public:
         return t.scalar(QStringLiteral("SELECT %1 FROM D00SOL WHERE FSOLCIFNIF = ?").arg(QLatin1String(campo)), {cif});
     }
 
-    // A line of the file of file numbers and entry dates (236 characters unless cut).
+    // A line of the file of file numbers and entry dates (236 characters unless cut), of a remittance and its
+    // registration.
     static QString lineaExpediente(const QString& cif, const QString& dc, const QString& expediente,
-                                   const QString& fechaHora, int longitud = 236, const QList<int>& lineas = {137, 139})
+                                   const QString& fechaHora, int longitud = 236, const QList<int>& lineas = {137, 139},
+                                   const QString& remesa = QStringLiteral("0007"),
+                                   const QString& registro = QStringLiteral("REG-2013-000000000001"))
     {
         Linea l(longitud);
         l.en(1, cif).en(10, QStringLiteral("GARCÍA")).en(80, QStringLiteral("PÉREZ")).en(105, QStringLiteral("JUAN"));
@@ -50,11 +54,11 @@ public:
         for (int c = 137; c <= 177; ++c) l.en(c, QStringLiteral("N"));
         for (int c : lineas) l.en(c, QStringLiteral("S"));
         l.en(179, QStringLiteral("103010001")).en(188, expediente).en(195, fechaHora);
-        l.en(207, QStringLiteral("IX0001")).en(213, QStringLiteral("REG-2013-000000000001"));
+        l.en(207, QStringLiteral("IX0001")).en(213, registro);
         if (longitud >= 236)
-            l.en(233, QStringLiteral("0007"));
+            l.en(233, remesa);
         else if (longitud == 235)
-            l.en(233, QStringLiteral("007"));
+            l.en(233, remesa.right(3));
         return l;
     }
     // A line of the sheets' registration file.
@@ -113,16 +117,19 @@ public:
         EXPECT_TRUE(l.has_value());
         return l ? *l : Incidencias::ListaRespuesta();
     }
-    // Pre-loads the file and imports every row (the user confirming).
-    Incidencias::ResultadoRespuesta importa(Incidencias::Respuesta tipo, const QString& ruta)
+    // Pre-loads the file and imports every row, or those at the positions given (the user confirming).
+    Incidencias::ResultadoRespuesta importa(Incidencias::Respuesta tipo, const QString& ruta,
+                                            std::optional<QList<int>> seleccion = std::nullopt)
     {
         const Incidencias::ListaRespuesta l = precarga(tipo, ruta);
-        QList<int> todas;
-        for (int f = 0; f < l.filas; ++f) todas << f;
+        if (!seleccion) {
+            seleccion.emplace();
+            for (int f = 0; f < l.filas; ++f) *seleccion << f;
+        }
         Incidencias::ServiciosRespuesta s{datos, prompter, progreso, [this](const QString& a, const QList<int>& c) {
                                               dialogos.append({a, c});
                                               return respuestaDialogo;
                                           }};
-        return Incidencias::Importar(tipo, s, l, todas);
+        return Incidencias::Importar(tipo, s, l, *seleccion);
     }
 };

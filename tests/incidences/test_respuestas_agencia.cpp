@@ -247,7 +247,8 @@ TEST_F(RespuestasExpedientes, TheImportWritesTheFileNumberAndTheEntryDataOfTheMa
     EXPECT_EQ(r.listado.value(0, QStringLiteral("Expediente")).toString(), QStringLiteral("123"));
     EXPECT_EQ(r.listado.value(0, QStringLiteral("Nombre")).toString(), QStringLiteral("GARCÍA PÉREZ JUAN"));
     EXPECT_EQ(r.listado.value(0, QStringLiteral("DC")).toString(), QStringLiteral("00456"));
-    EXPECT_EQ(r.cabecera.remesa, QStringLiteral("0007"));
+    ASSERT_EQ(r.cabeceras.size(), 1);
+    EXPECT_EQ(r.cabeceras[0].remesa, QStringLiteral("0007"));
     EXPECT_TRUE(dialogos.isEmpty());
     // Entered, the application is no longer proposed by a later pre-load.
     EXPECT_EQ(precarga(Respuesta::Expedientes,
@@ -361,6 +362,7 @@ TEST_F(RespuestasExpedientes, TheListingPrintsTheEntryAsDayMonthYearAndHourMinut
     ImprimeListado(Respuesta::Expedientes, datos, prompter, sink, r, QDate(2013, 6, 14));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].report, QStringLiteral("rptListadoCertificadoRemesa"));
+    EXPECT_EQ(sink.shown[0].caption, QString());
     const QString texto = ReportExport::dump(sink.shown[0].document);
     for (const char* v :
          {"fldFecha: 5-3-2013", "fldHora: 9:15", "fldRemesa: 0007", "fldRemesa2: 0007", "fldCodEntidad: 103010001",
@@ -368,6 +370,73 @@ TEST_F(RespuestasExpedientes, TheListingPrintsTheEntryAsDayMonthYearAndHourMinut
           "fldRegistro: REG-2013-00000000000", "fldDia: 14", "fldMes: JUNIO", "fldAno: 2013", "fldExpediente: 123",
           "fldCIFNIF: 12345678Z", "fldNombre: GARCÍA PÉREZ JUAN", "fldDC: 00456", "fldIxen: IX0001"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(v))) << v;
+}
+
+// A file that answers several remittances: each remittance among the rows imported prints a certificate of its
+// own, headed by its number, entry date and registration and listing its rows only, in the order the rows met them.
+// A row left out of the selection heads none.
+TEST_F(RespuestasExpedientes, EachRemittanceAmongTheImportedRowsPrintsItsOwnCertificate)
+{
+    t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON) VALUES (1, '103010001', "
+                          "'OFICINA CENTRAL', 'ANA RESPONSABLE')"));
+    struct Fila {
+        QString cif;
+        int dc;
+        int remesa;
+        const char* fechaHora;
+        const char* registro;
+    };
+    const QList<Fila> filas = {
+        {QStringLiteral("44444444A"), 455, 9, "010313080000", "REG-2013-00000000009"},  // not selected
+        {kCif, 456, 12, "050313091502", "REG-2013-00000000012"},
+        {QStringLiteral("33333333P"), 458, 13, "060313101500", "REG-2013-00000000013"},
+        {kOtro, 457, 12, "050313091502", "REG-2013-00000000012"},
+        {QStringLiteral("55555555K"), 459, 7, "010213120000", "REG-2013-00000000007"},
+    };
+    QStringList lineas;
+    for (const Fila& f : filas) {
+        if (f.cif != kCif && f.cif != kOtro) solicitante(f.cif);
+        remitida(f.cif, 1, 4, f.dc, f.remesa);
+        lineas << lineaExpediente(
+            f.cif, QStringLiteral("00%1").arg(f.dc), QString::number(f.dc + 1000), QLatin1String(f.fechaHora), 236,
+            {137, 139}, QStringLiteral("%1").arg(f.remesa, 4, 10, QLatin1Char('0')), QLatin1String(f.registro));
+    }
+    const ResultadoRespuesta r = importa(Respuesta::Expedientes, fichero(lineas), QList<int>{1, 2, 3, 4});
+    ASSERT_TRUE(r.terminada);
+
+    ImprimeListado(Respuesta::Expedientes, datos, prompter, sink, r, QDate(2013, 6, 14));
+
+    struct Certificado {
+        const char* remesa;
+        const char* fecha;
+        const char* hora;
+        const char* registro;
+        QStringList cifs;
+    };
+    const Certificado esperados[] = {
+        {"0012", "5-3-2013", "9:15", "REG-2013-00000000012", {kCif, kOtro}},
+        {"0013", "6-3-2013", "10:15", "REG-2013-00000000013", {QStringLiteral("33333333P")}},
+        {"0007", "1-2-2013", "12:00", "REG-2013-00000000007", {QStringLiteral("55555555K")}},
+    };
+    ASSERT_EQ(sink.shown.size(), std::size(esperados));
+    for (size_t i = 0; i < std::size(esperados); ++i) {
+        const Certificado& c = esperados[i];
+        SCOPED_TRACE(c.remesa);
+        EXPECT_EQ(sink.shown[i].report, QStringLiteral("rptListadoCertificadoRemesa"));
+        EXPECT_EQ(
+            sink.shown[i].caption,
+            QStringLiteral("Certificado de envío de la remesa %1 (%2 de 3)").arg(QLatin1String(c.remesa)).arg(i + 1));
+        const QString texto = ReportExport::dump(sink.shown[i].document);
+        for (const QString& v : {QStringLiteral("fldRemesa: ") + QLatin1String(c.remesa),
+                                 QStringLiteral("fldRemesa2: ") + QLatin1String(c.remesa),
+                                 QStringLiteral("fldFecha: ") + QLatin1String(c.fecha),
+                                 QStringLiteral("fldHora: ") + QLatin1String(c.hora),
+                                 QStringLiteral("fldRegistro: ") + QLatin1String(c.registro)})
+            EXPECT_TRUE(texto.contains(v + QLatin1Char('\n'))) << v.toStdString() << "\n" << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("fldCIFNIF: ")), c.cifs.size()) << texto.toStdString();
+        for (const QString& cif : c.cifs)
+            EXPECT_TRUE(texto.contains(QStringLiteral("fldCIFNIF: ") + cif + QLatin1Char('\n'))) << cif.toStdString();
+    }
 }
 
 TEST_F(RespuestasFichas, ThePreLoadRefusesUnknownApplicantsSheetsAndDatesAndKeepsTheRowsBefore)
@@ -426,7 +495,8 @@ TEST_F(RespuestasFichas, TheChosenSheetGetsItsRegistrationAndItsOwnRemittanceThe
     EXPECT_EQ(sol(kCif, "Bloqueo").toString(), QString());
     ASSERT_EQ(r.listado.size(), 1);
     EXPECT_EQ(r.listado.value(0, QStringLiteral("ID_Reg")).toString(), QStringLiteral("REGFIC-0000000000077"));
-    EXPECT_EQ(r.cabecera.fecha, QDateTime(QDate(2013, 6, 10), QTime(0, 0)));
+    ASSERT_EQ(r.cabeceras.size(), 1);
+    EXPECT_EQ(r.cabeceras[0].fecha, QDateTime(QDate(2013, 6, 10), QTime(0, 0)));
 
     // The same file again writes the same values.
     importa(Respuesta::Fichas, ruta);

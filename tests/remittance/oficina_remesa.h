@@ -272,6 +272,34 @@ public:
         return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
                QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoEnviar;
     }
+    // The same line for such a copy without its run's moment that holds blocks of those applicants recorded under
+    // its number, and its message the first time: then that it is never to be deleted.
+    static QString lineaNoEnviarNiBorrar(const QString& ruta, int numero, const QString& emision,
+                                         const QStringList& cifNif)
+    {
+        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
+               Remesar::MotivoNoEnviar(numero, emision) + QStringLiteral("; ") + Remesar::MotivoNoBorrar(cifNif) +
+               QLatin1Char(')');
+    }
+    static QString avisoNoEnviarNiBorrar(const QStringList& lineas)
+    {
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
+               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoBorrar;
+    }
+    // The putting right's line for a copy of the office without its run's moment that is the remittance this
+    // database records under its number, emitted at that moment, with its blocks sent again since; and its message
+    // the first time: then what the clerk is to do with it.
+    static QString lineaPorEnviar(const QString& ruta, int numero, const QString& emision,
+                                  const QStringList& reenviados = {})
+    {
+        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaPorEnviar + QStringLiteral(" (") +
+               Remesar::MotivoPorEnviar(numero, emision, reenviados) + QLatin1Char(')');
+    }
+    static QString avisoPorEnviar(const QStringList& lineas)
+    {
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
+               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasPorEnviar;
+    }
     // The temporary copies of that final name in a folder, whatever the moment of their runs.
     static QStringList temporales(const QString& carpeta, const QString& final)
     {
@@ -313,6 +341,20 @@ public:
             d.entidadFija = QStringLiteral("103000001");
             d.entidad.clear();
         });
+    }
+    // What corre gives, run as another workstation of this database runs: the same user with a send folder and a data
+    // folder of its own, which this workstation's runs never look at.
+    template <class Corre>
+    auto enOtroPuesto(Corre corre)
+    {
+        const QString propio = sesion.sDirEnvio;
+        sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
+        QTemporaryDir suya;
+        Remesar::ServiciosRemesa otro = servicios();
+        otro.carpetaDatos = suya.path();
+        const auto r = corre(otro);
+        sesion.sDirEnvio = propio;
+        return r;
     }
     // Another workstation's user (0002) on the same database.
     void otroPuesto(cClaseDatosADO& otro) { conecta(otro, t.path()); }

@@ -267,6 +267,9 @@ TEST_F(ProcesoRemesar, ARunWhereEveryApplicationFailsRecordsAndLeavesNothing)
         EXPECT_EQ(r.incidencias.size(), 4);
         EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
         EXPECT_TRUE(bloqueos().isEmpty());
+        // The run reached its end with nothing to record: its bar is full all the same.
+        EXPECT_GT(progreso.maximo, 0);
+        EXPECT_EQ(progreso.valor, progreso.maximo);
         prompter.log.clear();
     }
 }
@@ -552,12 +555,20 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         const QStringList antes = estado();
         prompter.errors.clear();
         prompter.log.clear();
+        int alCopiar = -1;
+        progreso.alTexto = [&](const QString& texto) {
+            if (texto == QStringLiteral("Copiando REMESA.ANE...")) alCopiar = progreso.valor;
+        };
 
         const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()}, telematica);
 
         EXPECT_FALSE(r.registrada);
         EXPECT_EQ(estado(), antes);
         EXPECT_TRUE(bloqueos().isEmpty());
+        // Stopped by the error: the bar stays where the blocks left it, short of its end.
+        EXPECT_GT(alCopiar, 0);
+        EXPECT_EQ(progreso.valor, alCopiar);
+        EXPECT_LT(progreso.valor, progreso.maximo);
         EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
         EXPECT_EQ(QFileInfo::exists(nota), caso == 1);
         EXPECT_EQ(QFileInfo::exists(carpetaRemesa()), caso == 1);
@@ -1127,14 +1138,10 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
     }));
     ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
 
-    const QString propio = sesion.sDirEnvio;
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;  // its data folder
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    ASSERT_TRUE(Remesar::ProcesoRemesar(otro, {ganadero1()}, {false, destino.path(), false}, false).registrada)
+    ASSERT_TRUE(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                    return Remesar::ProcesoRemesar(otro, {ganadero1()}, {false, destino.path(), false}, false);
+                }).registrada)
         << prompter.texts().join(QLatin1Char('|')).toStdString();
-    sesion.sDirEnvio = propio;
     ASSERT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
     ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
 
@@ -1146,7 +1153,8 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
 }
 
 // A copy that the earlier version left, without its run's moment, may be another database's of the office: whether
-// a remittance of its number is recorded here or not, it is told and left as it is.
+// a remittance of its number is recorded here or not, it is told and left as it is; one that carries the remittance
+// recorded under its number is told as that remittance.
 TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
 {
     ASSERT_GE(cierra(kPersona), 0);
@@ -1163,8 +1171,11 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
 
     EXPECT_EQ(ficheros(envio), antes);
     EXPECT_EQ(bloques(recogida), QStringList{kPersona});
-    EXPECT_EQ(prompter.texts(), QStringList{avisoAjenas({lineaAjena(recogida, Remesar::kDeVersionAnterior),
-                                                         lineaAjena(otra, Remesar::kDeVersionAnterior)})});
+    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 12")).toString();
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaPorEnviar(recogida, 12, emision) +
+                          QLatin1Char('\n') + lineaAjena(otra, Remesar::kDeVersionAnterior) + QStringLiteral("\n\n") +
+                          Remesar::kQueHacerCopiasPorEnviar + QStringLiteral("\n\n") + Remesar::kQueHacerCopiasAjenas});
     // What the clerk reads under the copies.
     EXPECT_TRUE(prompter.texts().value(0).endsWith(
         QStringLiteral("\n\nCada copia que se deja como está se avisa una sola vez. La pone en orden la base de datos "
@@ -1176,10 +1187,12 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
     EXPECT_TRUE(marcaLibre());
 }
 
-// A copy named as earlier releases named them, without its run's moment, under 12, which this database records
-// (its final file went out): only one that carries what was recorded under 12, each application's applicant with
-// its code, is told as one the clerk may give its final name. Any other would reach the agency as a second
-// remittance 12, and is told as one that must not be sent. Each is left as it is.
+// A copy named as earlier releases named them, without its run's moment, under a number this database records (its
+// final file went out): only one that carries every block still recorded under the number, each application's
+// applicant with its code, and whose other blocks were recorded since under a higher number, is told as that
+// remittance, to be given its final name. Any other would reach the agency as a second remittance of the number, and
+// is told as one that must not be sent; never as one to delete while it holds a block of an applicant recorded under
+// the number. Each is left as it is.
 TEST_F(ProcesoRemesar, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRemittanceRecordedUnderItsNumber)
 {
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
@@ -1194,7 +1207,9 @@ TEST_F(ProcesoRemesar, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRe
     ASSERT_TRUE(remesa({ganadero1()}, true).registrada);
     const QByteArray trece = enviada(13);
     ASSERT_TRUE(doce.endsWith('\n'));
-    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 12")).toString();
+    const auto emision = [&](int n) {
+        return t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = ?"), {n}).toString();
+    };
     // 12's block under another code, in every line that keeps one.
     const QByteArray otro = QByteArray::number((de2(kPersona, "FDE2DC").toInt() + 1) % 100000).rightJustified(5, '0');
     QList<QByteArray> lineasOtro = doce.split('\n');
@@ -1204,31 +1219,96 @@ TEST_F(ProcesoRemesar, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRe
             l.replace(*r->controlCodeAt() - 1, 5, otro);
     const QByteArray otroCodigo = lineasOtro.join('\n');
     ASSERT_NE(otroCodigo, doce);
+    const auto copia = [&](int n) { return QDir(envio).filePath(fichero(n) + QStringLiteral(".tmp")); };
     struct Caso {
         const char* que;
+        int numero;  // the copy's
         QByteArray contenido;
-        bool suya;
+        QString dicho;
     };
     const QList<Caso> casos = {
-        {"the block recorded under 12", doce, true},
-        {"another remittance's block", trece, false},
-        {"the applicant recorded under 12 with another code", otroCodigo, false},
-        {"the block recorded under 12 and another", doce + trece, false},
+        {"the block recorded under 12", 12, doce, avisoPorEnviar({lineaPorEnviar(copia(12), 12, emision(12))})},
+        {"another remittance's block", 12, trece, avisoNoEnviar({lineaNoEnviar(copia(12), 12, emision(12))})},
+        {"the applicant recorded under 12 with another code", 12, otroCodigo,
+         avisoNoEnviarNiBorrar({lineaNoEnviarNiBorrar(copia(12), 12, emision(12), {kPersona})})},
+        {"the block recorded under 12 and one recorded since under 13", 12, doce + trece,
+         avisoPorEnviar({lineaPorEnviar(copia(12), 12, emision(12), {kGanadero + QStringLiteral(" (remesa 13)")})})},
+        {"the block recorded under 13 and one recorded before it under 12", 13, trece + doce,
+         avisoNoEnviarNiBorrar({lineaNoEnviarNiBorrar(copia(13), 13, emision(13), {kGanadero})})},
     };
-    const QString copia = QDir(envio).filePath(fichero(12) + QStringLiteral(".tmp"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         Settings::setCopiasAvisadas({});
-        escribe(copia, c.contenido);
+        escribe(copia(c.numero), c.contenido);
         prompter.log.clear();
 
         EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
-        EXPECT_EQ(prompter.texts(), QStringList{c.suya ? avisoAjenas({lineaAjena(copia, Remesar::kDeVersionAnterior)})
-                                                       : avisoNoEnviar({lineaNoEnviar(copia, 12, emision)})});
-        EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
-        EXPECT_EQ(bytes(copia), c.contenido);
+        EXPECT_EQ(prompter.texts(), QStringList{c.dicho});
+        EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia(c.numero)).fileName()});
+        EXPECT_EQ(bytes(copia(c.numero)), c.contenido);
+        QFile::remove(copia(c.numero));
     }
+}
+
+// Workstation A's run 15 recorded Luis and Eva, and its copy was left under its temporary name as the release before
+// left it; workstation B, whose runs never look at A's send folder, then sent Eva again as remittance 16. The copy
+// holds Luis's only sending: A's next run tells it as remittance 15, to be given its final name, naming Eva's block
+// sent again since, never as one not to send or to delete. It is left as it is, and told again only once Eva's
+// sending changes what is said of it.
+TEST_F(ProcesoRemesar, ACopyHoldingAnApplicationsOnlySendingIsToldToBeSentWhateverWasSentAgainSince)
+{
+    contador(14);
+    for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    const Remesar::ResultadoRemesa quince = remesa({ganadero1(), otra1()}, true);
+    ASSERT_TRUE(quince.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(quince.numero, 15);
+    const QString copia = QDir(envio).filePath(fichero(15) + QStringLiteral(".tmp"));
+    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(fichero(15)), copia));
+    const QByteArray dejada = bytes(copia);
+    ASSERT_EQ(bloques(copia), QStringList({kGanadero, kOtra}));
+    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 15")).toString();
+    // Told once as remittance 15 before anything was sent again.
+    prompter.log.clear();
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    EXPECT_EQ(prompter.texts(), QStringList{avisoPorEnviar({lineaPorEnviar(copia, 15, emision)})});
+
+    const Remesar::ResultadoRemesa dieciseis = enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+        return Remesar::ProcesoRemesar(otro, {otra1()}, {true, {}, false}, false);
+    });
+    ASSERT_EQ(dieciseis.numero, 16) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(de2(kOtra, "FDE2REMPAC").toInt(), 16);
+    ASSERT_EQ(de2(kGanadero, "FDE2REMPAC").toInt(), 15);
+    prompter.log.clear();
+
+    const Remesar::ResultadoRemesa r = remesa({persona1()}, true);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 17);
+    EXPECT_EQ(
+        prompter.texts(),
+        QStringList({avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {kOtra + QStringLiteral(" (remesa 16)")})}),
+                     QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
+                     QStringLiteral("Remesa finalizada")}));
+    // What the clerk reads.
+    const QString dicho = prompter.texts().value(0);
+    EXPECT_TRUE(dicho.contains(
+        QStringLiteral(": copia de una remesa registrada que el envío no recoge y que se deja como está (es la remesa "
+                       "15, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00, y la "
+                       "dejó la versión anterior del programa; después se enviaron de nuevo, con un número mayor, los "
+                       "bloques de 33333333P (remesa 16))\n\nUna copia de una remesa registrada es la que el "
+                       "organismo pagador debe recibir con ese número: quite de su nombre lo que sigue a «.ANE» para "
+                       "que el envío la recoja, y no la borre. Cada una se avisa una sola vez.")))
+        << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains(QStringLiteral("no debe enviarse"))) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains(QStringLiteral("bórrela"))) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains(QStringLiteral("Puede borrarla"))) << dicho.toStdString();
+    EXPECT_EQ(bytes(copia), dejada);
+    // Told once.
+    prompter.log.clear();
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bytes(copia), dejada);
 }
 
 // A run of a copy of this database's file (a backup restored, a training copy), killed before its recording, leaves
@@ -1261,13 +1341,9 @@ TEST_P(CopiaDeOtraRemesa, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsO
                   QStringList{avisoAjenas({lineaAjena(copia, Remesar::kDeOtraBaseOVersionAnterior)})});
     }
 
-    const QString propio = sesion.sDirEnvio;
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;  // its data folder
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    const Remesar::ResultadoRemesa doce = Remesar::ProcesoRemesar(otro, {ganadero1()}, {true, {}, false}, false);
-    sesion.sDirEnvio = propio;
+    const Remesar::ResultadoRemesa doce = enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+        return Remesar::ProcesoRemesar(otro, {ganadero1()}, {true, {}, false}, false);
+    });
     ASSERT_TRUE(doce.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(doce.numero, 12);
     prompter.log.clear();

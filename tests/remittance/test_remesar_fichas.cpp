@@ -273,6 +273,9 @@ TEST_F(RemesarFichas, ARunWhereEverySheetFailsRecordsPrintsAndLeavesNothing)
                                       "la remesa?"),
                        QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
         EXPECT_TRUE(bloqueos().isEmpty());
+        // The run reached its end with nothing to record: its bar is full all the same.
+        EXPECT_EQ(progreso.maximo, 2 + 4);
+        EXPECT_EQ(progreso.valor, progreso.maximo);
         prompter.log.clear();
     }
 }
@@ -602,6 +605,9 @@ TEST_F(RemesarFichas, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAnd
         EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
         EXPECT_TRUE(impresora.received.empty());
         EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
+        // Stopped by the error: the bar stays at the two sheets written, short of its end.
+        EXPECT_EQ(progreso.maximo, 2 + 4);
+        EXPECT_EQ(progreso.valor, 2);
         prompter.log.clear();
     }
 }
@@ -730,13 +736,11 @@ TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNo
         copiaBase));
     ASSERT_EQ(temporales(envio, ficheroFichas(7)).size(), 1);
     const QString copia = QDir(envio).filePath(temporales(envio, ficheroFichas(7)).value(0));
-    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
-    QTemporaryDir otroPuesto;
-    Remesar::ServiciosRemesa otro = servicios();
-    otro.carpetaDatos = otroPuesto.path();
-    ASSERT_EQ(RemesarIncidencias::ProcesoRemesarFichas(otro, {luis()}, {true, {}, false}).numero, 7);
+    ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                  return RemesarIncidencias::ProcesoRemesarFichas(otro, {luis()}, {true, {}, false});
+              }).numero,
+              7);
     ASSERT_EQ(remesasFichas(), 1);
-    sesion.sDirEnvio = envio;
     prompter.log.clear();
 
     ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
@@ -750,8 +754,8 @@ TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNo
 }
 
 // A copy named as earlier releases named them, without its run's moment, under sheet remittance 7, which this
-// database records: told as one to rename only when it carries the sheets recorded under 7, each applicant with its
-// code; another remittance's sheets under 7 are told as a copy that must not be sent.
+// database records: told as remittance 7, to be given its final name, only when it carries the sheets recorded under
+// 7, each applicant with its code; another remittance's sheets under 7 are told as a copy that must not be sent.
 TEST_F(RemesarFichas, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRemittanceRecordedUnderItsNumber)
 {
     QTemporaryDir agencia;
@@ -774,10 +778,45 @@ TEST_F(RemesarFichas, ACopyWithoutItsMomentIsToldToRenameOnlyWhenItCarriesTheRem
 
         EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
-        EXPECT_EQ(prompter.texts(), QStringList{suya ? avisoAjenas({lineaAjena(copia, Remesar::kDeVersionAnterior)})
+        EXPECT_EQ(prompter.texts(), QStringList{suya ? avisoPorEnviar({lineaPorEnviar(copia, 7, emision)})
                                                      : avisoNoEnviar({lineaNoEnviar(copia, 7, emision)})});
         EXPECT_EQ(bytes(copia), suya ? siete : ocho);
     }
+}
+
+// Workstation A's sheet run 15 recorded Luis's and Eva's sheets, and its copy was left under its temporary name as
+// the release before left it; workstation B then sent Eva's sheet again as sheet remittance 16. The copy holds the
+// only sending of Luis's sheet: A's next run tells it as sheet remittance 15, to be given its final name, naming
+// Eva's block sent again since, never as one not to send or to delete. It is left as it is.
+TEST_F(RemesarFichas, ACopyHoldingASheetsOnlySendingIsToldToBeSentWhateverWasSentAgainSince)
+{
+    contadorFichas(14);
+    const RemesarIncidencias::ResultadoRemesaFichas quince = remesaFichas({luis(), eva()}, true);
+    ASSERT_TRUE(quince.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(quince.numero, 15);
+    const QString copia = QDir(envio).filePath(ficheroFichas(15) + QStringLiteral(".tmp"));
+    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(ficheroFichas(15)), copia));
+    const QByteArray dejada = bytes(copia);
+    ASSERT_EQ(bloques(copia), QStringList({kGanadero, kOtra}));
+    const QString emision = t.scalar(QStringLiteral("SELECT FRFIFECEMI FROM D00RFI WHERE FRFICODIGO = 15")).toString();
+    ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                  return RemesarIncidencias::ProcesoRemesarFichas(otro, {eva()}, {true, {}, false});
+              }).numero,
+              16);
+    ASSERT_EQ(fic(kOtra, "FFICNUMREM").toInt(), 16);
+    ASSERT_EQ(fic(kGanadero, "FFICNUMREM").toInt(), 15);
+    prompter.log.clear();
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana()}, true);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 17);
+    EXPECT_EQ(
+        prompter.texts(),
+        QStringList({avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {kOtra + QStringLiteral(" (remesa 16)")})}),
+                     QStringLiteral("Se ha seleccionado 1 ficha para remesar"), QStringLiteral("Remesa finalizada")}));
+    EXPECT_FALSE(prompter.texts().value(0).contains(QStringLiteral("no debe enviarse")));
+    EXPECT_EQ(bytes(copia), dejada);
 }
 
 // ---- The selection's rules
