@@ -115,10 +115,14 @@ QString uniqueName()
     return QStringLiteral("surcano-prueba-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
 }
 
-// The run command's preparation of a first working copy of the template set, with the home folder given: the
-// database folder it configured (empty, the failure told, when it did not).
-QString prepareUser(const QTemporaryDir& home)
+// The run command's preparation of a first working copy of the template set, with the home folder given (and a
+// location already set in it, if any): the database folder configured afterwards (empty, the failure told, when
+// none is).
+QString prepareUser(const QTemporaryDir& home, const QString& configured = {})
 {
+    const QString settings = home.filePath(QStringLiteral("config/Surcano/Surcano.conf"));
+    if (!configured.isEmpty())
+        QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("General/Database_Path"), configured);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -130,9 +134,7 @@ QString prepareUser(const QTemporaryDir& home)
         ADD_FAILURE() << "surcano_mkdb: " << prepare.readAllStandardError().toStdString();
         return {};
     }
-    return QSettings(home.filePath(QStringLiteral("config/Surcano/Surcano.conf")), QSettings::IniFormat)
-        .value(QStringLiteral("General/Database_Path"))
-        .toString();
+    return QSettings(settings, QSettings::IniFormat).value(QStringLiteral("General/Database_Path")).toString();
 }
 
 // Answers each modal window as it comes up and keeps, in order, what came: a message box by its text, any other
@@ -360,6 +362,17 @@ TEST(InicioVentanas, FirstRunOnTheTemplateReachesTheMainWindow)
     ASSERT_EQ(post.rowCount(), 1);
     EXPECT_EQ(post.value(0, 1).toString(), QStringLiteral("1450"));
     CierraBD();
+}
+
+// A location already set is the office's, even while its drive is away: the run command leaves it as it is and
+// makes no working copy that the program would then take for the office's database.
+TEST(InicioVentanas, TheRunCommandNeverChangesAConfiguredLocation)
+{
+    QTemporaryDir home, drive;
+    const QString away = QDir(drive.path()).filePath(QStringLiteral("oficina"));
+    EXPECT_EQ(prepareUser(home, away), away);
+    EXPECT_FALSE(QFileInfo::exists(away));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data"))));
 }
 
 TEST(InicioVentanas, BackupAndCompactionOpenAgainTheDatabaseTheyClosed)
