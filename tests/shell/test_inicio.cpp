@@ -694,7 +694,8 @@ TEST(UbicacionBD, ADatabaseToBringUpToDateIsAskedForAndNothingIsWrittenIntoIt)
         {"older level", QStringLiteral("1450"), NivelPropioPrograma() - 1,
          QStringLiteral("La base de datos es de una versión anterior del programa.")},
         {"no capture post", QVariant(), -1,
-         QStringLiteral("La base de datos aún no tiene identificado su puesto de captura.")},
+         QStringLiteral(
+             "La base de datos aún no tiene identificado su puesto de captura, que se pedirá antes de actualizarla.")},
     };
     const QString before = Settings::databasePath();
     for (const Case& c : cases) {

@@ -37,7 +37,8 @@ const QString kOtraUbicacion = QStringLiteral(
     "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
 
 // A database that a start brings up to date: what it is, then what switching to it means.
-const QString kSinPuesto = QStringLiteral("La base de datos aún no tiene identificado su puesto de captura.");
+const QString kSinPuesto = QStringLiteral(
+    "La base de datos aún no tiene identificado su puesto de captura, que se pedirá antes de actualizarla.");
 const QString kNivelAnterior = QStringLiteral("La base de datos es de una versión anterior del programa.");
 const QString kActualizaAlContinuar =
     QStringLiteral("El programa la actualizará al continuar. ¿Desea usar esta base de datos?");

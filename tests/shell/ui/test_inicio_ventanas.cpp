@@ -406,16 +406,18 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
     VentanasInicio ventanas(uniqueName());
     ASSERT_EQ(Main(ventanas, QString()), FinInicio::Principal) << modals.seen.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(modals.seen.size(), 4);
-    EXPECT_EQ(modals.seen.mid(0, 4),
-              (QStringList{QStringLiteral("No se puede acceder a la carpeta «") + away +
-                               QStringLiteral("»: su unidad o su carpeta de red no está conectada, o la carpeta ya no "
-                                              "existe.\r\nConecte la unidad o la carpeta de red y pulse Reintentar.\r\n"
-                                              "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o "
-                                              "Cancelar para salir del programa."),
-                           QStringLiteral("frmUbicacionBD"),
-                           QStringLiteral("La base de datos aún no tiene identificado su puesto de captura.\r\nEl "
-                                          "programa la actualizará al continuar. ¿Desea usar esta base de datos?"),
-                           QStringLiteral("frmPideEntidad")}));
+    EXPECT_EQ(
+        modals.seen.mid(0, 4),
+        (QStringList{
+            QStringLiteral("No se puede acceder a la carpeta «") + away +
+                QStringLiteral("»: su unidad o su carpeta de red no está conectada, o la carpeta ya no "
+                               "existe.\r\nConecte la unidad o la carpeta de red y pulse Reintentar.\r\n"
+                               "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o "
+                               "Cancelar para salir del programa."),
+            QStringLiteral("frmUbicacionBD"),
+            QStringLiteral("La base de datos aún no tiene identificado su puesto de captura, que se pedirá antes de "
+                           "actualizarla.\r\nEl programa la actualizará al continuar. ¿Desea usar esta base de datos?"),
+            QStringLiteral("frmPideEntidad")}));
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Elegir ubicación..."),
                                     QStringLiteral("&Reintentar")}));
