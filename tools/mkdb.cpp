@@ -1,6 +1,6 @@
 // Build and setup step.
 //   surcano_mkdb <folder>        writes the template database set into the folder (run by the build)
-//   surcano_mkdb --prepare-user  gives the user a first working copy of the set, unless one is configured
+//   surcano_mkdb --prepare-user  gives the user a first working copy of the set when no location is configured
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -45,8 +45,9 @@ int writeTemplate(const QDir& dir)
 int prepareUser()
 {
     QSettings settings;
-    const QString configured = settings.value(QStringLiteral("General/Database_Path")).toString();
-    if (!configured.isEmpty() && QDir(configured).exists()) return 0;
+    // A location that is set is the office's, even while its drive is away: the program tells that at start. A copy
+    // put in its place would take the office's work into another file.
+    if (!settings.value(QStringLiteral("General/Database_Path")).toString().trimmed().isEmpty()) return 0;
 
     const QDir share(Paths::shareDir());
     const QDir target(Paths::userDataDir() + QStringLiteral("/datos"));

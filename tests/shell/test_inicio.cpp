@@ -36,10 +36,24 @@ namespace {
 const QString kNotFound = QStringLiteral(
     "No se encontró la base de datos Surcano.DB3. Presione el botón Aceptar para intentar localizarla usted mismo");
 
+// A prompter that does something at chosen questions, as a clerk does before answering (connects a drive).
+struct ActingPrompter : FakePrompter {
+    std::deque<std::function<void()>> onAsk;  // one for each question, in order; empty does nothing
+    Answer ask(const QString& text, Buttons b, Answer d, Icon icon, const QString& title) override
+    {
+        const Answer a = FakePrompter::ask(text, b, d, icon, title);
+        if (!onAsk.empty()) {
+            if (onAsk.front()) onAsk.front()();
+            onAsk.pop_front();
+        }
+        return a;
+    }
+};
+
 // The windows and the platform as start-up sees them, scripted; what was asked is kept in order.
 class FakeUi : public UiInicio {
 public:
-    FakePrompter asked;
+    ActingPrompter asked;
     QStringList events;
     bool otherInstance = false;
     QSize screen{1024, 768};
@@ -85,7 +99,45 @@ public:
         return AbreBD(*this, DameRutaBD()) && onLogOn();
     }
     void cargaVentanasOcultas() override { events << QStringLiteral("hidden windows"); }
+    // The location window: each time it opens, the folders typed into its field, each followed by Aceptar, until
+    // one closes it; with none left it is cancelled.
+    std::deque<QStringList> locationFields;
+    void eligeUbicacion() override
+    {
+        events << QStringLiteral("location window showing ") + DameRutaBD();
+        const QStringList fields = locationFields.empty() ? QStringList() : locationFields.front();
+        if (!locationFields.empty()) locationFields.pop_front();
+        for (const QString& field : fields)
+            if (AceptaUbicacionInicio(*this, field) == ResultadoUbicacion::Cierra) return;
+    }
 };
+
+// The office's database folder as the run command copies it: the database and the incidences database beside it;
+// with a version, the capture post at that version.
+void oficina(TestDb& t, const QVariant& version)
+{
+    const Error e = Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"),
+                                          t.folder() + QStringLiteral("/Incidencias.mdb"));
+    EXPECT_FALSE(e) << e.description.toStdString();
+    if (version.isValid()) {
+        t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTVERSION) "
+                              "VALUES (1, '203100001', 'OFICINA', ?)"),
+               {version});
+    }
+    t.db().close();
+}
+
+// Every file of a folder with its bytes: what a look that writes nothing leaves as it was.
+QStringList contents(const QString& folder)
+{
+    QStringList out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile f(QDir(folder).filePath(name));
+        out << name + QLatin1Char(' ') +
+                   (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toBase64()) : QStringLiteral("?"));
+    }
+    return out;
+}
 
 // A database folder configured in the settings, with the incidences database beside the database; the
 // process-wide values as a new process has them. The database is closed at the end.
@@ -95,15 +147,7 @@ struct Start {
 
     explicit Start(const QVariant& version = QVariant())
     {
-        const Error e = Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"),
-                                              t.folder() + QStringLiteral("/Incidencias.mdb"));
-        EXPECT_FALSE(e) << e.description.toStdString();
-        if (version.isValid()) {
-            t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTVERSION) "
-                                  "VALUES (1, '203100001', 'OFICINA', ?)"),
-                   {version});
-        }
-        t.db().close();
+        oficina(t, version);
         Settings::setDatabasePath(t.folder());
         bDepuracion = bOptimiza = false;
         sRutaBD.clear();
@@ -211,33 +255,39 @@ TEST(Inicio, MissingDatabaseLeadsToTheLocateQuestionNeverToANewFile)
 {
     QTemporaryDir empty;
     {
-        // Cancel ends the program.
+        // A configured folder without it is told; Cancel ends the program.
         Start s(QStringLiteral("1450"));
         Settings::setDatabasePath(empty.path());
         s.ui.asked.answers = {Answer::Cancel};
         EXPECT_EQ(s.run(), FinInicio::Salir);
-        EXPECT_EQ(s.ui.asked.texts(), QStringList({kNotFound + QLatin1Char('.')}));
+        EXPECT_EQ(
+            s.ui.asked.texts(),
+            QStringList({QStringLiteral("En la carpeta «") + empty.path() +
+                         QStringLiteral("» no está el fichero surcano.db3, que forma parte de la base de datos de "
+                                        "la oficina.\r\nSi lo ha movido, vuelva a colocarlo en esa carpeta y "
+                                        "pulse Reintentar.\r\nPulse Elegir ubicación para usar la base de datos "
+                                        "de otra carpeta, o Cancelar para salir del programa.")}));
         EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(Settings::databasePath(), empty.path());
     }
     {
-        // A file of another name is refused; then the database, its name in capitals, in another folder.
+        // None configured: a file of another name is refused; then the database, its name in capitals.
         Start s(QStringLiteral("1450"));
         const QString capitals = QDir(s.t.folder()).filePath(QStringLiteral("SURCANO.DB3"));
         ASSERT_TRUE(QFile::rename(s.t.path(), capitals));
-        Settings::setDatabasePath(empty.path());
+        Settings::setDatabasePath(QString());
         s.ui.chosenFiles = {QDir(s.t.folder()).filePath(QStringLiteral("Incidencias.mdb")), capitals};
         EXPECT_EQ(s.run(), FinInicio::Principal);
-        EXPECT_EQ(s.ui.asked.texts(),
-                  QStringList({kNotFound + QLatin1Char('.'),
-                               QStringLiteral("Ha seleccionado una Base de datos con nombre incorrecto: "
-                                              "(Incidencias.mdb) \rDebe seleccionar la base de datos con nombre: "
-                                              "Surcano.DB3.\rPresione el botón Aceptar para intentar localizarla "
-                                              "usted mismo.")}));
+        EXPECT_EQ(
+            s.ui.asked.texts(),
+            QStringList({kNotFound, QStringLiteral("Ha seleccionado una Base de datos con nombre incorrecto: "
+                                                   "(Incidencias.mdb) \rDebe seleccionar la base de datos con nombre: "
+                                                   "Surcano.DB3.\rPresione el botón Aceptar para intentar localizarla "
+                                                   "usted mismo.")}));
         EXPECT_EQ(s.ui.events.first(), QStringLiteral("dialog Localizar ubicación de Base de Datos de Surcano "
                                                       "SQLite3 (*.db3)|*.db3"));
         EXPECT_EQ(sRutaBD, capitals);
         EXPECT_EQ(QDir(Settings::databasePath()), QDir(s.t.folder()));
-        EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
     }
     {
         // No folder configured at all: the question without its point.
@@ -247,6 +297,118 @@ TEST(Inicio, MissingDatabaseLeadsToTheLocateQuestionNeverToANewFile)
         EXPECT_EQ(s.run(), FinInicio::Salir);
         EXPECT_EQ(s.ui.asked.texts(), QStringList({kNotFound}));
     }
+}
+
+// The configured location with its drive away or a file of the office missing: told by name with what to do; the
+// clerk tries again once it is mended, chooses the location again in its window, or ends the program. Nothing is
+// made in its place.
+TEST(Inicio, AConfiguredLocationThatCannotBeUsedIsToldAndTheClerkChoosesTheWayOn)
+{
+    const QString otherWays = QStringLiteral(
+        "\r\nPulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
+    const QString moved = QStringLiteral("\r\nSi lo ha movido, vuelva a colocarlo en esa carpeta y pulse Reintentar.");
+    struct Case {
+        const char* name;
+        QString told;     // "%1": the folder
+        QString apart;    // what is taken away: the folder itself, or one of its files
+        QString refused;  // what the location window says of that folder
+    } cases[] = {
+        {"drive away",
+         QStringLiteral("No se puede acceder a la carpeta «%1»: su unidad o su carpeta de red no está conectada, o la "
+                        "carpeta ya no existe.\r\nConecte la unidad o la carpeta de red y pulse Reintentar.") +
+             otherWays,
+         QString(),
+         QStringLiteral("No se puede acceder a la carpeta «%1»: su unidad o su carpeta de red no está conectada, o la "
+                        "carpeta ya no existe.")},
+        {"database moved",
+         QStringLiteral("En la carpeta «%1» no está el fichero surcano.db3, que forma parte de la base de datos de la "
+                        "oficina.") +
+             moved + otherWays,
+         QStringLiteral("surcano.db3"), QStringLiteral("No existe ese fichero")},
+        {"incidences database missing",
+         QStringLiteral("En la carpeta «%1» no está el fichero Incidencias.mdb, que forma parte de la base de datos de "
+                        "la oficina.") +
+             moved + otherWays,
+         QStringLiteral("Incidencias.mdb"),
+         QStringLiteral("En la carpeta «%1» no está el fichero Incidencias.mdb, que forma parte de la base de datos de "
+                        "la oficina.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enum Way { TryAgain, ChooseAgain, Exit };
+        for (Way way : {TryAgain, ChooseAgain, Exit}) {
+            SCOPED_TRACE(way);
+            Start s(QStringLiteral("1450"));
+            TestDb other;
+            oficina(other, QStringLiteral("1450"));
+            const QString folder = s.t.folder();
+            const QString told = c.told.arg(folder);
+            const QString away = c.apart.isEmpty() ? folder + QStringLiteral("-fuera")
+                                                   : QDir(folder).filePath(c.apart + QStringLiteral(".fuera"));
+            const QString there = c.apart.isEmpty() ? folder : QDir(folder).filePath(c.apart);
+            ASSERT_TRUE(QDir().rename(there, away));
+            const auto putBack = [&] { ASSERT_TRUE(QDir().rename(away, there)); };
+
+            if (way == TryAgain) {
+                // Tried again while it is still away, then once it is back.
+                s.ui.asked.answers = {Answer::Retry, Answer::Retry};
+                s.ui.asked.onAsk = {{}, putBack};
+                EXPECT_EQ(s.run(), FinInicio::Principal);
+                EXPECT_EQ(s.ui.asked.texts(), QStringList({told, told}));
+                EXPECT_EQ(sRutaBD, s.t.path());
+            } else if (way == ChooseAgain) {
+                // The window first cancelled, then given the same folder (refused again) and another office's.
+                s.ui.asked.answers = {Answer::Locate, Answer::Locate};
+                s.ui.locationFields = {{}, {folder, other.folder()}};
+                EXPECT_EQ(s.run(), FinInicio::Principal);
+                EXPECT_EQ(s.ui.asked.texts(), QStringList({told, told, c.refused.arg(folder)}));
+                EXPECT_EQ(s.ui.events.mid(0, 2), QStringList(2, QStringLiteral("location window showing ") + folder));
+                EXPECT_EQ(sRutaBD, other.path());
+                EXPECT_EQ(Settings::databasePath(), other.folder());
+                CierraBD();
+                putBack();
+            } else {
+                s.ui.asked.answers = {Answer::Cancel};
+                EXPECT_EQ(s.run(), FinInicio::Salir);
+                EXPECT_EQ(s.ui.asked.texts(), QStringList({told}));
+                EXPECT_FALSE(oDatos().Conexion().isOpen());
+                EXPECT_FALSE(QFileInfo::exists(there));
+                putBack();
+            }
+            EXPECT_EQ(s.ui.asked.log.value(0).icon, Icon::Critical);
+            EXPECT_TRUE(s.ui.asked.log.value(0).question);
+            if (way != ChooseAgain) {
+                EXPECT_EQ(Settings::databasePath(), folder);
+            }
+        }
+    }
+}
+
+// The location window at start-up judges the folder it is given as the running program's does: a newer database is
+// refused, an older one is told as one this start updates, and taken only when the clerk agrees.
+TEST(Inicio, ALocationChosenAtStartIsJudgedAndAnOlderOneIsUpdatedWhenTheClerkAgrees)
+{
+    Start s(QStringLiteral("1450"));
+    TestDb newer, older;
+    oficina(newer, QStringLiteral("1460"));
+    oficina(older, QStringLiteral("1441"));
+    const QString away = s.t.folder() + QStringLiteral("-fuera");
+    ASSERT_TRUE(QDir().rename(s.t.folder(), away));
+    const QStringList newerFiles = contents(newer.folder());
+    s.ui.asked.answers = {Answer::Locate, Answer::No, Answer::Yes};
+    s.ui.locationFields = {{newer.folder(), older.folder(), older.folder()}};
+    EXPECT_EQ(s.run(), FinInicio::Principal) << s.ui.asked.texts().join(QLatin1Char('|')).toStdString();
+    const QString update = QStringLiteral("La versión de la base de datos (1441) es más antigua que la versión del "
+                                          "programa (1450)\r\nEl programa la actualizará al continuar. ¿Desea usar "
+                                          "esta base de datos?");
+    EXPECT_EQ(s.ui.asked.texts().mid(1),
+              QStringList({MensajeVersionMasModerna(QStringLiteral("1460")), update, update}));
+    EXPECT_EQ(Settings::databasePath(), older.folder());
+    EXPECT_EQ(sRutaBD, older.path());
+    EXPECT_EQ(rows(oDatos().Conexion(), QStringLiteral("SELECT FENTVERSION FROM M00ENT")), QStringList({"t:1450"}));
+    EXPECT_EQ(contents(newer.folder()), newerFiles);
+    CierraBD();
+    ASSERT_TRUE(QDir().rename(away, s.t.folder()));
 }
 
 TEST(Inicio, DatabasePathsAreCompletedWithTheFileName)
@@ -410,44 +572,160 @@ TEST(PuestoCaptura, OnePostPerDatabase)
 }
 
 namespace {
-// A database of another folder at some version, beside the one start-up opened.
+// Another office's database folder at some version and level, beside the one start-up opened.
 struct Switch {
     Start current{QStringLiteral("1450")};
     TestDb other;
     Switch(const QVariant& version, int nivel = -1)
     {
-        if (version.isValid())
-            other.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
-                       {version});
         if (nivel >= 0) other.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {nivel});
-        other.db().close();
+        oficina(other, version);
         EXPECT_EQ(current.run(), FinInicio::Principal);
         current.ui.events.clear();
         current.ui.asked.log.clear();
     }
     ResultadoUbicacion accept(const QString& field) { return AceptaUbicacionBD(current.ui, field); }
 };
+
 }  // namespace
 
-TEST(UbicacionBD, SwitchesAccordingToTheOwnLevelOfTheOtherDatabase)
+// A folder the program cannot work in is refused before the database in use is closed: the window stays, and the
+// program goes on with its database and its setting.
+TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
 {
-    {
-        // Made by a newer program: refused, the old folder stays in the settings.
-        Switch s(QStringLiteral("1450"), NivelPropioPrograma() + 1);
+    const auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    struct Case {
+        const char* name;
+        QVariant version;
+        int nivel;
+        std::function<QString(TestDb&)> spoil;  // gives the field's text
+        QString told;                           // "%1": the folder, "%2": its database file
+        bool asRoot;                            // the superuser may write any file
+    } cases[] = {
+        {"newer version", QStringLiteral("1460"), -1, [](TestDb& o) { return o.folder(); },
+         QStringLiteral(
+             "La versión de la base de datos (1460) es más moderna que la versión del programa (1450)\r\n"
+             "Para trabajar con esta base de datos es necesario que actualice el programa a la versión 1460"),
+         true},
+        {"newer level", QStringLiteral("1450"), NivelPropioPrograma() + 1, [](TestDb& o) { return o.folder(); },
+         QStringLiteral("La base de datos ha sido modificada por una versión más moderna del programa.\r\nPara "
+                        "trabajar con esta base de datos es necesario que actualice el programa."),
+         true},
+        {"no incidences database", QStringLiteral("1450"), -1,
+         [](TestDb& o) {
+             EXPECT_TRUE(QFile::remove(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb"))));
+             return o.folder();
+         },
+         QStringLiteral("En la carpeta «%1» no está el fichero Incidencias.mdb, que forma parte de la base de datos de "
+                        "la oficina."),
+         true},
+        {"folder gone", QStringLiteral("1450"), -1,
+         [](TestDb& o) { return QDir(o.folder()).filePath(QStringLiteral("unidad")); },
+         QStringLiteral(
+             "No se puede acceder a la carpeta «%1/unidad»: su unidad o su carpeta de red no está conectada, "
+             "o la carpeta ya no existe."),
+         true},
+        {"not a database", QStringLiteral("1450"), -1,
+         [&](TestDb& o) {
+             overwrite(o.path(), QByteArray(4096, 'x'));
+             return o.folder();
+         },
+         QStringLiteral("El fichero «%2» no es una base de datos de este programa."), true},
+        {"another program's database", QStringLiteral("1450"), -1,
+         [](TestDb& o) {
+             EXPECT_TRUE(QFile::remove(o.path()));
+             EXPECT_TRUE(QFile::copy(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb")), o.path()));
+             return o.folder();
+         },
+         QStringLiteral("El fichero «%2» no es una base de datos de este programa."), true},
+        {"read-only database", QStringLiteral("1450"), -1,
+         [](TestDb& o) {
+             QFile::setPermissions(o.path(), QFile::ReadOwner);
+             return o.folder();
+         },
+         QStringLiteral("No tiene permiso para leer y modificar «%2»: compruebe que no es de solo lectura y que tiene "
+                        "permiso de escritura en él."),
+         false},
+    };
+    const QString before = Settings::databasePath();
+    for (const Case& c : cases) {
+        if (!c.asRoot && ::geteuid() == 0) continue;
+        SCOPED_TRACE(c.name);
+        Switch s(c.version, c.nivel);
         const QString configured = Settings::databasePath();
-        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
-        EXPECT_EQ(s.current.ui.asked.texts().last(), MensajeNivelMasModerno());
+        const QString field = c.spoil(s.other);
+        const QStringList files = contents(s.other.folder());
+        EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
+        const QString told =
+            QString(c.told).replace(QLatin1String("%1"), s.other.folder()).replace(QLatin1String("%2"), s.other.path());
+        EXPECT_EQ(s.current.ui.asked.texts(), QStringList({told}));
+        EXPECT_EQ(s.current.ui.asked.log.value(0).icon, Icon::Critical);
+        EXPECT_TRUE(s.current.ui.events.isEmpty());
         EXPECT_EQ(Settings::databasePath(), configured);
+        EXPECT_TRUE(oDatos().Conexion().isOpen());
+        EXPECT_EQ(sRutaBD, s.current.t.path());
+        EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
+        EXPECT_EQ(contents(s.other.folder()), files);
+        QFile::setPermissions(s.other.path(), QFile::ReadOwner | QFile::WriteOwner);
     }
-    {
-        // Older: the next start upgrades it.
-        Switch s(QStringLiteral("1450"), NivelPropioPrograma() - 1);
+    Settings::setDatabasePath(before);
+}
+
+// An office's database of an earlier version or level, or without its capture post, is told as one the next start
+// updates, and asked for. Nothing is written into it, nor is anyone logged on to it: agreed, its folder is stored and
+// the program ends; the next start brings it up to date.
+TEST(UbicacionBD, ADatabaseToBringUpToDateIsAskedForAndNothingIsWrittenIntoIt)
+{
+    const QString asked = QStringLiteral(
+        "\r\nEl programa se cerrará y la actualizará la próxima vez que se inicie. ¿Desea usar esta base "
+        "de datos?");
+    struct Case {
+        const char* name;
+        QVariant version;
+        int nivel;
+        QString told;
+    } cases[] = {
+        {"older version", QStringLiteral("1430"), -1,
+         QStringLiteral("La versión de la base de datos (1430) es más antigua que la versión del programa (1450)")},
+        {"older level", QStringLiteral("1450"), NivelPropioPrograma() - 1,
+         QStringLiteral("La base de datos es de una versión anterior del programa.")},
+        {"no capture post", QVariant(), -1,
+         QStringLiteral(
+             "La base de datos aún no tiene identificado su puesto de captura, que se pedirá antes de actualizarla.")},
+    };
+    const QString before = Settings::databasePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switch s(c.version, c.nivel);
+        const QString configured = Settings::databasePath();
+        const QStringList files = contents(s.other.folder());
+        s.current.ui.asked.answers = {Answer::No, Answer::Yes};
+        // Refused: the window stays, nothing changed.
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Sigue);
+        EXPECT_EQ(Settings::databasePath(), configured);
+        EXPECT_EQ(sRutaBD, s.current.t.path());
+        EXPECT_TRUE(oDatos().Conexion().isOpen());
+        // Agreed: stored for the next start, and the program ends.
         EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
-        EXPECT_EQ(s.current.ui.asked.texts().last(),
-                  QStringLiteral("La base de datos es de una versión anterior del programa.\r\nEjecute de nuevo el "
-                                 "programa para que pueda actualizar la base de datos."));
+        EXPECT_EQ(s.current.ui.asked.texts(), QStringList(2, c.told + asked));
+        EXPECT_TRUE(s.current.ui.asked.log.value(0).question);
+        EXPECT_TRUE(s.current.ui.events.isEmpty());
         EXPECT_EQ(Settings::databasePath(), s.other.folder());
+        EXPECT_EQ(contents(s.other.folder()), files);
+
+        CierraBD();
+        FakeUi next;
+        ASSERT_EQ(Main(next, QString()), FinInicio::Principal)
+            << next.asked.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(sRutaBD, s.other.path());
+        EXPECT_EQ(rows(oDatos().Conexion(), QStringLiteral("SELECT FENTVERSION FROM M00ENT")), QStringList({"t:1450"}));
+        EXPECT_EQ(NivelPropioBD(oDatos().Conexion()), NivelPropioPrograma());
     }
+    Settings::setDatabasePath(before);
 }
 
 TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
@@ -505,29 +783,6 @@ TEST(UbicacionBD, SwitchesAccordingToTheVersionOfTheOtherDatabase)
         EXPECT_EQ(Settings::databasePath(), s.other.folder());
         EXPECT_EQ(sRutaBD, s.other.path());
         EXPECT_EQ(oDatos().directorio(), s.other.folder());
-    }
-    {
-        // Newer: refused, the old folder stays in the settings.
-        Switch s(QStringLiteral("1460"));
-        const QString configured = Settings::databasePath();
-        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
-        EXPECT_EQ(s.current.ui.asked.texts().last(), MensajeVersionMasModerna(QStringLiteral("1460")));
-        EXPECT_EQ(Settings::databasePath(), configured);
-    }
-    {
-        // Older: the program ends with the new folder stored, for the next start to upgrade it.
-        Switch s(QStringLiteral("1430"));
-        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
-        EXPECT_EQ(s.current.ui.asked.texts().last(),
-                  QStringLiteral("La versión de la base de datos (1430) es más antigua que la versión del programa "
-                                 "(1450)\r\nEjecute de nuevo el programa para que pueda actualizar la base de datos."));
-        EXPECT_EQ(Settings::databasePath(), s.other.folder());
-    }
-    {
-        // Without a capture post the window asks for one, as user "01".
-        Switch s(QVariant{});
-        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
-        EXPECT_EQ(s.current.ui.events.first(), QStringLiteral("capture post as 01 at 1"));
     }
     {
         // A cancelled log-on ends the program with the old folder stored.

@@ -9,8 +9,9 @@
 // The core never opens a window: where it must tell, ask or show progress it calls these interfaces, which the
 // windows implement with dialogs and the tests with scripted fakes.
 
-enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// Locate: choose where a file or folder is (the database's location) rather than try again.
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, Locate };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, LocateRetryCancel };
 enum class Icon { None, Information, Warning, Critical, Question };
 
 class Prompter {

@@ -12,7 +12,8 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 
-frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent) : QDialog(parent), ui_(ui)
+frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent, bool alIniciar)
+    : QDialog(parent), ui_(ui), alIniciar_(alIniciar)
 {
     setObjectName(QStringLiteral("frmUbicacionBD"));
     setWindowTitle(QStringLiteral("Ubicación de la Base de Datos"));
@@ -48,8 +49,8 @@ int frmUbicacionBD::exec()
 {
     adjustSize();
     Funciones::InicializaFormulario(this);
-    // The folder, which is what the field takes.
-    txtBaseDatos->setText(Funciones::TextoUbicacionElegida(Funciones::sRutaBD));
+    // The folder, which is what the field takes: at start-up, the one configured.
+    txtBaseDatos->setText(Funciones::TextoUbicacionElegida(alIniciar_ ? Funciones::DameRutaBD() : Funciones::sRutaBD));
     return QDialog::exec();
 }
 
@@ -78,7 +79,8 @@ void frmUbicacionBD::Localiza()
 
 void frmUbicacionBD::cmdAceptar_Click()
 {
-    switch (Funciones::AceptaUbicacionBD(ui_, txtBaseDatos->text())) {
+    const QString campo = txtBaseDatos->text();
+    switch (alIniciar_ ? Funciones::AceptaUbicacionInicio(ui_, campo) : Funciones::AceptaUbicacionBD(ui_, campo)) {
     case Funciones::ResultadoUbicacion::Sigue: return;
     case Funciones::ResultadoUbicacion::Salir:
         salir_ = true;

@@ -12,11 +12,12 @@ class UiSesion;
 }
 
 // "Ubicación de la Base de Datos": switches the running program to the database of another folder, with a new
-// log-on. Afterwards salirAplicacion() tells the caller that the program must end.
+// log-on. Afterwards salirAplicacion() tells the caller that the program must end. Shown by start-up (alIniciar),
+// before any database is open, it stores the folder for start-up to open.
 class frmUbicacionBD : public QDialog {
     Q_OBJECT
 public:
-    explicit frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent = nullptr);
+    explicit frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent = nullptr, bool alIniciar = false);
 
     int exec() override;
     // Closing keeps the window's position for the next time.
@@ -39,5 +40,6 @@ private:
     void cmdAceptar_Click();
 
     Funciones::UiSesion& ui_;
+    bool alIniciar_ = false;
     bool salir_ = false;
 };

@@ -18,6 +18,7 @@
 #include "shell/ui/frmPideEntidad.h"
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/frmTrabajando.h"
+#include "shell/ui/frmUbicacionBD.h"
 #include "shell/ui/registro_ventanas.h"
 
 namespace {
@@ -84,6 +85,12 @@ bool VentanasInicio::logon()
     frmLogon ventana(Funciones::oDatos(), Sesion, &prompter_);
     ventana.exec();
     return !ventana.salirAplicacion();
+}
+
+void VentanasInicio::eligeUbicacion()
+{
+    frmUbicacionBD ventana(*this, nullptr, true);
+    ventana.exec();
 }
 
 frmPrincipal& VentanasInicio::ventanaPrincipal()

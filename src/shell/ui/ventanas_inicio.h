@@ -29,6 +29,7 @@ public:
     bool pideEntidad() override;
     bool logon() override;
     void muestraPrincipal() override;
+    void eligeUbicacion() override;
     void cargaVentanasOcultas() override;
     bool hayRestauracion() override { return true; }
     bool restaura() override;

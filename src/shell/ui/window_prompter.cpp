@@ -35,6 +35,7 @@ QList<Answer> answersOf(Buttons buttons)
     case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
     case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
     case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::LocateRetryCancel: return {Answer::Locate, Answer::Retry, Answer::Cancel};
     }
     return {Answer::Ok};
 }
@@ -49,6 +50,7 @@ QMessageBox::StandardButton standardButton(Answer a)
     case Answer::Retry: return QMessageBox::Retry;
     case Answer::Abort: return QMessageBox::Abort;
     case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Locate: return QMessageBox::Open;
     }
     return QMessageBox::NoButton;
 }
@@ -172,6 +174,7 @@ QString WindowPrompter::buttonText(Answer a)
     case Answer::Retry: return QStringLiteral("&Reintentar");
     case Answer::Abort: return QStringLiteral("A&nular");  // Alt+A is "Aceptar"'s everywhere
     case Answer::Ignore: return QStringLiteral("&Omitir");
+    case Answer::Locate: return QStringLiteral("&Elegir ubicación...");
     }
     return {};
 }

@@ -115,10 +115,14 @@ QString uniqueName()
     return QStringLiteral("surcano-prueba-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
 }
 
-// The run command's preparation of a first working copy of the template set, with the home folder given: the
-// database folder it configured (empty, the failure told, when it did not).
-QString prepareUser(const QTemporaryDir& home)
+// The run command's preparation of a first working copy of the template set, with the home folder given (and a
+// location already set in it, if any): the database folder configured afterwards (empty, the failure told, when
+// none is).
+QString prepareUser(const QTemporaryDir& home, const QString& configured = {})
 {
+    const QString settings = home.filePath(QStringLiteral("config/Surcano/Surcano.conf"));
+    if (!configured.isEmpty())
+        QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("General/Database_Path"), configured);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -130,9 +134,7 @@ QString prepareUser(const QTemporaryDir& home)
         ADD_FAILURE() << "surcano_mkdb: " << prepare.readAllStandardError().toStdString();
         return {};
     }
-    return QSettings(home.filePath(QStringLiteral("config/Surcano/Surcano.conf")), QSettings::IniFormat)
-        .value(QStringLiteral("General/Database_Path"))
-        .toString();
+    return QSettings(settings, QSettings::IniFormat).value(QStringLiteral("General/Database_Path")).toString();
 }
 
 // Answers each modal window as it comes up and keeps, in order, what came: a message box by its text, any other
@@ -360,6 +362,137 @@ TEST(InicioVentanas, FirstRunOnTheTemplateReachesTheMainWindow)
     ASSERT_EQ(post.rowCount(), 1);
     EXPECT_EQ(post.value(0, 1).toString(), QStringLiteral("1450"));
     CierraBD();
+}
+
+// A location already set is the office's, even while its drive is away: the run command leaves it as it is and
+// makes no working copy that the program would then take for the office's database.
+TEST(InicioVentanas, TheRunCommandNeverChangesAConfiguredLocation)
+{
+    QTemporaryDir home, drive;
+    const QString away = QDir(drive.path()).filePath(QStringLiteral("oficina"));
+    EXPECT_EQ(prepareUser(home, away), away);
+    EXPECT_FALSE(QFileInfo::exists(away));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data"))));
+}
+
+// The configured location away at start-up: the clerk is told which, with the three ways on as buttons. Choosing the
+// location again opens its window on that folder; another office's folder taken there is judged (its capture post
+// still to be identified, which the clerk agrees to) and start-up goes on with it.
+TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesOnWithTheFolderChosen)
+{
+    QTemporaryDir home, drive;
+    const QString otra = prepareUser(home);
+    ASSERT_FALSE(otra.isEmpty());
+    const QString away = QDir(drive.path()).filePath(QStringLiteral("oficina"));
+    Settings::setDatabasePath(away);
+    Settings::setUid(QString());
+    QStringList buttons;
+    QString shownInField;
+    Modals modals([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->button(QMessageBox::Retry)) {
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            box->button(QMessageBox::Open)->click();
+        } else if (box && box->button(QMessageBox::Yes)) {
+            box->button(QMessageBox::Yes)->click();
+        } else if (auto* ubicacion = qobject_cast<frmUbicacionBD*>(w)) {
+            shownInField = ubicacion->txtBaseDatos->text();
+            type(ubicacion->txtBaseDatos, otra);
+            QTest::mouseClick(ubicacion->cmdAceptar, Qt::LeftButton);
+        } else {
+            answerStartUp(w);
+        }
+    });
+    VentanasInicio ventanas(uniqueName());
+    ASSERT_EQ(Main(ventanas, QString()), FinInicio::Principal) << modals.seen.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(modals.seen.size(), 4);
+    EXPECT_EQ(
+        modals.seen.mid(0, 4),
+        (QStringList{
+            QStringLiteral("No se puede acceder a la carpeta «") + away +
+                QStringLiteral("»: su unidad o su carpeta de red no está conectada, o la carpeta ya no "
+                               "existe.\r\nConecte la unidad o la carpeta de red y pulse Reintentar.\r\n"
+                               "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o "
+                               "Cancelar para salir del programa."),
+            QStringLiteral("frmUbicacionBD"),
+            QStringLiteral("La base de datos aún no tiene identificado su puesto de captura, que se pedirá antes de "
+                           "actualizarla.\r\nEl programa la actualizará al continuar. ¿Desea usar esta base de datos?"),
+            QStringLiteral("frmPideEntidad")}));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Elegir ubicación..."),
+                                    QStringLiteral("&Reintentar")}));
+    EXPECT_EQ(shownInField, QDir::toNativeSeparators(away));
+    EXPECT_EQ(Settings::databasePath(), otra);
+    EXPECT_EQ(oDatos().directorio(), otra);
+    EXPECT_FALSE(QFileInfo::exists(away));
+    CierraBD();
+}
+
+// The location window of the running program pointed at a folder holding only an older office's database: refused
+// for the incidences database it lacks, the window staying; with it there, told as one the next start updates and,
+// agreed, stored while the program ends. Nobody is logged on to it and nothing is written into it.
+TEST(InicioVentanas, TheLocationWindowJudgesAnOlderOfficesFolderBeforeItSwitches)
+{
+    StartedInTheDataFolder p;
+    ASSERT_TRUE(p.principal);
+    QTemporaryDir otra;
+    const QString vieja = QDir(otra.path()).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QFile::copy(QDir(p.folder).filePath(QStringLiteral("surcano.db3")), vieja));
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(vieja));
+        ASSERT_FALSE(db.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1430'")));
+        ASSERT_FALSE(db.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = ''")));
+    }
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(vieja);
+    const QString configured = Settings::databasePath();
+
+    frmUbicacionBD window(p.ventanas, p.principal);
+    QStringList seen;
+    const auto box = [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; };
+    Script script({
+        {isA<frmUbicacionBD>(),
+         [&](QWidget*) {
+             type(window.txtBaseDatos, otra.path());
+             QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+         }},
+        {box,
+         [&](QWidget* w) {
+             seen << qobject_cast<QMessageBox*>(w)->text();
+             qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+         }},
+        {isA<frmUbicacionBD>(),
+         [&](QWidget*) {
+             ASSERT_TRUE(QFile::copy(QDir(p.folder).filePath(QStringLiteral("Incidencias.mdb")),
+                                     QDir(otra.path()).filePath(QStringLiteral("Incidencias.mdb"))));
+             QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+         }},
+        {box,
+         [&](QWidget* w) {
+             auto* question = qobject_cast<QMessageBox*>(w);
+             seen << question->text();
+             EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+             question->button(QMessageBox::Yes)->click();
+         }},
+    });
+    window.exec();
+    EXPECT_TRUE(script.finished()) << "steps done: " << script.done();
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("En la carpeta «") + otra.path() +
+                               QStringLiteral("» no está el fichero Incidencias.mdb, que forma parte de la base "
+                                              "de datos de la oficina."),
+                           QStringLiteral("La versión de la base de datos (1430) es más antigua que la versión del "
+                                          "programa (1450)\r\nEl programa se cerrará y la actualizará la próxima "
+                                          "vez que se inicie. ¿Desea usar esta base de datos?")}));
+    EXPECT_TRUE(window.salirAplicacion());
+    EXPECT_NE(Settings::databasePath(), configured);
+    EXPECT_EQ(Settings::databasePath(), otra.path());
+    EXPECT_EQ(bytes(vieja), before);
+    EXPECT_EQ(oDatos().directorio(), p.folder);
 }
 
 TEST(InicioVentanas, BackupAndCompactionOpenAgainTheDatabaseTheyClosed)
