@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -45,11 +47,51 @@ QString motivo(const QString& nuestro)
     return aviso.isEmpty() ? nuestro : QString::fromLocal8Bit(aviso);
 }
 
+// The system's error of a write that failed, by the file it failed on: shapelib writes a table's last record and
+// header when closing it, and says nothing of a failure there.
+thread_local QHash<int, int> fallosEscritura;
+
+// By the file's descriptor, which outlives no close.
+int clave(SAFile f) { return fileno(reinterpret_cast<FILE*>(f)); }
+
+void anotaFallo(int f)
+{
+    if (!fallosEscritura.contains(f)) fallosEscritura.insert(f, errno != 0 ? errno : EIO);
+}
+
+SAOffset escribe(void* p, SAOffset tamano, SAOffset cuantos, SAFile f)
+{
+    errno = 0;
+    const SAOffset n = SAOffset(std::fwrite(p, size_t(tamano), size_t(cuantos), reinterpret_cast<FILE*>(f)));
+    if (n < cuantos) anotaFallo(clave(f));
+    return n;
+}
+
+int vuelca(SAFile f)
+{
+    errno = 0;
+    const int r = std::fflush(reinterpret_cast<FILE*>(f));
+    if (r != 0) anotaFallo(clave(f));
+    return r;
+}
+
+int cierraFichero(SAFile f)
+{
+    const int k = clave(f);
+    errno = 0;
+    const int r = std::fclose(reinterpret_cast<FILE*>(f));
+    if (r != 0) anotaFallo(k);
+    return r;
+}
+
 SAHooks ganchos()
 {
     SAHooks h;
     SASetupDefaultHooks(&h);
     h.FOpen = abreFichero;
+    h.FWrite = escribe;
+    h.FFlush = vuelca;
+    h.FClose = cierraFichero;
     h.Error = registraAviso;
     return h;
 }
@@ -87,12 +129,16 @@ Error DbfTable::error(int numero, const QString& texto) const
     return Error::make(numero, texto + QStringLiteral(": ") + QDir::toNativeSeparators(path_));
 }
 
+Error DbfTable::falloFichero(int numero, int sistema, const QString& palabras) const
+{
+    return SystemError::ofFile(numero, path_, sistema, palabras);
+}
+
 Error DbfTable::open(const QString& path, bool escritura)
 {
     (void)close();
     path_ = path;
-    if (!QFileInfo(path).isFile())
-        return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
+    if (!QFileInfo(path).isFile()) return falloFichero(ErrorNumber::FileNotFound, ENOENT, {});
     if (Error e = compruebaCabecera()) return e;
     const QByteArray ruta = QFile::encodeName(path);
     SAHooks h = ganchos();
@@ -114,8 +160,8 @@ Error DbfTable::noEsTabla() const
 Error DbfTable::compruebaCabecera() const
 {
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly))
-        return SystemError::make(ErrorNumber::PathFileAccess, QDir::toNativeSeparators(path_));
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) return falloFichero(ErrorNumber::PathFileAccess, errno, {});
     const QByteArray b = f.read(32);
     if (b.size() < 32) return noEsTabla();
     const quint64 registros = entero(b, 4, 4);
@@ -140,6 +186,7 @@ Error DbfTable::compruebaCabecera() const
 void DbfTable::adopta(void* handle)
 {
     h_ = handle;
+    fallosEscritura.remove(clave(handleDbf(h_)->fp));
     const int n = DBFGetFieldCount(handleDbf(h_));
     int offset = 1;  // after the deletion flag
     for (int i = 0; i < n; ++i) {
@@ -160,8 +207,12 @@ Error DbfTable::cloneEmpty(const QString& path, DbfTable& copia) const
     // A file of that name is replaced (the caller sees to names in another letter case).
     const QByteArray ruta = QFile::encodeName(path);
     avisoShapelib.clear();
+    errno = 0;
     DBFHandle nueva = DBFCloneEmpty(handleDbf(h_), ruta.constData());
-    if (!nueva) return copia.error(ErrorNumber::PathFileAccess, motivo(QStringLiteral("No se puede crear el fichero")));
+    if (!nueva) {
+        const int sistema = errno;
+        return copia.falloFichero(ErrorNumber::PathFileAccess, sistema, motivo(QStringLiteral("No se puede crear")));
+    }
     copia.adopta(nueva);
     return {};
 }
@@ -172,8 +223,11 @@ Error DbfTable::close()
     nombres_.clear();
     offsets_.clear();
     if (!h_) return {};
+    const int fichero = clave(handleDbf(h_)->fp);
     DBFClose(handleDbf(h_));
     h_ = nullptr;
+    if (const int sistema = fallosEscritura.take(fichero))
+        return falloFichero(ErrorNumber::DeviceIo, sistema, QStringLiteral("No se puede escribir"));
     return {};
 }
 
@@ -200,9 +254,11 @@ DbfTable::Lectura DbfTable::read(int registro)
         return Lectura::Ilegible;
     }
     avisoShapelib.clear();
+    errno = 0;
     const char* tupla = DBFReadTuple(handleDbf(h_), registro);
     if (!tupla) {
-        error_ = error(ErrorNumber::DeviceIo, motivo(noSeLee));
+        const int sistema = errno;
+        error_ = falloFichero(ErrorNumber::DeviceIo, sistema, motivo(noSeLee));
         return Lectura::Ilegible;
     }
     if (tupla[0] == '*') return Lectura::Borrado;
@@ -281,7 +337,11 @@ Error DbfTable::append(const DbfTable& origen)
     if (!h_ || !origen.actual_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
     // The structures are the same (a clone): the record passes as it is.
     avisoShapelib.clear();
-    if (!DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_)))
-        return error(ErrorNumber::DeviceIo, motivo(QStringLiteral("No se puede escribir en el fichero")));
+    errno = 0;
+    const bool escrito =
+        DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_));
+    const int sistema = fallosEscritura.value(clave(handleDbf(h_)->fp), escrito ? 0 : errno);
+    if (!escrito || sistema != 0)
+        return falloFichero(ErrorNumber::DeviceIo, sistema, motivo(QStringLiteral("No se puede escribir")));
     return {};
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "incidences/tabla_dbf.h"
+#include "shell/text/system_errors.h"
 #include "support/fichero_diagnostico.h"
 
 namespace {
@@ -153,9 +154,11 @@ TEST_F(TablaDbfTest, ARecordThatCannotBeReadIsToldApartFromADeletedOne)
     EXPECT_EQ(t.read(20), DbfTable::Lectura::Ilegible);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
     EXPECT_EQ(t.lastError().number, ErrorNumber::DeviceIo);
-    EXPECT_TRUE(t.lastError().description.startsWith(QStringLiteral("fread(")))
+    // Told as the file's failure, shapelib's word after it.
+    EXPECT_TRUE(t.lastError().description.startsWith(SystemError::kErrorDisco.arg(QDir::toNativeSeparators(ruta))))
         << t.lastError().description.toStdString();
-    EXPECT_TRUE(t.lastError().description.endsWith(QDir::toNativeSeparators(ruta)));
+    EXPECT_TRUE(SystemError::ownWords(t.lastError()).startsWith(QStringLiteral("fread(")))
+        << t.lastError().description.toStdString();
 }
 
 TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)

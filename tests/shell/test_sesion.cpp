@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -415,9 +417,15 @@ TEST_F(SessionTest, AFolderWherePresenceCannotBeCreatedIsToldNotTakenForAConnect
     EXPECT_FALSE(loggedOn);
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_EQ(prompter.errors[0].description,
-              QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos: ") +
-                  QDir::toNativeSeparators(t.folder()));
+    // Told as the folder's failure, not as a user already connected.
+    EXPECT_EQ(prompter.errors[0].description.toStdString(),
+              (QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos. No se "
+                              "puede usar ") +
+               presenceFile(kAna) +
+               QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. Pida ese "
+                              "permiso o elija otra carpeta, y vuelva a intentarlo. (") +
+               QString::fromLocal8Bit(std::strerror(EACCES)) + QLatin1Char(')'))
+                  .toStdString());
     EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("CheckUser"));
     EXPECT_TRUE(datos->Usuario().isEmpty());
     EXPECT_FALSE(QFile::exists(presenceFile(kAna)));
