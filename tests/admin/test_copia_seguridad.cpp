@@ -266,7 +266,11 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
         std::function<void()> prepara;
         QString mensaje;
     } casos[] = {
-        {"sin archivo", [&] { QFile::remove(archivo); }, MensajeNoRestaurada(MensajeErrorUnzip(9))},
+        {"sin archivo", [&] { QFile::remove(archivo); },
+         MensajeNoRestaurada(
+             QStringLiteral("Error 9 al descomprimir: No se encuentra ") + archivo +
+             QStringLiteral(": compruebe su nombre y la carpeta en que está, y vuelva a intentarlo. (") +
+             QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char(')'))},
         {"no es zip",
          [&] {
              QFile f(archivo);
@@ -323,7 +327,7 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
 // with the program still connected to its database, which is untouched: nothing to log on to again.
 TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
 {
-    ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
     const QString archivo = QDir(t.folder()).filePath(QStringLiteral("prueba.zip"));
     const auto escribe = [&](const QByteArray& bytes) {
         QFile f(archivo);
@@ -1064,7 +1068,7 @@ TEST_F(NumeracionTest, TheRestoredDatabaseKeepsTheHigherLastNumberOfEachNumberin
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
             numeracion(c.copia.first, c.copia.second);
-            ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+            ASSERT_FALSE(Comprime(t.path(), destino, avance));
             numeracion(c.viva.first, c.viva.second);
 
             ASSERT_EQ(restaura(desdeFuera), Restauracion::Hecha);
@@ -1089,7 +1093,7 @@ TEST_F(NumeracionTest, TheRestoredDatabaseKeepsTheHigherLastNumberOfEachNumberin
 TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
 {
     numeracion(12, 6);
-    ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
     const QString sinEntidad = QDir(destino).filePath(QStringLiteral("sin_entidad.zip"));
     const struct {
         const char* caso;
@@ -1193,7 +1197,7 @@ TEST_F(NumeracionTest, TheLiveDatabaseIsRolledBackBeforeItsNumberingIsRead)
     for (const bool desdeFuera : {false, true}) {
         SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
         numeracion(3, 2);
-        ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+        ASSERT_FALSE(Comprime(t.path(), destino, avance));
         numeracion(7, 5);
         bd.CierraBD();
         const pid_t hijo = fork();
@@ -1313,22 +1317,28 @@ TEST_F(CopiaTest, TheViewsAreWrittenInOneTransactionOnTheCopyBeforeItReplacesThe
 TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
 {
     const QString extraido = QDir(t.folder()).filePath(kFicheroExtraido);
-    auto copias = [&] { return QDir(t.folder()).entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files); };
-    // A backup killed while it writes the archive: the copy of the database it packs stays beside the database.
+    // The copies of the database a backup packs: in the backup's folder, and beside the database from an earlier
+    // release.
+    auto copiasEn = [&](const QString& carpeta) {
+        return QDir(carpeta).entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files);
+    };
+    auto copias = [&] { return copiasEn(destino) + copiasEn(t.folder()); };
+    // A backup killed while it writes the archive: the copy of the database it packs stays in the backup's folder.
     const pid_t hijo = fork();
     if (hijo == 0) {
         AvanceVigilado muere;
         muere.alAvanzar = [](int v) {
             if (v > 0) _exit(0);
         };
-        Comprime(t.path(), destino, muere);
+        (void)Comprime(t.path(), destino, muere);
         _exit(1);
     }
     int estado = 0;
     ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    ASSERT_EQ(copias().size(), 1);
-    // And a restore killed while it extracted.
+    ASSERT_EQ(copiasEn(destino).size(), 1);
+    // One an earlier release left beside the database, and a restore killed while it extracted.
+    ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("XyZ789.db3"))));
     ASSERT_TRUE(QFile::copy(t.path(), extraido));
 
     // A plain start leaves them: another backup or restore might be using them.
@@ -1340,7 +1350,7 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
         QString nombre;
         EXPECT_FALSE(Logon::load(*otro, suya, nombre));
     }
-    EXPECT_EQ(copias().size(), 1);
+    EXPECT_EQ(copias().size(), 2);
     EXPECT_TRUE(QFile::exists(extraido));
 
     ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
@@ -1431,7 +1441,7 @@ TEST_F(CopiaTest, AGroupOrModeTheShareRefusesFailsTheReplacementOnlyOnAnIoError)
         SCOPED_TRACE(c.caso);
         cambiaBaseDatos();
         ASSERT_EQ(::chmod(vivo.constData(), 0660), 0);
-        ASSERT_EQ(Descomprime(zip(), nuevo, avance), 0);
+        ASSERT_FALSE(Descomprime(zip(), nuevo, avance));
         const QByteArray viejo = huella(t.path());
         const QByteArray copia = huella(nuevo);
         ASSERT_NE(viejo, copia);
@@ -1514,7 +1524,7 @@ TEST_F(CopiaTest, ExtractionIsBoundByTheDeclaredSizeAndTheFreeSpace)
             carpetas << carpeta;
             return c.libre;
         };
-        EXPECT_EQ(Descomprime(archivo, salida, avance, sonda), c.codigo);
+        EXPECT_EQ(Descomprime(archivo, salida, avance, sonda).number, c.codigo);
         EXPECT_EQ(carpetas, QStringList{QFileInfo(salida).absolutePath()});
         EXPECT_LE(maximo, c.escritos);
         EXPECT_EQ(QFileInfo(salida).size(), c.codigo == 0 ? c.escritos : 0);

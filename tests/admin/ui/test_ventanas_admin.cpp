@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "admin/copia_seguridad.h"
@@ -23,6 +24,7 @@
 #include "shell/report/report_export.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/passwords.h"
+#include "shell/text/system_errors.h"
 #include "shell/ui/comandos_principal.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
@@ -331,7 +333,8 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Restaurar copia de seguridad"));
     EXPECT_EQ(w.vseSoporte->title(), QStringLiteral("Origen de la copia de seguridad..."));
     EXPECT_FALSE(w.chkFormatear->isVisible());
-    w.txtDirectorio->setText(QDir(t.folder()).filePath(QStringLiteral("copias/no-existe.zip")));
+    const QString noExiste = QDir(t.folder()).filePath(QStringLiteral("copias/no-existe.zip"));
+    w.txtDirectorio->setText(noExiste);
     retrata(&w, "frmCopiaSeguridad_restaurar");
     prompter.inputs = {QStringLiteral("correcto")};
     w.cmdInicio->click();
@@ -340,7 +343,8 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     prompter.answers = {Answer::Yes};
     prompter.log.clear();
     w.cmdInicio->click();
-    EXPECT_EQ(prompter.texts().last(), CopiaSeguridad::MensajeNoRestaurada(CopiaSeguridad::MensajeErrorUnzip(9)));
+    EXPECT_EQ(prompter.texts().last(), CopiaSeguridad::MensajeNoRestaurada(CopiaSeguridad::MensajeErrorUnzip(
+                                           9, SystemError::ofFile(ErrorNumber::FileNotFoundText, noExiste, ENOENT))));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.cmdInicio->isEnabled());
     // The run failed before the database would be replaced: it was never closed.
