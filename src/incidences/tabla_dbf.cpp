@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -47,51 +46,11 @@ QString motivo(const QString& nuestro)
     return aviso.isEmpty() ? nuestro : QString::fromLocal8Bit(aviso);
 }
 
-// The system's error of a write that failed, by the file it failed on: shapelib writes a table's last record and
-// header when closing it, and says nothing of a failure there.
-thread_local QHash<int, int> fallosEscritura;
-
-// By the file's descriptor, which outlives no close.
-int clave(SAFile f) { return fileno(reinterpret_cast<FILE*>(f)); }
-
-void anotaFallo(int f)
-{
-    if (!fallosEscritura.contains(f)) fallosEscritura.insert(f, errno != 0 ? errno : EIO);
-}
-
-SAOffset escribe(void* p, SAOffset tamano, SAOffset cuantos, SAFile f)
-{
-    errno = 0;
-    const SAOffset n = SAOffset(std::fwrite(p, size_t(tamano), size_t(cuantos), reinterpret_cast<FILE*>(f)));
-    if (n < cuantos) anotaFallo(clave(f));
-    return n;
-}
-
-int vuelca(SAFile f)
-{
-    errno = 0;
-    const int r = std::fflush(reinterpret_cast<FILE*>(f));
-    if (r != 0) anotaFallo(clave(f));
-    return r;
-}
-
-int cierraFichero(SAFile f)
-{
-    const int k = clave(f);
-    errno = 0;
-    const int r = std::fclose(reinterpret_cast<FILE*>(f));
-    if (r != 0) anotaFallo(k);
-    return r;
-}
-
 SAHooks ganchos()
 {
     SAHooks h;
     SASetupDefaultHooks(&h);
     h.FOpen = abreFichero;
-    h.FWrite = escribe;
-    h.FFlush = vuelca;
-    h.FClose = cierraFichero;
     h.Error = registraAviso;
     return h;
 }
@@ -121,6 +80,7 @@ DbfTable& DbfTable::operator=(DbfTable&& other) noexcept
     offsets_ = std::move(other.offsets_);
     actual_ = std::exchange(other.actual_, nullptr);
     error_ = std::exchange(other.error_, Error());
+    escrita_ = std::exchange(other.escrita_, false);
     return *this;
 }
 
@@ -186,7 +146,6 @@ Error DbfTable::compruebaCabecera() const
 void DbfTable::adopta(void* handle)
 {
     h_ = handle;
-    fallosEscritura.remove(clave(handleDbf(h_)->fp));
     const int n = DBFGetFieldCount(handleDbf(h_));
     int offset = 1;  // after the deletion flag
     for (int i = 0; i < n; ++i) {
@@ -223,11 +182,14 @@ Error DbfTable::close()
     nombres_.clear();
     offsets_.clear();
     if (!h_) return {};
-    const int fichero = clave(handleDbf(h_)->fp);
-    DBFClose(handleDbf(h_));
+    // Shapelib writes a table's last record and its header as it closes it, and says nothing when the drive refuses
+    // them: a file shorter than what it holds was not written whole.
+    const DBFHandle d = handleDbf(h_);
+    const qint64 debe = escrita_ ? qint64(d->nHeaderLength) + qint64(d->nRecords) * d->nRecordLength : 0;
+    DBFClose(d);
     h_ = nullptr;
-    if (const int sistema = fallosEscritura.take(fichero))
-        return falloFichero(ErrorNumber::DeviceIo, sistema, QStringLiteral("No se puede escribir"));
+    if (std::exchange(escrita_, false) && QFileInfo(path_).size() < debe)
+        return falloFichero(ErrorNumber::DeviceIo, 0, QStringLiteral("No se puede escribir"));
     return {};
 }
 
@@ -338,10 +300,10 @@ Error DbfTable::append(const DbfTable& origen)
     // The structures are the same (a clone): the record passes as it is.
     avisoShapelib.clear();
     errno = 0;
-    const bool escrito =
-        DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_));
-    const int sistema = fallosEscritura.value(clave(handleDbf(h_)->fp), escrito ? 0 : errno);
-    if (!escrito || sistema != 0)
+    escrita_ = true;
+    if (!DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_))) {
+        const int sistema = errno;
         return falloFichero(ErrorNumber::DeviceIo, sistema, motivo(QStringLiteral("No se puede escribir")));
+    }
     return {};
 }

@@ -84,4 +84,5 @@ private:
     QList<int> offsets_;
     const char* actual_ = nullptr;  // the current record, deletion flag first
     Error error_;
+    bool escrita_ = false;  // records were appended since it was opened
 };

@@ -7,6 +7,7 @@
 #include "incidences/tabla_dbf.h"
 #include "shell/text/system_errors.h"
 #include "support/fichero_diagnostico.h"
+#include "support/unidad_prueba.h"
 
 namespace {
 
@@ -190,6 +191,28 @@ TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)
         EXPECT_EQ(leida.raw(f), origen.raw(f)) << f;
     }
     EXPECT_EQ(leida.text(leida.fieldIndex(QStringLiteral("TX_CVD_5"))), QStringLiteral("PIÑÓN"));
+}
+
+// A copy whose drive fills once it is made: the writes of its records, which shapelib makes as it moves on and as it
+// closes, fail where it says nothing. The copy tells it, by its class, and is never taken for whole.
+TEST_F(TablaDbfTest, ACopyOnADriveThatFillsIsToldAsFullNeverTakenForWhole)
+{
+    UnidadPequena unidad(64 * 1024);
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    DbfTable origen;
+    ASSERT_FALSE(origen.open(escribe(QStringLiteral("diag.dbf"), {FicheroDiagnostico::registro()})));
+    const QString ruta = QDir(unidad.carpeta()).filePath(QStringLiteral("copia.dbf"));
+    DbfTable copia;
+    ASSERT_FALSE(origen.cloneEmpty(ruta, copia));
+    ASSERT_EQ(origen.read(0), DbfTable::Lectura::Leido);
+    unidad.llena();
+    Error e;
+    for (int i = 0; i < 5 && !e; ++i) e = copia.append(origen);
+    if (const Error cierre = copia.close(); !e) e = cierre;
+    ASSERT_TRUE(e) << "no error";
+    EXPECT_EQ(e.number, ErrorNumber::DeviceIo);
+    EXPECT_TRUE(e.description.startsWith(SystemError::sentence(SystemError::Kind::Full, ruta) + QStringLiteral(" (")))
+        << e.description.toStdString();
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ Error writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     errno = 0;
-    const bool escrito = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // Flushed before the commit, which takes for whole a file whose buffered bytes the drive refused.
+    const bool escrito =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
     if (escrito) return {};
     Error e = SystemError::ofFile(ErrorNumber::PathNotFound, path, errno, file.errorString());
     e.module = QStringLiteral("ReportExport");

@@ -13,7 +13,7 @@ namespace SystemError {
 namespace {
 
 // Below this, a drive is full for whatever the program writes next.
-constexpr qint64 kCasiLleno = 1024 * 1024;
+constexpr qint64 kCasiLleno = 64 * 1024;
 
 bool carpetaPresente(const QString& path) { return QFileInfo(path).absoluteDir().exists(); }
 
