@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -27,9 +28,11 @@
 #include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
+#include "shell/text/system_errors.h"
 #include "support/bases_anteriores.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
+#include "support/unidad_prueba.h"
 
 using namespace CopiaSeguridad;
 
@@ -227,6 +230,104 @@ TEST_F(CopiaTest, BackupThenRestoreRoundTripsEveryRowUnderTheExclusiveMark)
     EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroReemplazado)));
+}
+
+// A backup needs room only where it writes: the database's own drive full or read-only, the backup is made all the
+// same. A target
+// that is full, read-only or not there is told by its class after the packing's code, nothing of the run is left
+// there, and the session goes on with its database open: no new log-on, which a read-only folder would refuse.
+TEST_F(CopiaTest, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSession)
+{
+    const QStringList antes = volcado(t.path());
+    for (const bool llena : {true, false}) {
+        SCOPED_TRACE(llena ? "base de datos en una unidad llena" : "base de datos en una unidad de solo lectura");
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString enUnidad = QDir(unidad.carpeta()).filePath(kMiembro);
+        ASSERT_TRUE(QFile::copy(t.path(), enUnidad));
+        if (llena) {
+            unidad.llena();
+        } else {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        }
+        prompter.log.clear();
+        ASSERT_TRUE(HacerCopia(sesion, bd, enUnidad, destino, prompter, avance))
+            << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+        const QString extraida = QDir(t.folder()).filePath(QStringLiteral("extraida.db3"));
+        ASSERT_FALSE(Descomprime(zip(), extraida, avance));
+        EXPECT_EQ(volcado(extraida), antes);
+        EXPECT_TRUE(QDir(destino).entryList({kPrefijoCopia + QStringLiteral("*")}).isEmpty());
+        datos = conecta(prompter);
+    }
+    using K = SystemError::Kind;
+    enum class Destino { Lleno, SoloLectura, NoEsta };
+    const struct {
+        const char* caso;
+        Destino destino;
+        int codigo;
+        K clase;
+    } casos[] = {
+        {"lleno", Destino::Lleno, 11, K::Full},
+        {"solo lectura", Destino::SoloLectura, 10, K::ReadOnly},
+        {"no está", Destino::NoEsta, 15, K::Gone},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        UnidadPequena unidad;
+        const QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("copias"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        if (c.destino == Destino::Lleno) unidad.llena();
+        if (c.destino == Destino::SoloLectura) {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        }
+        if (c.destino == Destino::NoEsta) {
+            ASSERT_TRUE(QDir(carpeta).removeRecursively());
+        }
+        cierres = 0;
+        prompter.log.clear();
+
+        EXPECT_FALSE(HacerCopia(sesion, bd, t.path(), carpeta, prompter, avance));
+
+        ASSERT_EQ(prompter.texts().size(), 1);
+        const QString dicho = prompter.texts().first();
+        const QString inicio = QStringLiteral("Error %1 al comprimir: ").arg(c.codigo) +
+                               SystemError::sentence(c.clase, carpeta) +
+                               (c.destino == Destino::NoEsta ? QString() : QStringLiteral(" ("));
+        EXPECT_TRUE(dicho.startsWith(inicio)) << dicho.toStdString();
+        EXPECT_EQ(cierres, 0);
+        EXPECT_TRUE(datos->Conexion().isOpen());
+        EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(volcado(t.path()), antes);
+    }
+}
+
+// An unpacking whose folder takes no file, or has no room for it, is told by the folder's class after its code.
+TEST_F(CopiaTest, AnUnpackingThatCannotWriteItsFileIsToldByTheClassOfItsFolder)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    using K = SystemError::Kind;
+    for (const bool soloLectura : {true, false}) {
+        SCOPED_TRACE(soloLectura ? "solo lectura" : "lleno");
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        if (soloLectura) {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        } else {
+            unidad.llena();
+        }
+        const Error e = Descomprime(zip(), QDir(unidad.carpeta()).filePath(kFicheroExtraido), avance);
+        const int codigo = soloLectura ? 28 : kUnzipDiscoLleno;
+        EXPECT_EQ(e.number, codigo);
+        EXPECT_EQ(e.description.toStdString(),
+                  (QStringLiteral("Error %1 al descomprimir: ").arg(codigo) +
+                   SystemError::sentence(soloLectura ? K::ReadOnly : K::Full, unidad.carpeta()) + QStringLiteral(" (") +
+                   (soloLectura ? QString::fromLocal8Bit(std::strerror(EROFS)) : QStringLiteral("Disco lleno")) +
+                   QLatin1Char(')'))
+                      .toStdString());
+        EXPECT_FALSE(QFile::exists(QDir(unidad.carpeta()).filePath(kFicheroExtraido)));
+    }
 }
 
 TEST_F(CopiaTest, RestoreStartsOnlyWithTheExactWordAndTheYes)

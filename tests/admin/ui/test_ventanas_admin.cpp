@@ -320,6 +320,36 @@ TEST_F(VentanaCopiaTest, BackupFromTheWindowThenReconnects)
     EXPECT_FALSE(w.isVisible());
 }
 
+// A backup that failed leaves the session as it was: the window stays for another target, and closing it asks for no
+// new log-on (a read-only database folder would refuse one) and closes nothing.
+TEST_F(VentanaCopiaTest, AFailedBackupKeepsTheSessionAndAsksForNoNewLogOn)
+{
+    frmCopiaSeguridad w(sesion, bd, t.folder(), &prompter, nullptr);
+    w.LetCopia(true);
+    w.LetRestaura(false);
+    w.Reconecta = [this] {
+        ++reconexiones;
+        return true;
+    };
+    const QString ida = QDir(t.folder()).filePath(QStringLiteral("copias/ida"));
+    w.eligeCarpeta = [&](const QString&) { return ida; };
+    muestra(&w);
+    Q_EMIT w.txtDirectorio->elegir();
+    w.cmdInicio->click();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Error 15 al comprimir: ") +
+                                            SystemError::sentence(SystemError::Kind::Gone, ida)});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.cmdInicio->isEnabled());
+    w.cmdCancelar->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(prompter.texts().size(), 1);
+    EXPECT_EQ(cierres, 0);
+    EXPECT_EQ(reconexiones, 0);
+    EXPECT_EQ(salidas, 0);
+    EXPECT_TRUE(datos->Conexion().isOpen());
+    EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+}
+
 TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
 {
     frmCopiaSeguridad w(sesion, bd, t.folder(), &prompter, nullptr);
