@@ -1209,7 +1209,8 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
              ASSERT_TRUE(QFile::remove(t.path()));
          },
          zip(),
-         QStringLiteral("No se encuentra el archivo '%1'.").arg(t.path()),
+         QStringLiteral("No se encuentra %1: compruebe su nombre y la carpeta en que está, y vuelva a intentarlo.")
+             .arg(t.path()),
          {12, 6}},
         {"no es una base de datos",
          [&] {

@@ -310,11 +310,9 @@ Error SqliteDatabase::open(const QString& path, Mode mode)
 {
     close();
     const QFileInfo info(path);
-    if (mode != Mode::Create && !info.exists()) {
-        if (!info.absoluteDir().exists())
-            return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
-        return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
-    }
+    if (mode != Mode::Create && !info.exists())
+        return SystemError::ofFile(info.absoluteDir().exists() ? ErrorNumber::FileNotFound : ErrorNumber::PathNotFound,
+                                   path, 0);
     // A connection is only ever used by the thread that opened it: SQLite need not lock it on every call (which
     // cost the validation run a twentieth of its time, three locks for each value read).
     int flags = SQLITE_OPEN_NOMUTEX;
