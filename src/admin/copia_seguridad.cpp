@@ -95,11 +95,10 @@ Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permi
 {
     struct stat st;
     if (::stat(QFile::encodeName(viejo).constData(), &st) != 0)
-        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(viejo));
+        return SystemError::ofFile(ErrorNumber::DeviceIo, viejo, errno);
     permisos.grupo(nuevo, st.st_gid);
     const int error = permisos.modo(nuevo, st.st_mode & 07777);
-    if (error != 0 && !sinModos(error))
-        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(nuevo));
+    if (error != 0 && !sinModos(error)) return SystemError::ofFile(ErrorNumber::DeviceIo, nuevo, error);
     return {};
 }
 
@@ -116,6 +115,17 @@ void quitaRestos(const QString& carpetaBD)
                            kFicheroReemplazado + QStringLiteral("-wal"), kFicheroReemplazado + QStringLiteral("-shm")},
                           QDir::Files | QDir::Hidden);
     for (const QString& f : restos) carpeta.remove(f);
+}
+
+// The copy a backup killed half-way left in its folder: only the backup names its files so.
+void quitaCopiasDejadas(const QString& carpeta)
+{
+    QDir dir(carpeta);
+    const QStringList dejadas =
+        dir.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3.nueva"),
+                       kPrefijoCopia + QStringLiteral("*.db3.nueva-journal")},
+                      QDir::Files | QDir::Hidden);
+    for (const QString& f : dejadas) dir.remove(f);
 }
 
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
@@ -264,6 +274,11 @@ QString MensajeErrorZip(int codigo)
            QLatin1Char(')');
 }
 
+QString MensajeErrorZip(int codigo, const Error& causa)
+{
+    return QStringLiteral("Error %1 al comprimir: ").arg(codigo) + causa.description;
+}
+
 QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char('\n') + kNadaRestaurado; }
 
 QString MensajeTablasDistintas(const QString& diferencia)
@@ -312,30 +327,47 @@ QString TextoConfirmacion()
                           "OLVIDE LOS ASTERISCOS) PARA RESTAURAR LA COPIA DE SEGURIDAD");
 }
 
-int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso)
+Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso)
 {
-    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return 15;
-    if (!QFileInfo::exists(ficheroBD)) return 18;
+    // A failure of a file, told by its class under the packing's code.
+    const auto enFichero = [](int codigo, Error causa) {
+        causa.description = MensajeErrorZip(codigo, causa);
+        causa.number = codigo;
+        return causa;
+    };
+    if (carpeta.isEmpty()) return Error::make(15, MensajeErrorZip(15));
+    if (!QFileInfo(carpeta).isDir())
+        return enFichero(15, SystemError::ofFile(ErrorNumber::PathNotFoundText, carpeta, 0));
+    if (!QFileInfo::exists(ficheroBD))
+        return enFichero(18, SystemError::ofFile(ErrorNumber::FileNotFoundText, ficheroBD, ENOENT));
     progreso.setRange(0, 100);
     progreso.setValue(0);
     progreso.setText(kMiembro);
 
-    // The copy is taken beside the database, where there is room for one.
-    QTemporaryFile copia(
-        QDir(QFileInfo(ficheroBD).absolutePath()).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
-    if (!copia.open()) return 10;
+    // The copy is taken where the archive goes: the database's own drive may have no room, or take no writes.
+    quitaCopiasDejadas(carpeta);
+    QTemporaryFile copia(QDir(carpeta).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
+    errno = 0;
+    if (!copia.open()) return enFichero(10, SystemError::ofFile(ErrorNumber::PathFileAccess, carpeta, errno));
     const QString rutaCopia = copia.fileName();
     copia.close();
-    if (Error e = Funciones::CopiaConsistente(ficheroBD, rutaCopia)) return 11;
-    if (progreso.cancelled()) return kZipCancelado;
+    if (Error e = Funciones::CopiaConsistente(ficheroBD, rutaCopia)) return enFichero(11, e);
+    if (progreso.cancelled()) return Error::make(kZipCancelado, MensajeErrorZip(kZipCancelado));
 
     const Zip::Resultado r = Zip::Comprime({{rutaCopia, kMiembro}}, QDir(carpeta).filePath(kFicheroZip), &progreso);
     if (!r.hecho) {
-        const int codigo = codigoZip(r.error);
-        return codigo == 0 ? 17 : codigo;
+        const int codigo = codigoZip(r.error) == 0 ? 17 : codigoZip(r.error);
+        // A file the library could not read or write: told as what happened to it, the library's words kept.
+        if (r.sistema != 0 || r.error == ZIP_ER_WRITE || r.error == ZIP_ER_TMPOPEN || r.error == ZIP_ER_RENAME ||
+            r.error == ZIP_ER_CLOSE || r.error == ZIP_ER_READ || r.error == ZIP_ER_OPEN) {
+            const QString fichero = r.fichero == rutaCopia ? carpeta : QFileInfo(r.fichero).absolutePath();
+            return enFichero(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, fichero, r.sistema,
+                                                         r.sistema != 0 ? QString() : TextoZip(codigo)));
+        }
+        return Error::make(codigo, MensajeErrorZip(codigo));
     }
     progreso.setValue(100);
-    return 0;
+    return {};
 }
 
 bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
@@ -391,11 +423,11 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
     if (QFileInfo::exists(vivo)) {
         if (Error e = tomaModo(nuevo, vivo, permisos)) return e;
         std::filesystem::create_hard_link(rutaFs(vivo), rutaFs(anterior), ec);
-        if (ec && !QFile::copy(vivo, anterior))
-            return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(anterior));
+        if (ec && !std::filesystem::copy_file(rutaFs(vivo), rutaFs(anterior), ec))
+            return SystemError::ofFile(ErrorNumber::DeviceIo, anterior, ec.value());
     }
     std::filesystem::rename(rutaFs(nuevo), rutaFs(vivo), ec);
-    if (ec) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(vivo));
+    if (ec) return SystemError::ofFile(ErrorNumber::DeviceIo, vivo, ec.value());
     Sincroniza(carpeta, true);
     QFile::remove(anterior);
     for (const QString& f : registrosDe(anterior)) QFile::remove(f);
@@ -405,13 +437,14 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
 bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QString& ficheroBD,
                 const QString& carpeta, Prompter& prompter, ProgressSink& progreso)
 {
-    cierraConservandoMarca(sesion, bd);
     quitaRestos(QFileInfo(ficheroBD).absolutePath());
-    const int codigo = Comprime(ficheroBD, carpeta, progreso);
-    if (codigo != 0) {
-        prompter.message(MensajeErrorZip(codigo), Icon::Warning);
+    // Copied through SQLite's online backup, which needs nothing closed: the session stays as it was until the
+    // backup is made, and a failed one leaves the user where he was.
+    if (const Error e = Comprime(ficheroBD, carpeta, progreso)) {
+        prompter.message(e.description, Icon::Warning);
         return false;
     }
+    cierraConservandoMarca(sesion, bd);
     prompter.message(kCopiaHecha, Icon::Information);
     return true;
 }
@@ -431,8 +464,8 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     // restore that fails before leaves the program as it was.
     quitaRestos(carpetaBD);
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
-    const int codigo = Descomprime(archivo, extraido, progreso);
-    if (codigo != 0) return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeErrorUnzip(codigo)));
+    if (const Error e = Descomprime(archivo, extraido, progreso))
+        return rehusa(prompter, extraido, MensajeNoRestaurada(e.description));
     QString motivo;
     if (!EsBaseDatosPrograma(extraido, &motivo))
         return rehusa(prompter, extraido, motivo.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(motivo));

@@ -22,7 +22,8 @@ namespace CopiaSeguridad {
 // Names in the database folder while a restore replaces the database.
 inline const QString kFicheroExtraido = QStringLiteral("Copia-restaura de surcano.db3");
 inline const QString kFicheroReemplazado = QStringLiteral("Copia-anterior de surcano.db3");
-// Start of the name of the backup's copy of the database, taken beside it while the archive is written.
+// Start of the name of the backup's copy of the database, taken in the backup's folder while the archive is written
+// (and, by earlier releases, beside the database).
 inline const QString kPrefijoCopia = QStringLiteral("surcano-copia-");
 
 // Result codes of packing (0 to 21) and their texts; a code without a text gives an empty one.
@@ -31,11 +32,15 @@ inline constexpr int kZipCancelado = 9;
 
 // "Error al comprimir: " + the code's text + " (" + code + ")"
 QString MensajeErrorZip(int codigo);
+// A packing that failed on a file: "Error " + code + " al comprimir: " and the failure told by its class.
+QString MensajeErrorZip(int codigo, const Error& causa);
 
-// Packs a consistent copy of the database file as the one member "surcano.db3" of <carpeta>/surcano.zip. The
-// archive appears under its name only when complete, so a failed run leaves a previous one as it was. The result
-// code (0 when done).
-int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
+// Packs a consistent copy of the database file as the one member "surcano.db3" of <carpeta>/surcano.zip. The copy
+// is taken in carpeta, so only the backup's own drive needs room, and whatever copy an earlier run killed half-way
+// left there is removed first. The archive appears under its name only when complete, so a failed run leaves a
+// previous one as it was. Nothing when done; else the error whose number is the result code and whose description
+// is what the clerk is told (MensajeErrorZip).
+[[nodiscard]] Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
 
 // Whether the file is a database of this program (Funciones::JuzgaCopia). Why not goes to motivo: the first object
 // or table that differs (MensajeTablasDistintas, and MensajeObjetosDistintos, which also tells a bound its check
@@ -58,8 +63,9 @@ Permisos PermisosSistema();
 // mode as made.
 Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permisos = PermisosSistema());
 
-// The backup once the user is alone in the network under the exclusive mark: the database closed (the mark kept),
-// what a backup or restore killed half-way left in the database folder removed, packed, the result told. True when
+// The backup once the user is alone in the network under the exclusive mark: what a backup or restore killed
+// half-way left in the database folder removed, packed, the result told. Only a backup that was made closes the
+// database (the mark kept), for the user to connect again; one that failed leaves the session as it was. True when
 // the backup was made.
 bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QString& ficheroBD,
                 const QString& carpeta, Prompter& prompter, ProgressSink& progreso);

@@ -361,7 +361,10 @@ bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, con
         datos, prompter, cifNif,
         {QStringLiteral("El solicitante ") + cifNif + QStringLiteral(" '") + nombre +
          QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?")});
-    if (!bloqueo.tomado()) return false;
+    if (!bloqueo.tomado()) {
+        if (bloqueo.fallo()) reporta(bloqueo.fallo());
+        return false;
+    }
     if (!soltarBloqueo) bloqueo.conserva();  // the caller's own lock
 
     bool completo = false;

@@ -195,7 +195,10 @@ std::optional<BloqueoSolicitante> BloqueaParaImportar(cClaseDatosADO& datos, Pro
         return BloqueoSolicitante();
     }
     BloqueoSolicitante bloqueo(datos, prompter, cifNif, {PreguntaBloqueado(cifNif, nombre)});
-    if (!bloqueo.tomado()) return std::nullopt;
+    if (!bloqueo.tomado()) {
+        error = bloqueo.fallo();
+        return std::nullopt;
+    }
     return bloqueo;
 }
 
@@ -253,7 +256,9 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             cuenta(kImportacionCancelada);
         } else {
             prompter.reportError(e.at(kModuloImportar, kProcImportarBD));
-            cuenta({});
+            // Whatever comes next on a failing drive would fail alike: what was done, and that the rest was not.
+            cuenta(Sqlite::isDriveFailure(e) ? MensajeImportacionDetenida(importadas, int(seleccion.size()))
+                                             : QString());
         }
         return false;
     };
@@ -439,6 +444,19 @@ QString MensajeImportadas(int importadas, int candidatos)
             : (importadas == 1 ? QStringLiteral("Se ha importado ") : QStringLiteral("Se han importado ")) +
                   QString::number(importadas) + QStringLiteral(" de ") + QString::number(candidatos) + QLatin1Char('.');
     return kImportacionFinalizada + QStringLiteral("\r\n") + cuantas;
+}
+
+QString MensajeImportacionDetenida(int importadas, int elegidas)
+{
+    const QString inicio = QStringLiteral("La importación se ha detenido");
+    if (importadas == 0) return inicio + QStringLiteral(" sin importar nada.");
+    const QString de = elegidas > 0 ? QStringLiteral(" de las ") + QString::number(elegidas) +
+                                          QStringLiteral(" elegidas y las demás no.")
+                                    : QStringLiteral(", y las demás no.");
+    return inicio +
+           (importadas == 1 ? QStringLiteral(": se ha importado 1")
+                            : QStringLiteral(": se han importado ") + QString::number(importadas)) +
+           de;
 }
 
 }  // namespace Importar

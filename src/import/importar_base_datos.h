@@ -39,7 +39,8 @@ inline const QString kModuloImportar = QStringLiteral("Importar");
 // The retry question of an applicant locked by another user.
 QString PreguntaBloqueado(const QString& cifNif, const QString& nombre);
 // Locks an existing applicant, asking again while another user holds him; nothing when the user cancels or on an
-// error. An applicant not in the local D00SOL is not locked: the owner owns nothing.
+// error, which error holds (the lock that could not be written among them: the run stops on it). An applicant not in
+// the local D00SOL is not locked: the owner owns nothing.
 std::optional<BloqueoSolicitante> BloqueaParaImportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
                                                       const QString& nombre, Error& error);
 
@@ -66,6 +67,9 @@ QString MensajeCandidatosRehusados(const QStringList& motivos);
 // How a run that refused candidates ends, instead of claiming success: kImportacionFinalizada and how many of its
 // candidates it imported ("No se ha importado nada." when none).
 QString MensajeImportadas(int importadas, int candidatos);
+// How a run that a failure stopped ends, after the failure is told: how many of the chosen it imported and that the
+// others were not (elegidas 0 when the run did not know how many there were).
+QString MensajeImportacionDetenida(int importadas, int elegidas);
 
 // Copies the chosen candidates (seleccion: row numbers from 1, in their order) from the source, one transaction per
 // candidate. An application whose code the database already holds with its CIF/NIF (when the run reaches it) is

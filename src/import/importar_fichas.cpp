@@ -11,6 +11,7 @@
 #include "remittance/remesar_incidencias.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/db/sqlite.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/funciones_sql.h"
@@ -218,7 +219,8 @@ public:
         return true;
     }
 
-    void importa(const QList<FichaRemesa>& seleccion)
+    // False when a failure of the drive or of an applicant's lock stopped it (told): the sheets after it are left.
+    bool importa(const QList<FichaRemesa>& seleccion)
     {
         barra_.setRange(0, int(seleccion.size()));
         barra_.setValue(0);
@@ -229,12 +231,15 @@ public:
                 hechos.insert(f.posicion);
                 if (bloques_.value(f.posicion).codigoDistinto)
                     omitidos_.codigoDistinto << f.cifNif;
-                else
-                    importaFicha(f);
+                else if (!importaFicha(f))
+                    return false;
             }
             barra_.setValue(++paso);
         }
+        return true;
     }
+    int elegidas() const { return int(bloques_.size()); }
+    int importadas() const { return importadas_; }
 
 private:
     bool falla(Error e)
@@ -248,22 +253,23 @@ private:
         return false;
     }
 
-    void importaFicha(const FichaRemesa& f)
+    // False when the run stops there: a failure of the drive (or of the lock) that every sheet after it would meet.
+    bool importaFicha(const FichaRemesa& f)
     {
         Error e;
         const std::optional<QString> nombre = nombreLocal(datos_, f.cifNif, e);
         if (e) {
             falla(e);
-            return;
+            return !Sqlite::isDriveFailure(e);
         }
         // An applicant this database lacks is passed over.
-        if (!nombre) return;
+        if (!nombre) return true;
         // Settled before the sheet's transaction: nobody waits on the database while the user answers.
         std::optional<BloqueoSolicitante> bloqueo =
             BloqueaParaImportar(datos_, prompter_, f.cifNif, Funciones::ValorSQL(*nombre), e);
         if (!bloqueo) {
             if (e) falla(e);
-            return;
+            return !Sqlite::isDriveFailure(e);
         }
         const QString titulo = f.cifNif + QLatin1Char(' ') + *nombre;
         barra_.setText(titulo + QStringLiteral("   Copiando fichero ..."));
@@ -273,7 +279,9 @@ private:
         // Rolled back by now: the error is told with nothing held.
         if (e) prompter_.reportError(e.at(kVentanaFichas, procedimiento));
         if (repetida) omitidos_.yaImportados << f.cifNif;
+        if (!e && !repetida) ++importadas_;
         barra_.setText(titulo + QStringLiteral("   Importando (100%)"));
+        return !Sqlite::isDriveFailure(e);
     }
 
     Error leeFicha(const FichaRemesa& f, QString& procedimiento, bool& repetida)
@@ -346,6 +354,7 @@ private:
     DiagnosticosFicha diagnosticos_;
     QHash<qint64, BloqueFicha> bloques_;  // by the offset of the "*" line
     BloquesOmitidos omitidos_;
+    int importadas_ = 0;
 };
 
 }  // namespace
@@ -482,7 +491,11 @@ bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, Progre
 {
     ImportacionFichas imp(datos, prompter, barra, ruta, estado);
     if (!imp.compruebaFichero(seleccion)) return false;
-    imp.importa(seleccion);
+    if (!imp.importa(seleccion)) {
+        imp.omitidos().avisa(prompter, MensajeImportacionDetenida(imp.importadas(), imp.elegidas()),
+                             mensajeFichasRepetidas, Icon::Warning);
+        return false;
+    }
     imp.omitidos().avisa(prompter, kImportacionFinalizada, mensajeFichasRepetidas);
     return true;
 }

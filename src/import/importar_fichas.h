@@ -55,8 +55,9 @@ QString TextoFichas(int filas);
 // sheet of an applicant of the database: his lock (the retry question; Cancel passes the sheet over), and in one
 // transaction his next sheet number and the rows of the block's records that answer incidences of the diagnostics;
 // a failing reader rolls the sheet back before its error is shown; a sheet that is in the database by then (by its
-// code) writes nothing. The sheets refused for their code and those already there are named in the one box that ends
-// the run, after "Proceso de importación finalizado". True when the run reached its end.
+// code) writes nothing. A failure of the drive, or a lock that cannot be written, stops the run there. The sheets
+// refused for their code and those already there are named in the one box that ends the run, after "Proceso de
+// importación finalizado", or after what it imported when stopped. True when the run reached its end.
 bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<FichaRemesa>& seleccion, EstadoImportadas estado);
 

@@ -9,6 +9,7 @@
 #include "import/valores_origen.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/db/sqlite.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
 
@@ -107,6 +108,12 @@ void cuentaRehusadas(Prompter& prompter, const QString& texto, const QStringList
         AvisoFinal(prompter, texto, {MensajeCandidatosRehusados(rehusadas)}, Icon::Warning);
 }
 
+// How a run that a failure of the drive stopped says what it imported (nothing to add after any other error).
+QString detenida(const Error& e, int importadas, int elegidas)
+{
+    return Sqlite::isDriveFailure(e) ? MensajeImportacionDetenida(importadas, elegidas) : QString();
+}
+
 // How a run that reached its end says so: finished, or how many went in when some were refused.
 QString cierrePuesto(const QStringList& rehusadas, int importadas, int candidatas)
 {
@@ -172,7 +179,7 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
     int candidatas = 0, importadas = 0;
     auto falla = [&](Error e) {
         prompter.reportError(e.at(QStringLiteral("frmImportarporpuesto"), QStringLiteral("ImportarporPuesto")));
-        cuentaRehusadas(prompter, {}, rehusadas);
+        cuentaRehusadas(prompter, detenida(e, importadas, 0), rehusadas, Icon::Warning);
         return false;
     };
     for (const PuestoCaptura& p : puestos) {
@@ -275,7 +282,7 @@ bool ImportarporSolicitud(cClaseDatosADO& datos, Prompter& prompter, ProgressSin
     int importadas = 0;
     auto falla = [&](Error e) {
         prompter.reportError(e.at(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("ImportarporSolicitud")));
-        cuentaRehusadas(prompter, {}, rehusadas);
+        cuentaRehusadas(prompter, detenida(e, importadas, int(elegidas.size())), rehusadas, Icon::Warning);
         return false;
     };
     const QString ruta = BaseDatosPuesto(puesto.carpeta);

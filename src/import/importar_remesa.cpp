@@ -18,6 +18,7 @@
 #include "import/paginas_importacion.h"
 #include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/sqlite.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/cp1252.h"
@@ -155,17 +156,21 @@ public:
     // Every line of the chosen blocks read against its description, and the applicant of every DG7 block found;
     // false when the file is refused (the user told).
     bool compruebaFichero(const QString& ruta, const QList<Candidato>& seleccion, bool conNombre);
-    // The file done, whatever its blocks passed over: its bar at the end.
-    void importaBloques(const QString& ruta)
+    // The file done, whatever its blocks passed over: its bar at the end. False when a failure of the drive or of
+    // an applicant's lock stopped it, told with the blocks after it left.
+    bool importaBloques(const QString& ruta)
     {
         for (const Bloque& b : bloques_) {
             if (b.codigoDistinto)
                 omitidos_.codigoDistinto << b.candidato->cifNifBloque;
-            else
-                importaBloque(ruta, b);
+            else if (!importaBloque(ruta, b))
+                return false;
         }
         barra_.setValue(maximo_);
+        return true;
     }
+    int elegidos() const { return int(bloques_.size()); }
+    int importados() const { return importados_; }
 
 private:
     bool rechaza(const QString& ruta, bool conNombre, int linea, const QString& motivo)
@@ -186,7 +191,7 @@ private:
         prompter_.reportError(e.at(kVentana, kProcedimiento));
         return false;
     }
-    void importaBloque(const QString& ruta, const Bloque& bloque);
+    bool importaBloque(const QString& ruta, const Bloque& bloque);
     Error leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento, bool& repetida);
     // Whether the block's application is in the database: by the code its DG0 or DG7 carries (ExisteSolicitudDC),
     // unless that is the writers' placeholder of zeros, which every application without a code shares.
@@ -203,6 +208,7 @@ private:
     int valor_ = 0, maximo_ = 0;
     BloquesOmitidos& omitidos_;
     QList<Bloque> bloques_;
+    int importados_ = 0;
     QHash<QString, QString> cuadros_;
 };
 
@@ -275,23 +281,29 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
     return true;
 }
 
-void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
+bool Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
 {
     const Candidato& c = *bloque.candidato;
     const QString& cif = c.cifNifBloque;
+    // A failure of the drive ends the run: every block after it would fail alike.
+    const auto sigue = [](const Error& e) { return !Sqlite::isDriveFailure(e); };
     // Settled before the block's transaction: nobody waits on the database while the user answers.
     Error e;
     const bool existe =
         !datos_.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}, e).isEmpty();
     if (e) {
         falla(e);
-        return;
+        return sigue(e);
     }
     // Held until the block's outcome is told.
     BloqueoSolicitante bloqueo;
     if (existe) {
         bloqueo = BloqueoSolicitante(datos_, prompter_, cif, PreguntaBloqueadoPorOtro(cif, c.solicitante));
-        if (!bloqueo.tomado()) return;
+        if (bloqueo.fallo()) {
+            falla(bloqueo.fallo());
+            return false;
+        }
+        if (!bloqueo.tomado()) return true;
     }
     int modificable = 0;
     if (bloque.modificacion) {
@@ -301,7 +313,7 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
                 falla(e);
             else
                 prompter_.message(mensajeSinModificable(cif), Icon::Critical);
-            return;
+            return sigue(e);
         }
     }
     barra_.setText(cif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ... (0%)"));
@@ -316,6 +328,8 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
     if (e) prompter_.reportError(e.at(kVentana, procedimiento));
     if (repetida) omitidos_.yaImportados << cif;
     if (!e) omitidos_.razasSinNombre << b.razasSinNombre;
+    if (!e && !repetida) ++importados_;
+    return sigue(e);
 }
 
 Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento,
@@ -409,7 +423,11 @@ bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, Progre
     Importacion imp(datos, prompter, barra, estado, omitidos);
     imp.inicia(tamano);
     if (!imp.compruebaFichero(ruta, seleccion, false)) return false;
-    imp.importaBloques(ruta);
+    if (!imp.importaBloques(ruta)) {
+        omitidos.avisa(prompter, MensajeImportacionDetenida(imp.importados(), imp.elegidos()),
+                       MensajeSolicitudesRepetidas, Icon::Warning);
+        return false;
+    }
     omitidos.avisa(prompter, kImportacionFinalizada, MensajeSolicitudesRepetidas);
     return true;
 }
@@ -419,6 +437,7 @@ bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
 {
     const QDir carpeta = QFileInfo(ruta).absoluteDir();
     BloquesOmitidos omitidos;
+    int importados = 0;
     for (const QString& nombre : carpeta.entryList(QDir::Files, QDir::Name)) {
         const QString fichero = carpeta.filePath(nombre);
         const std::optional<PrecargaRemesa> precarga = PreCargarRemesa(datos, prompter, &barra, fichero);
@@ -430,7 +449,14 @@ bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
             omitidos.avisa(prompter, {}, MensajeSolicitudesRepetidas);
             return false;
         }
-        imp.importaBloques(fichero);
+        const bool entero = imp.importaBloques(fichero);
+        importados += imp.importados();
+        if (!entero) {
+            // The files after it are not read: how many there were is not known.
+            omitidos.avisa(prompter, MensajeImportacionDetenida(importados, 0), MensajeSolicitudesRepetidas,
+                           Icon::Warning);
+            return false;
+        }
     }
     omitidos.avisa(prompter, kImportacionFinalizada, MensajeSolicitudesRepetidas);
     return true;

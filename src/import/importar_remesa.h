@@ -23,10 +23,11 @@ namespace Importar {
 // applicant's lock (the retry question; Cancel passes the block over) and, for a modification, the application it
 // replaces (none: the message, and the block is passed over) are settled with no transaction open; the block's rows
 // are written in one transaction, which a failing reader rolls back before its error is shown, the run going on with
-// the next block; a block whose application is in the database by then (by its code) writes nothing. The blocks
-// refused for their code and those already there are named in the one box that ends the run, after "Proceso de
-// importación finalizado". The progress bar advances by the characters read and is full once the file is done. True
-// when the run reached its end.
+// the next block; a block whose application is in the database by then (by its code) writes nothing. A failure of
+// the drive, or a lock that cannot be written, stops the run there. The blocks refused for their code and those
+// already there are named in the one box that ends the run, after "Proceso de importación finalizado", or after what
+// it imported when stopped (MensajeImportacionDetenida). The progress bar advances by the characters read and is full
+// once the file is done. True when the run reached its end.
 bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<Candidato>& seleccion, qint64 tamano, EstadoImportadas estado);
 

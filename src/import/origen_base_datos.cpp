@@ -257,7 +257,7 @@ QString CopiaExtraida(const QString& usuario)
                       .arg(QCoreApplication::applicationPid()));
 }
 
-int ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso)
+Error ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso)
 {
     QDir().mkpath(QFileInfo(destino).absolutePath());
     return CopiaSeguridad::Descomprime(archivo, destino, progreso);

@@ -71,8 +71,9 @@ RowList ConsultaOrigen(DataAccess& origen, const QString& nombre, const QHash<QS
 
 // Where a backup's database is extracted for the user: a name of its own (user and process) in his data folder.
 QString CopiaExtraida(const QString& usuario);
-// Extracts the backup's database into the file; the unzip result code (0 when done).
-int ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso);
+// Extracts the backup's database into the file; nothing when done, else the unpacking's error (its number the unzip
+// result code, its description what the clerk is told).
+[[nodiscard]] Error ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso);
 
 // A workstation folder's database: its "surcano.db3", else its "Surcano.mdb" (letter case aside).
 QString BaseDatosPuesto(const QString& carpeta);

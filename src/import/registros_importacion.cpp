@@ -280,7 +280,7 @@ bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QSt
     error = lector.open(ruta);
     if (!error) return true;
     if (error.number == ErrorNumber::FileNotFoundText || error.number == ErrorNumber::PathNotFoundText) {
-        prompter.message(SystemError::make(error.number).description + QLatin1Char(' ') + ruta, Icon::Warning);
+        prompter.message(error.description, Icon::Warning);
         error = {};
     }
     return false;

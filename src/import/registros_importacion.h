@@ -107,8 +107,8 @@ struct BloquesOmitidos {
     void avisa(Prompter& prompter, const QString& texto, const std::function<QString(const QStringList&)>& ya,
                std::optional<Icon> icono = std::nullopt) const;
 };
-// Opens the file a pre-load reads. A file or folder that is not there is told (its text, a blank and the path) and
-// gives false with no error; any other failure gives false with the error.
+// Opens the file a pre-load reads. A file or folder that is not there is told (the sentence of its class, naming the
+// path) and gives false with no error; any other failure gives false with the error.
 bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error);
 // The error of a file changed since its pre-load.
 Error FicheroCambiado(const QString& ruta);

@@ -148,6 +148,7 @@ ResultadoImpresionFicha ImprimeFicha(const ImpresionFicha& run, const QString& c
     BloqueoSolicitante bloqueo;
     if (bloquear) {
         bloqueo = BloqueoSolicitante(datos, prompter, cifNif, PreguntaBloqueadoPorOtro(cifNif, nombre));
+        if (bloqueo.fallo()) return falla(bloqueo.fallo());
         if (!bloqueo.tomado()) return ResultadoImpresionFicha::NadaHecho;
     }
     // The printer is chosen once, before anything is stored; both forms go to it.

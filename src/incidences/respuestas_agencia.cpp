@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include <algorithm>
 #include <memory>
@@ -374,7 +375,7 @@ std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Pr
     const QFileInfo info(ruta);
     if (!info.isFile()) {
         const int n = info.dir().exists() ? ErrorNumber::FileNotFoundText : ErrorNumber::PathNotFoundText;
-        prompter.message(SystemError::make(n).description + QLatin1Char(' ') + ruta, Icon::Warning);
+        prompter.message(SystemError::ofFile(n, ruta, ENOENT).description, Icon::Warning);
         return std::nullopt;
     }
     TextFile::Reader r;
@@ -505,6 +506,12 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
             continue;
         }
         BloqueoSolicitante bloqueo(s.datos, s.prompter, cif, PreguntaBloqueadoPorOtro(cif, nombre));
+        if (bloqueo.fallo()) {
+            // Every row after it would fail alike: the run stops as on any error.
+            Error f = bloqueo.fallo();
+            s.prompter.reportError(f.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
+            return r;
+        }
         if (bloqueo.tomado()) {
             const QString remesa = l.valor(f, exp ? kExpRemesa : kFicRemesa).toString();
             r.listado.append(

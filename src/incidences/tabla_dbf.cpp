@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,7 @@ DbfTable& DbfTable::operator=(DbfTable&& other) noexcept
     offsets_ = std::move(other.offsets_);
     actual_ = std::exchange(other.actual_, nullptr);
     error_ = std::exchange(other.error_, Error());
+    escrita_ = std::exchange(other.escrita_, false);
     return *this;
 }
 
@@ -87,12 +89,16 @@ Error DbfTable::error(int numero, const QString& texto) const
     return Error::make(numero, texto + QStringLiteral(": ") + QDir::toNativeSeparators(path_));
 }
 
+Error DbfTable::falloFichero(int numero, int sistema, const QString& palabras) const
+{
+    return SystemError::ofFile(numero, path_, sistema, palabras);
+}
+
 Error DbfTable::open(const QString& path, bool escritura)
 {
     (void)close();
     path_ = path;
-    if (!QFileInfo(path).isFile())
-        return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
+    if (!QFileInfo(path).isFile()) return falloFichero(ErrorNumber::FileNotFound, ENOENT, {});
     if (Error e = compruebaCabecera()) return e;
     const QByteArray ruta = QFile::encodeName(path);
     SAHooks h = ganchos();
@@ -114,8 +120,8 @@ Error DbfTable::noEsTabla() const
 Error DbfTable::compruebaCabecera() const
 {
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly))
-        return SystemError::make(ErrorNumber::PathFileAccess, QDir::toNativeSeparators(path_));
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) return falloFichero(ErrorNumber::PathFileAccess, errno, {});
     const QByteArray b = f.read(32);
     if (b.size() < 32) return noEsTabla();
     const quint64 registros = entero(b, 4, 4);
@@ -160,8 +166,12 @@ Error DbfTable::cloneEmpty(const QString& path, DbfTable& copia) const
     // A file of that name is replaced (the caller sees to names in another letter case).
     const QByteArray ruta = QFile::encodeName(path);
     avisoShapelib.clear();
+    errno = 0;
     DBFHandle nueva = DBFCloneEmpty(handleDbf(h_), ruta.constData());
-    if (!nueva) return copia.error(ErrorNumber::PathFileAccess, motivo(QStringLiteral("No se puede crear el fichero")));
+    if (!nueva) {
+        const int sistema = errno;
+        return copia.falloFichero(ErrorNumber::PathFileAccess, sistema, motivo(QStringLiteral("No se puede crear")));
+    }
     copia.adopta(nueva);
     return {};
 }
@@ -172,8 +182,14 @@ Error DbfTable::close()
     nombres_.clear();
     offsets_.clear();
     if (!h_) return {};
-    DBFClose(handleDbf(h_));
+    // Shapelib writes a table's last record and its header as it closes it, and says nothing when the drive refuses
+    // them: a file shorter than what it holds was not written whole.
+    const DBFHandle d = handleDbf(h_);
+    const qint64 debe = escrita_ ? qint64(d->nHeaderLength) + qint64(d->nRecords) * d->nRecordLength : 0;
+    DBFClose(d);
     h_ = nullptr;
+    if (std::exchange(escrita_, false) && QFileInfo(path_).size() < debe)
+        return falloFichero(ErrorNumber::DeviceIo, 0, QStringLiteral("No se puede escribir"));
     return {};
 }
 
@@ -200,9 +216,11 @@ DbfTable::Lectura DbfTable::read(int registro)
         return Lectura::Ilegible;
     }
     avisoShapelib.clear();
+    errno = 0;
     const char* tupla = DBFReadTuple(handleDbf(h_), registro);
     if (!tupla) {
-        error_ = error(ErrorNumber::DeviceIo, motivo(noSeLee));
+        const int sistema = errno;
+        error_ = falloFichero(ErrorNumber::DeviceIo, sistema, motivo(noSeLee));
         return Lectura::Ilegible;
     }
     if (tupla[0] == '*') return Lectura::Borrado;
@@ -281,7 +299,11 @@ Error DbfTable::append(const DbfTable& origen)
     if (!h_ || !origen.actual_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
     // The structures are the same (a clone): the record passes as it is.
     avisoShapelib.clear();
-    if (!DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_)))
-        return error(ErrorNumber::DeviceIo, motivo(QStringLiteral("No se puede escribir en el fichero")));
+    errno = 0;
+    escrita_ = true;
+    if (!DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_))) {
+        const int sistema = errno;
+        return falloFichero(ErrorNumber::DeviceIo, sistema, motivo(QStringLiteral("No se puede escribir")));
+    }
     return {};
 }

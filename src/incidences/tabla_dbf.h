@@ -71,6 +71,8 @@ public:
 
 private:
     Error error(int numero, const QString& texto) const;
+    // The table's file failing (errno as the call left it), told by the failure's class; palabras in parentheses.
+    Error falloFichero(int numero, int sistema, const QString& palabras) const;
     Error noEsTabla() const;
     Error compruebaCabecera() const;
     void adopta(void* handle);
@@ -82,4 +84,5 @@ private:
     QList<int> offsets_;
     const char* actual_ = nullptr;  // the current record, deletion flag first
     Error error_;
+    bool escrita_ = false;  // records were appended since it was opened
 };

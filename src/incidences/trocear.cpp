@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sys/resource.h>
 
@@ -74,11 +75,12 @@ public:
         for (const QString& nombre : hechas_) {
             const QString ruta = RutaTroceado(destino, nombre);
             if (ruta.isEmpty()) return SystemError::make(ErrorNumber::PathFileAccess, nombre);
+            std::error_code ec;
             for (const QString& viejo : existentes.value(nombre.toLower()))
-                if (!QFile::remove(carpeta.filePath(viejo)))
-                    return SystemError::make(ErrorNumber::PermissionDenied, carpeta.filePath(viejo));
-            if (!QFile::rename(carpeta_.filePath(nombre), ruta))
-                return SystemError::make(ErrorNumber::PathFileAccess, ruta);
+                if (!std::filesystem::remove(carpeta.filePath(viejo).toStdU16String(), ec) && ec)
+                    return SystemError::ofFile(ErrorNumber::PermissionDenied, carpeta.filePath(viejo), ec.value());
+            std::filesystem::rename(carpeta_.filePath(nombre).toStdU16String(), ruta.toStdU16String(), ec);
+            if (ec) return SystemError::ofFile(ErrorNumber::PathFileAccess, ruta, ec.value());
         }
         return {};
     }

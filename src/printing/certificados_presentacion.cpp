@@ -112,6 +112,11 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
                            QStringLiteral("   Imprimiendo ..."));
         // Given up, the certificate prints all the same: it writes nothing.
         BloqueoSolicitante bloqueo(s.datos, s.prompter, f.cifNif, PreguntaBloqueadoPorOtro(f.cifNif, nombre));
+        // A lock that cannot be written is no other user's: the database fails, and the run stops as on its errors.
+        if (bloqueo.fallo()) {
+            falla(bloqueo.fallo());
+            break;
+        }
         std::unique_ptr<rptCertificadoPresentacion> informe = nuevoInforme();
         informe->asigna({puesto.responsable, puesto.nombre, FechaPresentacion(f.fecha), f.solicitante, f.cifNif,
                          DigitoControl(f.dc), Funciones::NuloACadena(f.expediente), s.datos.hoy()});

@@ -66,6 +66,7 @@ private:
         s_.progreso.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
         // Released on every path: after the forms, a skipped or failed closing, an error, a cancelled run.
         const BloqueoSolicitante bloqueo(s_.datos, s_.prompter, cif, PreguntaBloqueadoPorOtro(cif, nombre));
+        if (bloqueo.fallo()) return falla(bloqueo.fallo());
         if (!bloqueo.tomado()) return Fin::Sigue;  // skipped
         return bajoBloqueo(indice, sol, nombre, r);
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "shell/text/nombres_fichero.h"
 #include "shell/text/system_errors.h"
@@ -27,7 +28,8 @@ Error BloqueTemporal::crea(const QString& carpetaDatos, const QString& nombre)
     // Built from the application's province and the entity's code.
     if (Error e = Funciones::CompruebaNombreFichero(carpeta_, nombre)) return e;
     nombre_ = nombre;
-    if (!QDir().mkpath(carpeta_)) return SystemError::make(ErrorNumber::PermissionDenied, carpeta_);
+    errno = 0;
+    if (!QDir().mkpath(carpeta_)) return SystemError::ofFile(ErrorNumber::PermissionDenied, carpeta_, errno);
     TextFile::Writer vacio;
     if (Error e = vacio.open(ruta(), TextFile::Writer::Mode::Replace)) return e;
     ruta_ = ruta();

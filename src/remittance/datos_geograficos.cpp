@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/archivo_zip.h"
@@ -89,10 +90,10 @@ bool VerificaUnidad(const QString& destino, const QString& entidad, const Funcio
         return false;
     }
     carpetaExportacion = QDir(carpeta).filePath(QStringLiteral("DatosGeograficos") + entidad);
+    errno = 0;
     if (!QDir().mkpath(carpetaExportacion)) {
-        prompter.reportError(
-            SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaExportacion))
-                .at(kModuloGeografico, procedimiento));
+        prompter.reportError(SystemError::ofFile(ErrorNumber::PathNotFoundText, carpetaExportacion, errno)
+                                 .at(kModuloGeografico, procedimiento));
         return false;
     }
     return true;
@@ -130,8 +131,10 @@ bool ExportarDatosGeograficos(cClaseDatosADO& datos, const QString& destino, con
     const Zip::Resultado zip = Zip::Comprime({{texto, entidad + QStringLiteral(".txt")}},
                                              QDir(carpeta).filePath(entidad + QStringLiteral(".ZIP")));
     if (!zip.hecho)
-        return falla(Error::make(ErrorNumber::DeviceIo,
-                                 QStringLiteral("No se pudo crear el fichero comprimido (%1)").arg(zip.error)));
+        return falla(zip.sistema != 0
+                         ? SystemError::ofFile(ErrorNumber::DeviceIo, zip.fichero, zip.sistema)
+                         : Error::make(ErrorNumber::DeviceIo,
+                                       QStringLiteral("No se pudo crear el fichero comprimido (%1)").arg(zip.error)));
     QFile::remove(texto);
     prompter.message(QStringLiteral("El fichero se ha creado con éxito."), Icon::Information);
     progreso.setValue(0);

@@ -6,7 +6,6 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,9 +51,7 @@ void rechazaEscritura(int errorSistema, const QString& carpeta, const QString& d
         prompter.message(mensaje, Icon::Critical);
         return;
     }
-    prompter.reportError(Error::make(ErrorNumber::DeviceIo, QString::fromLocal8Bit(std::strerror(errorSistema)) +
-                                                                QStringLiteral(": ") + nativa(carpeta))
-                             .at(modulo, procedimiento));
+    prompter.reportError(SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, errorSistema).at(modulo, procedimiento));
 }
 
 bool protegido(int errorSistema) { return errorSistema == EACCES || errorSistema == EPERM || errorSistema == EROFS; }
@@ -240,10 +237,8 @@ bool BorraDisco(const QString& carpeta, Prompter& prompter, ProgressSink& progre
                     continue;
                 return false;
             }
-            prompter.reportError(
-                Error::make(ErrorNumber::DeviceIo,
-                            QString::fromStdString(ec.message()) + QStringLiteral(": ") + nativa(f.absoluteFilePath()))
-                    .at(QStringLiteral("Funciones"), QStringLiteral("BorraDisco")));
+            prompter.reportError(SystemError::ofFile(ErrorNumber::DeviceIo, f.absoluteFilePath(), ec.value())
+                                     .at(QStringLiteral("Funciones"), QStringLiteral("BorraDisco")));
             return false;
         }
     }
@@ -252,8 +247,10 @@ bool BorraDisco(const QString& carpeta, Prompter& prompter, ProgressSink& progre
 
 Error CreaCarpetaEnvio(const QString& carpeta)
 {
-    if (carpeta.trimmed().isEmpty() || !QDir().mkpath(QDir::fromNativeSeparators(carpeta)))
-        return SystemError::make(ErrorNumber::PathNotFoundText, carpeta);
+    if (carpeta.trimmed().isEmpty()) return SystemError::make(ErrorNumber::PathNotFoundText, carpeta);
+    errno = 0;
+    if (!QDir().mkpath(QDir::fromNativeSeparators(carpeta)))
+        return SystemError::ofFile(ErrorNumber::PathNotFoundText, QDir::fromNativeSeparators(carpeta), errno);
     return {};
 }
 

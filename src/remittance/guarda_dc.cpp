@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringView>
+#include <cerrno>
 
 #include "remittance/bloque.h"
 #include "shell/text/cp1252.h"
@@ -69,17 +70,22 @@ Error escribe(const QString& ruta, long codigo, const QString& cifNif, qint64 in
     if (codigo < 0 || codigo > 99999)
         return Error::make(ErrorNumber::InvalidCall, QStringLiteral("Código de control no válido: %1").arg(codigo));
     QFile f(ruta);
-    if (!f.exists()) return SystemError::make(ErrorNumber::FileNotFoundText, ruta);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(inicio)) return SystemError::make(ErrorNumber::PermissionDenied, ruta);
+    if (!f.exists()) return SystemError::ofFile(ErrorNumber::FileNotFoundText, ruta, ENOENT);
+    errno = 0;
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(inicio))
+        return SystemError::ofFile(ErrorNumber::PermissionDenied, ruta, errno);
     QByteArray enFichero;
     if (!leido) {
+        errno = 0;
         enFichero = f.readAll();
-        if (f.error() != QFileDevice::NoError) return SystemError::make(ErrorNumber::DeviceIo, ruta);
+        if (f.error() != QFileDevice::NoError)
+            return SystemError::ofFile(ErrorNumber::DeviceIo, ruta, errno, f.errorString());
         leido = &enFichero;
     }
     if (Error e = parchea(*leido, codigo, cifNif, ruta, inicio, tabla)) return e;
+    errno = 0;
     if (!f.seek(inicio) || f.write(*leido) != leido->size() || !f.flush())
-        return SystemError::make(ErrorNumber::DeviceIo, ruta);
+        return SystemError::ofFile(ErrorNumber::DeviceIo, ruta, errno, f.errorString());
     return {};
 }
 

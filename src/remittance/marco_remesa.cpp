@@ -48,25 +48,32 @@ QString rutaPendiente(const QString& trabajo) { return trabajo + kPendiente; }
 // The extension of a working file kept aside: no run reads it.
 const QString kNoRegistrada = QStringLiteral(".noregistrada");
 
+std::filesystem::path rutaRemesa(const QString& ruta) { return std::filesystem::path(ruta.toStdU16String()); }
+
 // A working file's marker removed, and its removal made to survive a crash of the machine.
 Error quitaMarca(const QString& pendiente)
 {
+    errno = 0;
     if (QFileInfo::exists(pendiente) && !QFile::remove(pendiente))
-        return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(pendiente));
+        return SystemError::ofFile(ErrorNumber::PermissionDenied, pendiente, errno);
     const QString carpeta = QFileInfo(pendiente).path();
-    if (!CopiaSeguridad::Sincroniza(carpeta, true))
-        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(carpeta));
+    errno = 0;
+    if (!CopiaSeguridad::Sincroniza(carpeta, true)) return SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, errno);
     return {};
 }
 
 // A copy that leaves nothing behind when it fails.
 Error copia(const QString& origen, const QString& destino)
 {
+    // Only a file: a folder of that name is no copy of the run's.
+    errno = 0;
     if (QFileInfo::exists(destino) && !QFile::remove(destino))
-        return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(destino));
-    if (!QFile::copy(origen, destino)) {
-        QFile::remove(destino);
-        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(destino));
+        return SystemError::ofFile(ErrorNumber::PermissionDenied, destino, errno);
+    std::error_code ec;
+    if (!std::filesystem::copy_file(rutaRemesa(origen), rutaRemesa(destino), ec)) {
+        std::error_code ignorado;
+        std::filesystem::remove(rutaRemesa(destino), ignorado);
+        return SystemError::ofFile(ErrorNumber::DeviceIo, destino, ec.value());
     }
     return {};
 }
@@ -896,8 +903,9 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
     }
     nombreFichero_ = nombreFichero;
     carpetaTrabajo_ = carpetaTrabajoDe(numero_);
+    errno = 0;
     if (!QDir().mkpath(carpetaTrabajo_)) {
-        error = SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
+        error = SystemError::ofFile(ErrorNumber::PathNotFoundText, carpetaTrabajo_, errno);
         return false;
     }
     // A working file that holds a block is never emptied: the number is taken again only when its run stopped
@@ -911,8 +919,10 @@ bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
         QString aparte = inicio + kNoRegistrada;
         for (int n = 2; QFileInfo::exists(aparte) || QFileInfo(aparte).isSymLink(); ++n)
             aparte = inicio + QLatin1Char('.') + QString::number(n) + kNoRegistrada;
-        if (!QFile::rename(anterior.filePath(), aparte)) {
-            error = SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(anterior.filePath()));
+        std::error_code ec;
+        std::filesystem::rename(rutaRemesa(anterior.filePath()), rutaRemesa(aparte), ec);
+        if (ec) {
+            error = SystemError::ofFile(ErrorNumber::PermissionDenied, anterior.filePath(), ec.value());
             return false;
         }
     }
@@ -936,6 +946,12 @@ bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<Es
                                     QStringLiteral(" actualmente bloqueado.\n¿Desea intentarlo de nuevo?"),
                                 Buttons::YesNo, Answer::No, Icon::Critical, Answer::Yes});
     if (!bloqueo.tomado()) {
+        // A lock that cannot be written is no other user's: the run stops, and records nothing.
+        if (bloqueo.fallo()) {
+            error = bloqueo.fallo();
+            error.description += QLatin1Char('\n') + kRemesaDetenida;
+            return false;
+        }
         incidencias.append({elemento.cifNif, clase_.incidenciaBloqueado(elemento), elemento.numero});
         return true;
     }
@@ -950,8 +966,10 @@ bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<Es
         return true;
     }
     // The file keeps exactly the blocks that passed.
-    if (!QFile::resize(ruta, inicio)) {
-        error = SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(ruta));
+    std::error_code ec;
+    std::filesystem::resize_file(rutaRemesa(ruta), std::uintmax_t(inicio), ec);
+    if (ec) {
+        error = SystemError::ofFile(ErrorNumber::DeviceIo, ruta, ec.value());
         return false;
     }
     bloqueo.suelta();  // not kept waiting on the user's answer

@@ -31,6 +31,10 @@ namespace Remesar {
 
 // The procedure under which an unexpected error of a run is reported.
 inline const QString kProcesoRemesar = QStringLiteral("ProcesoRemesar");
+// After the failure that stopped a run before its recording.
+inline const QString kRemesaDetenida = QStringLiteral(
+    "La remesa se ha detenido: no se ha remesado nada ni se ha gastado ningún número de remesa. Cuando se haya "
+    "resuelto el problema, vuelva a hacerla.");
 
 // What the run and the putting right do to a copy at a target: remove it, or give it its final name (never over a
 // file or folder that has it). 0, or the system's error number. The system's by default; tests replace them.

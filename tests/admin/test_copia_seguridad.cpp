@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -27,9 +28,11 @@
 #include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
+#include "shell/text/system_errors.h"
 #include "support/bases_anteriores.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
+#include "support/unidad_prueba.h"
 
 using namespace CopiaSeguridad;
 
@@ -229,6 +232,104 @@ TEST_F(CopiaTest, BackupThenRestoreRoundTripsEveryRowUnderTheExclusiveMark)
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroReemplazado)));
 }
 
+// A backup needs room only where it writes: the database's own drive full or read-only, the backup is made all the
+// same. A target
+// that is full, read-only or not there is told by its class after the packing's code, nothing of the run is left
+// there, and the session goes on with its database open: no new log-on, which a read-only folder would refuse.
+TEST_F(CopiaTest, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSession)
+{
+    const QStringList antes = volcado(t.path());
+    for (const bool llena : {true, false}) {
+        SCOPED_TRACE(llena ? "base de datos en una unidad llena" : "base de datos en una unidad de solo lectura");
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString enUnidad = QDir(unidad.carpeta()).filePath(kMiembro);
+        ASSERT_TRUE(QFile::copy(t.path(), enUnidad));
+        if (llena) {
+            unidad.llena();
+        } else {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        }
+        prompter.log.clear();
+        ASSERT_TRUE(HacerCopia(sesion, bd, enUnidad, destino, prompter, avance))
+            << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+        const QString extraida = QDir(t.folder()).filePath(QStringLiteral("extraida.db3"));
+        ASSERT_FALSE(Descomprime(zip(), extraida, avance));
+        EXPECT_EQ(volcado(extraida), antes);
+        EXPECT_TRUE(QDir(destino).entryList({kPrefijoCopia + QStringLiteral("*")}).isEmpty());
+        datos = conecta(prompter);
+    }
+    using K = SystemError::Kind;
+    enum class Destino { Lleno, SoloLectura, NoEsta };
+    const struct {
+        const char* caso;
+        Destino destino;
+        int codigo;
+        K clase;
+    } casos[] = {
+        {"lleno", Destino::Lleno, 11, K::Full},
+        {"solo lectura", Destino::SoloLectura, 10, K::ReadOnly},
+        {"no está", Destino::NoEsta, 15, K::Gone},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        UnidadPequena unidad;
+        const QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("copias"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        if (c.destino == Destino::Lleno) unidad.llena();
+        if (c.destino == Destino::SoloLectura) {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        }
+        if (c.destino == Destino::NoEsta) {
+            ASSERT_TRUE(QDir(carpeta).removeRecursively());
+        }
+        cierres = 0;
+        prompter.log.clear();
+
+        EXPECT_FALSE(HacerCopia(sesion, bd, t.path(), carpeta, prompter, avance));
+
+        ASSERT_EQ(prompter.texts().size(), 1);
+        const QString dicho = prompter.texts().first();
+        const QString inicio = QStringLiteral("Error %1 al comprimir: ").arg(c.codigo) +
+                               SystemError::sentence(c.clase, carpeta) +
+                               (c.destino == Destino::NoEsta ? QString() : QStringLiteral(" ("));
+        EXPECT_TRUE(dicho.startsWith(inicio)) << dicho.toStdString();
+        EXPECT_EQ(cierres, 0);
+        EXPECT_TRUE(datos->Conexion().isOpen());
+        EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(volcado(t.path()), antes);
+    }
+}
+
+// An unpacking whose folder takes no file, or has no room for it, is told by the folder's class after its code.
+TEST_F(CopiaTest, AnUnpackingThatCannotWriteItsFileIsToldByTheClassOfItsFolder)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    using K = SystemError::Kind;
+    for (const bool soloLectura : {true, false}) {
+        SCOPED_TRACE(soloLectura ? "solo lectura" : "lleno");
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        if (soloLectura) {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        } else {
+            unidad.llena();
+        }
+        const Error e = Descomprime(zip(), QDir(unidad.carpeta()).filePath(kFicheroExtraido), avance);
+        const int codigo = soloLectura ? 28 : kUnzipDiscoLleno;
+        EXPECT_EQ(e.number, codigo);
+        EXPECT_EQ(e.description.toStdString(),
+                  (QStringLiteral("Error %1 al descomprimir: ").arg(codigo) +
+                   SystemError::sentence(soloLectura ? K::ReadOnly : K::Full, unidad.carpeta()) + QStringLiteral(" (") +
+                   (soloLectura ? QString::fromLocal8Bit(std::strerror(EROFS)) : QStringLiteral("Disco lleno")) +
+                   QLatin1Char(')'))
+                      .toStdString());
+        EXPECT_FALSE(QFile::exists(QDir(unidad.carpeta()).filePath(kFicheroExtraido)));
+    }
+}
+
 TEST_F(CopiaTest, RestoreStartsOnlyWithTheExactWordAndTheYes)
 {
     const struct {
@@ -266,7 +367,11 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
         std::function<void()> prepara;
         QString mensaje;
     } casos[] = {
-        {"sin archivo", [&] { QFile::remove(archivo); }, MensajeNoRestaurada(MensajeErrorUnzip(9))},
+        {"sin archivo", [&] { QFile::remove(archivo); },
+         MensajeNoRestaurada(
+             QStringLiteral("Error 9 al descomprimir: No se encuentra ") + archivo +
+             QStringLiteral(": compruebe su nombre y la carpeta en que está, y vuelva a intentarlo. (") +
+             QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char(')'))},
         {"no es zip",
          [&] {
              QFile f(archivo);
@@ -323,7 +428,7 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
 // with the program still connected to its database, which is untouched: nothing to log on to again.
 TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
 {
-    ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
     const QString archivo = QDir(t.folder()).filePath(QStringLiteral("prueba.zip"));
     const auto escribe = [&](const QByteArray& bytes) {
         QFile f(archivo);
@@ -1064,7 +1169,7 @@ TEST_F(NumeracionTest, TheRestoredDatabaseKeepsTheHigherLastNumberOfEachNumberin
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
             numeracion(c.copia.first, c.copia.second);
-            ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+            ASSERT_FALSE(Comprime(t.path(), destino, avance));
             numeracion(c.viva.first, c.viva.second);
 
             ASSERT_EQ(restaura(desdeFuera), Restauracion::Hecha);
@@ -1089,7 +1194,7 @@ TEST_F(NumeracionTest, TheRestoredDatabaseKeepsTheHigherLastNumberOfEachNumberin
 TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
 {
     numeracion(12, 6);
-    ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
     const QString sinEntidad = QDir(destino).filePath(QStringLiteral("sin_entidad.zip"));
     const struct {
         const char* caso;
@@ -1104,7 +1209,8 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
              ASSERT_TRUE(QFile::remove(t.path()));
          },
          zip(),
-         QStringLiteral("No se encuentra el archivo '%1'.").arg(t.path()),
+         QStringLiteral("No se encuentra %1: compruebe su nombre y la carpeta en que está, y vuelva a intentarlo.")
+             .arg(t.path()),
          {12, 6}},
         {"no es una base de datos",
          [&] {
@@ -1193,7 +1299,7 @@ TEST_F(NumeracionTest, TheLiveDatabaseIsRolledBackBeforeItsNumberingIsRead)
     for (const bool desdeFuera : {false, true}) {
         SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
         numeracion(3, 2);
-        ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+        ASSERT_FALSE(Comprime(t.path(), destino, avance));
         numeracion(7, 5);
         bd.CierraBD();
         const pid_t hijo = fork();
@@ -1313,22 +1419,28 @@ TEST_F(CopiaTest, TheViewsAreWrittenInOneTransactionOnTheCopyBeforeItReplacesThe
 TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
 {
     const QString extraido = QDir(t.folder()).filePath(kFicheroExtraido);
-    auto copias = [&] { return QDir(t.folder()).entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files); };
-    // A backup killed while it writes the archive: the copy of the database it packs stays beside the database.
+    // The copies of the database a backup packs: in the backup's folder, and beside the database from an earlier
+    // release.
+    auto copiasEn = [&](const QString& carpeta) {
+        return QDir(carpeta).entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files);
+    };
+    auto copias = [&] { return copiasEn(destino) + copiasEn(t.folder()); };
+    // A backup killed while it writes the archive: the copy of the database it packs stays in the backup's folder.
     const pid_t hijo = fork();
     if (hijo == 0) {
         AvanceVigilado muere;
         muere.alAvanzar = [](int v) {
             if (v > 0) _exit(0);
         };
-        Comprime(t.path(), destino, muere);
+        (void)Comprime(t.path(), destino, muere);
         _exit(1);
     }
     int estado = 0;
     ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    ASSERT_EQ(copias().size(), 1);
-    // And a restore killed while it extracted.
+    ASSERT_EQ(copiasEn(destino).size(), 1);
+    // One an earlier release left beside the database, and a restore killed while it extracted.
+    ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("XyZ789.db3"))));
     ASSERT_TRUE(QFile::copy(t.path(), extraido));
 
     // A plain start leaves them: another backup or restore might be using them.
@@ -1340,7 +1452,7 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
         QString nombre;
         EXPECT_FALSE(Logon::load(*otro, suya, nombre));
     }
-    EXPECT_EQ(copias().size(), 1);
+    EXPECT_EQ(copias().size(), 2);
     EXPECT_TRUE(QFile::exists(extraido));
 
     ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
@@ -1431,7 +1543,7 @@ TEST_F(CopiaTest, AGroupOrModeTheShareRefusesFailsTheReplacementOnlyOnAnIoError)
         SCOPED_TRACE(c.caso);
         cambiaBaseDatos();
         ASSERT_EQ(::chmod(vivo.constData(), 0660), 0);
-        ASSERT_EQ(Descomprime(zip(), nuevo, avance), 0);
+        ASSERT_FALSE(Descomprime(zip(), nuevo, avance));
         const QByteArray viejo = huella(t.path());
         const QByteArray copia = huella(nuevo);
         ASSERT_NE(viejo, copia);
@@ -1514,7 +1626,7 @@ TEST_F(CopiaTest, ExtractionIsBoundByTheDeclaredSizeAndTheFreeSpace)
             carpetas << carpeta;
             return c.libre;
         };
-        EXPECT_EQ(Descomprime(archivo, salida, avance, sonda), c.codigo);
+        EXPECT_EQ(Descomprime(archivo, salida, avance, sonda).number, c.codigo);
         EXPECT_EQ(carpetas, QStringList{QFileInfo(salida).absolutePath()});
         EXPECT_LE(maximo, c.escritos);
         EXPECT_EQ(QFileInfo(salida).size(), c.codigo == 0 ? c.escritos : 0);

@@ -59,9 +59,8 @@ protected:
             bd.CierraBD();
             const QString extraida = QDir(copias.path()).filePath(QStringLiteral("extraida.db3"));
             QFile::remove(extraida);
-            ASSERT_EQ(CopiaSeguridad::Descomprime(QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip), extraida,
-                                                  avance),
-                      0);
+            ASSERT_FALSE(CopiaSeguridad::Descomprime(QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip),
+                                                     extraida, avance));
             ASSERT_TRUE(QFile::remove(t.path()));
             ASSERT_TRUE(QFile::copy(extraida, t.path()));
         });

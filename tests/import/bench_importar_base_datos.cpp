@@ -121,7 +121,7 @@ struct OficinaBd {
         if (candidatos.size() != kImportadas) Bench::falla(QStringLiteral("candidates"));
         NullProgress barra;
         const QString carpeta = dir.filePath(QStringLiteral("copia"));
-        if (!QDir().mkpath(carpeta) || CopiaSeguridad::Comprime(origen, carpeta, barra) != 0)
+        if (!QDir().mkpath(carpeta) || CopiaSeguridad::Comprime(origen, carpeta, barra))
             Bench::falla(QStringLiteral("backup"));
         copiaSeguridad = QDir(carpeta).filePath(CopiaSeguridad::kFicheroZip);
     }
@@ -246,7 +246,7 @@ double importacionCopiaPlana(const OficinaBd& o, const QString& ruta, const QStr
     NullProgress barra;
     QElapsedTimer reloj;
     reloj.start();
-    if (CopiaSeguridad::Descomprime(o.copiaSeguridad, extraida, barra) != 0) Bench::falla(QStringLiteral("extract"));
+    if (CopiaSeguridad::Descomprime(o.copiaSeguridad, extraida, barra)) Bench::falla(QStringLiteral("extract"));
     SqliteDatabase& db = plana.datos.Conexion();
     Bench::comprueba(db.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {extraida}));
     Error e;
@@ -284,7 +284,7 @@ double importacionCopia(const OficinaBd& o, const QString& ruta, const QString& 
     for (const Importar::CandidatoBD& c : o.candidatos) elegidos.insert(c.cifNif);
     QElapsedTimer reloj;
     reloj.start();
-    if (Importar::ExtraeCopiaSeguridad(o.copiaSeguridad, extraida, barra) != 0) Bench::falla(QStringLiteral("extract"));
+    if (Importar::ExtraeCopiaSeguridad(o.copiaSeguridad, extraida, barra)) Bench::falla(QStringLiteral("extract"));
     cClaseDatosDAO origen;
     Bench::comprueba(Importar::AbreCopiaSeguridad(datos, extraida, origen));
     Error e;

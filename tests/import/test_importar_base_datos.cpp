@@ -13,6 +13,7 @@
 #include "shell/upgrade/definiciones_programa.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
+#include "support/unidad_prueba.h"
 
 namespace {
 
@@ -293,6 +294,33 @@ TEST_F(ImportarBaseDatosTest, AFailureInTheSecondCandidateKeepsTheFirstAndNothin
     }
     // Released on the error too.
     EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {otro}).toString(), QString());
+}
+
+// The local database's drive filled: the first candidate's applicant cannot be locked. Told once as that failure,
+// nothing asked, and the run ends saying it imported nothing rather than in silence.
+TEST_F(ImportarBaseDatosTest, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
+{
+    const QString otro = QStringLiteral("87654321X");
+    solicitudCon(origen, otro, 1);
+    solicitudCon(origen, kCifBd, 1);
+    local.solicitante(otro);
+    UnidadPequena unidad;
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    const QString ruta = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QFile::copy(local.t.path(), ruta));
+    ASSERT_FALSE(AbreBaseDatosEn(local.datos, ruta));
+    (void)fuente();
+    local.prompter.answers = {Answer::Retry, Answer::Cancel};
+    unidad.llena();
+
+    EXPECT_FALSE(importa({candidato(otro, 1, true), candidato(kCifBd, 1)}));
+
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La importación se ha detenido sin importar nada.")});
+    ASSERT_EQ(local.prompter.errors.size(), 1);
+    EXPECT_TRUE(local.prompter.errors[0].description.startsWith(
+        QStringLiteral("No se ha podido bloquear al solicitante ") + otro + QStringLiteral(". ") + Sqlite::kDiscoLleno))
+        << local.prompter.errors[0].description.toStdString();
+    EXPECT_EQ(local.datos.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00DEC")).toInt(), 0);
 }
 
 TEST_F(ImportarBaseDatosTest, AnApplicationTheDatabaseHoldsIsPassedOverAndToldOnceAndAnOpenOneIsImportedAgain)

@@ -12,6 +12,7 @@
 #include "shell/text/presence.h"
 #include "shell/text/funciones_sql.h"
 #include "shell/text/import_file.h"
+#include "support/unidad_prueba.h"
 
 using namespace LineasRemesa;
 using Importar::EstadoImportadas;
@@ -384,6 +385,46 @@ TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingI
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifI}), 0);
     EXPECT_EQ(sol("Bloqueo"), QStringLiteral("0002"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 1);
+}
+
+// The database's drive filled before the run: whether the first block needs its applicant's lock or writes a new
+// one, the failure is told once, nothing is asked, and the run stops saying that it imported nothing, never that it
+// finished.
+TEST_F(ImportarRemesa, AFullDatabaseDriveStopsTheRunAtItsFirstFailureSayingWhatItImported)
+{
+    solicitante(kCifI);
+    for (const bool bloqueaPrimero : {true, false}) {
+        SCOPED_TRACE(bloqueaPrimero ? "solicitante que hay que bloquear" : "solicitante nuevo");
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString ruta = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.db3"));
+        ASSERT_TRUE(QFile::copy(t.path(), ruta));
+        ASSERT_FALSE(AbreBaseDatosEn(datos, ruta));
+        PrompterTransaccion espia(datos);
+        datos.setPrompter(&espia);
+        espia.answers = {Answer::Retry, Answer::Cancel};
+        const QString primero = bloqueaPrimero ? kCifI : kCifJ;
+        const QString segundo = bloqueaPrimero ? kCifJ : kCifI;
+        const QString r = fichero(bloque(primero, {dg0(primero)}) + bloque(segundo, {dg0(segundo)}));
+        const auto p = Importar::PreCargarRemesa(datos, espia, &progreso, r);
+        ASSERT_TRUE(p);
+        espia.log.clear();
+        unidad.llena();
+
+        EXPECT_FALSE(Importar::ImportarRemesaSolicitudes(datos, espia, progreso, r, p->candidatos, p->tamano,
+                                                         EstadoImportadas::Abiertas));
+
+        EXPECT_EQ(espia.texts(), QStringList{QStringLiteral("La importación se ha detenido sin importar nada.")});
+        ASSERT_EQ(espia.errors.size(), 1);
+        const QString dicho = espia.errors[0].description;
+        const QString inicio = bloqueaPrimero ? QStringLiteral("No se ha podido bloquear al solicitante ") + kCifI +
+                                                    QStringLiteral(". ") + Sqlite::kDiscoLleno
+                                              : Sqlite::kDiscoLleno;
+        EXPECT_TRUE(dicho.startsWith(inicio + QStringLiteral(" ("))) << dicho.toStdString();
+        for (int nivel : espia.niveles) EXPECT_EQ(nivel, 0);
+        EXPECT_EQ(datos.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00DEC")).toInt(), 0);
+        datos.setPrompter(&prompter);
+    }
 }
 
 TEST_F(ImportarRemesa, TypesWithoutDescriptionArePassedOver)

@@ -1,4 +1,6 @@
 // The pre-load of a remittance file: the applications its blocks hold.
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "importacion_fixture.h"
@@ -106,6 +108,9 @@ TEST_F(PrecargaRemesa, FilesWithoutBlocksOrMissing)
     EXPECT_TRUE(vacio->candidatos.isEmpty());
     const QString falta = QDir(remesas.path()).filePath(QStringLiteral("no.ANE"));
     EXPECT_FALSE(precarga(falta));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se encontró el archivo ") + falta});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se encuentra ") + falta +
+                                            QStringLiteral(": compruebe su nombre y la carpeta en que está, y vuelva a "
+                                                           "intentarlo. (") +
+                                            QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char(')')});
     EXPECT_EQ(prompter.log[0].icon, Icon::Warning);
 }

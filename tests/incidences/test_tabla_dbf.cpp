@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "incidences/tabla_dbf.h"
+#include "shell/text/system_errors.h"
 #include "support/fichero_diagnostico.h"
+#include "support/unidad_prueba.h"
 
 namespace {
 
@@ -153,9 +155,11 @@ TEST_F(TablaDbfTest, ARecordThatCannotBeReadIsToldApartFromADeletedOne)
     EXPECT_EQ(t.read(20), DbfTable::Lectura::Ilegible);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
     EXPECT_EQ(t.lastError().number, ErrorNumber::DeviceIo);
-    EXPECT_TRUE(t.lastError().description.startsWith(QStringLiteral("fread(")))
+    // Told as the file's failure, shapelib's word after it.
+    EXPECT_TRUE(t.lastError().description.startsWith(SystemError::kErrorDisco.arg(QDir::toNativeSeparators(ruta))))
         << t.lastError().description.toStdString();
-    EXPECT_TRUE(t.lastError().description.endsWith(QDir::toNativeSeparators(ruta)));
+    EXPECT_TRUE(SystemError::ownWords(t.lastError()).startsWith(QStringLiteral("fread(")))
+        << t.lastError().description.toStdString();
 }
 
 TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)
@@ -187,6 +191,28 @@ TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)
         EXPECT_EQ(leida.raw(f), origen.raw(f)) << f;
     }
     EXPECT_EQ(leida.text(leida.fieldIndex(QStringLiteral("TX_CVD_5"))), QStringLiteral("PIÑÓN"));
+}
+
+// A copy whose drive fills once it is made: the writes of its records, which shapelib makes as it moves on and as it
+// closes, fail where it says nothing. The copy tells it, by its class, and is never taken for whole.
+TEST_F(TablaDbfTest, ACopyOnADriveThatFillsIsToldAsFullNeverTakenForWhole)
+{
+    UnidadPequena unidad(64 * 1024);
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    DbfTable origen;
+    ASSERT_FALSE(origen.open(escribe(QStringLiteral("diag.dbf"), {FicheroDiagnostico::registro()})));
+    const QString ruta = QDir(unidad.carpeta()).filePath(QStringLiteral("copia.dbf"));
+    DbfTable copia;
+    ASSERT_FALSE(origen.cloneEmpty(ruta, copia));
+    ASSERT_EQ(origen.read(0), DbfTable::Lectura::Leido);
+    unidad.llena();
+    Error e;
+    for (int i = 0; i < 5 && !e; ++i) e = copia.append(origen);
+    if (const Error cierre = copia.close(); !e) e = cierre;
+    ASSERT_TRUE(e) << "no error";
+    EXPECT_EQ(e.number, ErrorNumber::DeviceIo);
+    EXPECT_TRUE(e.description.startsWith(SystemError::sentence(SystemError::Kind::Full, ruta) + QStringLiteral(" (")))
+        << e.description.toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,6 +14,7 @@
 #include "remittance/rptlistadoremesa.h"
 #include "support/passwords_test.h"
 #include "support/report_pdf.h"
+#include "support/unidad_prueba.h"
 #include "applicants/guardar_solicitante.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_sesion.h"
@@ -20,6 +22,7 @@
 #include "shell/text/cp1252.h"
 #include "shell/text/product.h"
 #include "shell/text/registros_remesa.h"
+#include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
 #include "shell/db_snapshot.h"
 
@@ -30,12 +33,14 @@ namespace {
 class ProcesoRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
     // What the recording may change, taken before and after a run that records nothing, and the records of copies.
-    QStringList estado()
+    QStringList estado() { return estado(t.db()); }
+    static QStringList estado(SqliteDatabase& db)
     {
-        return filas(QStringLiteral("SELECT * FROM D00DE2 ORDER BY Id")) +
-               filas(QStringLiteral("SELECT * FROM D00REM")) + filas(QStringLiteral("SELECT * FROM M00ENT")) +
-               filas(QStringLiteral("SELECT * FROM D00HLC ORDER BY Id")) +
-               filas(QStringLiteral("SELECT * FROM M00CTM"));
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM D00DE2 ORDER BY Id", "SELECT * FROM D00REM", "SELECT * FROM M00ENT",
+                                "SELECT * FROM D00HLC ORDER BY Id", "SELECT * FROM M00CTM"})
+            out += DbSnapshot::rows(db, QString::fromLatin1(sql));
+        return out;
     }
     const FakePrinterChoice::Received* documento(const QString& nombre)
     {
@@ -295,6 +300,83 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
     EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
     EXPECT_TRUE(impresora.received.empty());
     EXPECT_TRUE(QFileInfo(carpeta).isDir());
+}
+
+// The remittance's drive filled, or its folder went away while the run copied its file: told by the class of what
+// happened, naming the place, once; nothing recorded, no number spent, every lock given back.
+TEST_F(ProcesoRemesar, ATargetThatFilledOrWentAwayIsToldAsSuchAndNothingIsRecorded)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    const QStringList antes = estado();
+    for (const bool llena : {true, false}) {
+        SCOPED_TRACE(llena ? "lleno" : "carpeta borrada");
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString numerada = QDir(unidad.carpeta()).filePath(QStringLiteral("Remesa.012"));
+        if (llena) unidad.llena();
+        progreso.alTexto = [&](const QString& texto) {
+            if (!llena && texto == QStringLiteral("Copiando REMESA.ANE...")) QDir(numerada).removeRecursively();
+        };
+        prompter.errors.clear();
+        prompter.log.clear();
+        Remesar::ServiciosRemesa s{
+            datos, sesion, prompter, progreso, impresora, FuncionesDisco::SondaSistema(), {}, carpetaDatos.path(),
+            copias};
+
+        const Remesar::ResultadoRemesa r =
+            Remesar::ProcesoRemesar(s, {persona1(), ganadero1()}, {false, unidad.carpeta(), false}, false);
+
+        EXPECT_FALSE(r.registrada);
+        EXPECT_EQ(estado(), antes);
+        ASSERT_EQ(prompter.errors.size(), 1);
+        const QString dicho = prompter.errors[0].description;
+        if (llena) {
+            EXPECT_EQ(dicho.toStdString(),
+                      (SystemError::sentence(SystemError::Kind::Full, unidad.carpeta()) + QStringLiteral(" (") +
+                       QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char(')'))
+                          .toStdString());
+        } else {
+            const QString copia = QDir(numerada).filePath(temporal(fichero(), datos.ahora()));
+            EXPECT_TRUE(dicho.startsWith(SystemError::sentence(SystemError::Kind::Gone, copia) + QStringLiteral(" (")))
+                << dicho.toStdString();
+        }
+        EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
+        progreso.alTexto = {};
+    }
+}
+
+// The database's drive filled: the first applicant's lock cannot be written. The run asks nothing, records no
+// applicant as locked by another user, tells the failure once with what it did not do, and records nothing.
+TEST_F(ProcesoRemesar, ALockThatCannotBeWrittenStopsTheRunWithoutAskingAndRecordsNothing)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    UnidadPequena unidad;
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    const QString ruta = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), ruta));
+    ASSERT_FALSE(AbreBaseDatosEn(datos, ruta));
+    const QStringList antes = estado(datos.Conexion());
+    unidad.llena();
+    prompter.answers = {Answer::Ok, Answer::Yes, Answer::Yes, Answer::Yes};
+
+    const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
+
+    EXPECT_FALSE(r.registrada);
+    EXPECT_TRUE(r.incidencias.isEmpty());
+    EXPECT_EQ(estado(datos.Conexion()), antes);
+    EXPECT_EQ(DbSnapshot::rows(datos.Conexion(), QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE Bloqueo <> ''")),
+              QStringList());
+    for (const auto& l : prompter.log)
+        EXPECT_FALSE(l.text.contains(QStringLiteral("bloqueado"))) << l.text.toStdString();
+    ASSERT_EQ(prompter.errors.size(), 1);
+    const QString dicho = prompter.errors[0].description;
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido bloquear al solicitante ") + kGanadero +
+                                 QStringLiteral(". ") + Sqlite::kDiscoLleno + QStringLiteral(" (")))
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.endsWith(QLatin1Char('\n') + Remesar::kRemesaDetenida)) << dicho.toStdString();
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("BloquearSolicitante"));
+    EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
 }
 
 // A folder, or a file, takes the final name while the run copies its file (after the run found the name free).

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -15,7 +17,9 @@
 #include "shell/session/logon.h"
 #include "shell/session/passwords.h"
 #include "support/passwords_test.h"
+#include "support/unidad_prueba.h"
 #include "shell/text/presence.h"
+#include "shell/text/system_errors.h"
 #include "shell/session/sesion.h"
 #include "shell/text/settings.h"
 
@@ -415,9 +419,15 @@ TEST_F(SessionTest, AFolderWherePresenceCannotBeCreatedIsToldNotTakenForAConnect
     EXPECT_FALSE(loggedOn);
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_EQ(prompter.errors[0].description,
-              QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos: ") +
-                  QDir::toNativeSeparators(t.folder()));
+    // Told as the folder's failure, not as a user already connected.
+    EXPECT_EQ(prompter.errors[0].description.toStdString(),
+              (QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos. No se "
+                              "puede usar ") +
+               presenceFile(kAna) +
+               QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. Pida ese "
+                              "permiso o elija otra carpeta, y vuelva a intentarlo. (") +
+               QString::fromLocal8Bit(std::strerror(EACCES)) + QLatin1Char(')'))
+                  .toStdString());
     EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("CheckUser"));
     EXPECT_TRUE(datos->Usuario().isEmpty());
     EXPECT_FALSE(QFile::exists(presenceFile(kAna)));
@@ -672,6 +682,83 @@ TEST_F(SessionTest, ALockOwnerAsksTheCallersQuestionUntilGivenUpOrTakenAndGivesT
     EXPECT_EQ(bloqueo(), QString());
     EXPECT_EQ(prompter.log.size(), 2);
     EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+// The database on a drive that filled, became read-only or lost its folder: the applicant's lock cannot be written
+// and is told as that failure, never asked about as another user's hold (a Yes would loop while the fault lasts); an
+// owner that asks keeps it for its run to tell. The exclusive mark that cannot be made is told likewise.
+TEST_F(SessionTest, ALockOrMarkThatCannotBeWrittenIsToldAsTheFailureNeverAsAnotherUsersHold)
+{
+    ASSERT_TRUE(logOn(QStringLiteral("ANA"), QStringLiteral("clave")));
+    const PreguntaBloqueo pregunta{QStringLiteral("¿Otra vez?"), Buttons::YesNo, Answer::No, Icon::Critical,
+                                   Answer::Yes};
+    enum class Fallo { Lleno, SoloLectura, CarpetaBorrada };
+    const struct {
+        const char* caso;
+        Fallo fallo;
+        QString frase;            // the database's
+        SystemError::Kind marca;  // the mark file's class
+    } casos[] = {
+        {"lleno", Fallo::Lleno, Sqlite::kDiscoLleno, SystemError::Kind::Full},
+        {"solo lectura", Fallo::SoloLectura, Sqlite::kSinPermiso, SystemError::Kind::ReadOnly},
+        {"carpeta borrada", Fallo::CarpetaBorrada, Sqlite::kMovida, SystemError::Kind::Gone},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("oficina"));
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("surcano.db3"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_TRUE(QFile::copy(t.path(), ruta));
+        if (c.fallo == Fallo::SoloLectura) {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        }
+        ASSERT_FALSE(AbreBaseDatosEn(*datos, ruta));
+        if (c.fallo == Fallo::Lleno) unidad.llena();
+        if (c.fallo == Fallo::CarpetaBorrada) {
+            ASSERT_TRUE(QDir(carpeta).removeRecursively());
+        }
+        prompter.log.clear();
+        prompter.errors.clear();
+        prompter.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        {
+            const BloqueoSolicitante pregunta1(*datos, prompter, kCif, pregunta);
+            EXPECT_FALSE(pregunta1.tomado());
+            EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(prompter.errors.isEmpty());
+            const QString dicho = pregunta1.fallo().description;
+            EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido bloquear al solicitante B12345678. ") +
+                                         c.frase + QStringLiteral(" (")))
+                << dicho.toStdString();
+        }
+        // One try: the failure goes to the error window, once, and no holder is named.
+        const BloqueoSolicitante unaVez(*datos, prompter, kCif);
+        EXPECT_FALSE(unaVez.tomado());
+        EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(prompter.errors.size(), 1);
+        EXPECT_TRUE(prompter.errors[0].description.startsWith(c.frase)) << prompter.errors[0].description.toStdString();
+        // An empty mark file takes no room: only a drive that takes no writes, or is gone, refuses it.
+        if (c.fallo != Fallo::Lleno) {
+            prompter.errors.clear();
+            EXPECT_FALSE(Funciones::InicioProcesoExclusivo(*datos, sesion, prompter));
+            EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(prompter.errors.size(), 1);
+            const QString marca = QDir(carpeta).filePath(Presence::markFileName());
+            EXPECT_TRUE(
+                prompter.errors[0].description.startsWith(SystemError::sentence(c.marca, marca) + QStringLiteral(" (")))
+                << prompter.errors[0].description.toStdString();
+            EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+        }
+        // Nothing was written: the applicant is free where the drive can still be read.
+        if (c.fallo != Fallo::CarpetaBorrada) {
+            EXPECT_EQ(datos->Conexion()
+                          .scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCif})
+                          .toString(),
+                      QString());
+        }
+        datos = connect(prompter);
+    }
 }
 
 TEST_F(SessionTest, AGoneApplicantCannotBeLockedOrUnlocked)

@@ -20,6 +20,9 @@ TEST(SqliteErrores, EachClassOfResultIsToldByItsSentenceAndKeepsItsNumber)
     const QString permiso = QStringLiteral(
         "No tiene permiso para modificar la base de datos: compruebe que ni el fichero ni su carpeta son de solo "
         "lectura y que tiene permiso de escritura en ellos.");
+    const QString movida = QStringLiteral(
+        "El fichero de la base de datos ya no está donde se abrió: se ha movido o borrado, o su unidad se ha "
+        "desconectado. Compruebe que la unidad de red está conectada y entre de nuevo al programa.");
     const QString memoria = QStringLiteral(
         "No hay memoria suficiente para esta operación o los datos son demasiado grandes: cierre otros programas y "
         "vuelva a intentarlo.");
@@ -47,6 +50,8 @@ TEST(SqliteErrores, EachClassOfResultIsToldByItsSentenceAndKeepsItsNumber)
         {SQLITE_FULL, "database or disk is full", SQLITE_FULL, lleno},
         {SQLITE_READONLY, "attempt to write a readonly database", SQLITE_READONLY, permiso},
         {SQLITE_READONLY_DIRECTORY, "attempt to write a readonly database", SQLITE_READONLY_DIRECTORY, permiso},
+        // Its class says read-only; what happened is that the file or its drive went away.
+        {SQLITE_READONLY_DBMOVED, "attempt to write a readonly database", SQLITE_READONLY_DBMOVED, movida},
         {SQLITE_PERM, "access permission denied", SQLITE_PERM, permiso},
         {SQLITE_NOMEM, "out of memory", SQLITE_NOMEM, memoria},
         {SQLITE_IOERR_NOMEM, "out of memory", SQLITE_IOERR_NOMEM, memoria},

@@ -183,8 +183,9 @@ void frmCopiaSeguridad::cmdInicio_Click()
     };
     if (copia_) {
         const QString fichero = Paths::findIgnoringCase(QDir(carpetaBD_).filePath(kMiembro));
-        sinBD_ = true;
+        // Only a backup that was made closes the database: after a failed one the user goes on where he was.
         const bool hecha = corre([&] { return HacerCopia(sesion_, bd_, fichero, ruta, *prompter_, *avance_); });
+        sinBD_ = sinBD_ || hecha;
         habilita(true);
         if (hecha) accept();
         return;

@@ -16,7 +16,8 @@ class QPushButton;
 struct tSesion;
 
 // "Copia de seguridad" / "Restaurar copia de seguridad": packs the database into surcano.zip or restores it. The
-// caller holds the exclusive mark; from the start of a run until the window closes the program has no database.
+// caller holds the exclusive mark; from a backup made, or a restore that closed it, until the window closes the
+// program has no database. A backup that failed leaves it open and the session as it was.
 class frmCopiaSeguridad : public QDialog {
     Q_OBJECT
 public:

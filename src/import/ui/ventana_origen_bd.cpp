@@ -177,13 +177,13 @@ bool VentanaOrigenBD::PrecargarCopiaSeguridad(const QString& archivo)
     ProgressSink& progreso =
         ventana ? ventana->Muestra(QString(), QStringLiteral("Leyendo ") + QFileInfo(archivo).fileName(), true) : barra;
     barTrabajando->setVisible(!ventana);
-    const int codigo = Importar::ExtraeCopiaSeguridad(archivo, Importar::CopiaExtraida(datos_.Usuario()), progreso);
+    const Error e = Importar::ExtraeCopiaSeguridad(archivo, Importar::CopiaExtraida(datos_.Usuario()), progreso);
     if (ventana) ventana->Oculta();
     barTrabajando->setVisible(false);
     // Stopped by the user: nothing listed, untold, as a read stopped from that window.
-    if (codigo == CopiaSeguridad::kUnzipCancelado) return false;
-    if (codigo != 0) {
-        prompter_->message(CopiaSeguridad::MensajeErrorUnzip(codigo), Icon::Warning);
+    if (e.number == CopiaSeguridad::kUnzipCancelado) return false;
+    if (e) {
+        prompter_->message(e.description, Icon::Warning);
         return false;
     }
     return true;

@@ -75,12 +75,10 @@ Error cClaseDatosDAO::openFile(const QString& path, bool readOnly, SqliteDatabas
 {
     const QString actual = Paths::findIgnoringCase(path);
     const QFileInfo info(actual);
-    if (!info.absoluteDir().exists())
-        return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
-    if (!info.exists())
-        return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    if (!info.absoluteDir().exists()) return SystemError::ofFile(ErrorNumber::PathNotFound, path, 0);
+    if (!info.exists()) return SystemError::ofFile(ErrorNumber::FileNotFound, path, 0);
     if (!info.isReadable() || (!readOnly && !info.isWritable()))
-        return Error::make(ErrorNumber::PermissionDenied, QStringLiteral("Permiso denegado: '%1'.").arg(path));
+        return SystemError::ofFile(ErrorNumber::PermissionDenied, path, 0);
     if (isJetFile(actual)) return notSqlite(actual, true);
 
     SqliteDatabase opened;

@@ -3,6 +3,7 @@
 #include "shell/db/rowlist.h"
 
 #include "shell/text/spanish_collation.h"
+#include "shell/text/system_errors.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,6 +32,7 @@ const QString& sentenceFor(int extendedCode)
 {
     // Extended codes whose class says otherwise than their primary code's.
     if (extendedCode == SQLITE_IOERR_NOMEM) return kSinMemoria;
+    if (extendedCode == SQLITE_READONLY_DBMOVED) return kMovida;
     switch (extendedCode & 0xff) {
     case SQLITE_CANTOPEN: return kNoSeAbre;
     case SQLITE_CORRUPT:
@@ -76,6 +78,24 @@ Error toError(int extendedCode, const QString& message)
 }
 
 bool isBusyError(const Error& e) { return e.number == kBusyNumber; }
+
+bool isDriveFailure(const Error& e)
+{
+    switch (e.number) {
+    case ErrorNumber::FileNotFoundText:
+    case ErrorNumber::DeviceIo:
+    case ErrorNumber::PermissionDenied:
+    case ErrorNumber::PathFileAccess:
+    case ErrorNumber::PathNotFoundText:
+    case ErrorNumber::PathNotFound: return true;
+    default: break;
+    }
+    // The number alone may be another's (SQLITE_FULL is 13, as a type mismatch): the sentence says whose it is,
+    // wherever a caller put it in its own text.
+    for (const QString* s : {&kNoSeAbre, &kErrorDisco, &kDiscoLleno, &kSinPermiso, &kMovida})
+        if (e.description.contains(*s)) return true;
+    return false;
+}
 
 bool isInterrupted(const Error& e) { return (e.number & 0xff) == SQLITE_INTERRUPT; }
 
@@ -290,11 +310,9 @@ Error SqliteDatabase::open(const QString& path, Mode mode)
 {
     close();
     const QFileInfo info(path);
-    if (mode != Mode::Create && !info.exists()) {
-        if (!info.absoluteDir().exists())
-            return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
-        return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
-    }
+    if (mode != Mode::Create && !info.exists())
+        return SystemError::ofFile(info.absoluteDir().exists() ? ErrorNumber::FileNotFound : ErrorNumber::PathNotFound,
+                                   path, 0);
     // A connection is only ever used by the thread that opened it: SQLite need not lock it on every call (which
     // cost the validation run a twentieth of its time, three locks for each value read).
     int flags = SQLITE_OPEN_NOMUTEX;

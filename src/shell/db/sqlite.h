@@ -139,6 +139,10 @@ inline const QString kDiscoLleno =
 inline const QString kSinPermiso = QStringLiteral(
     "No tiene permiso para modificar la base de datos: compruebe que ni el fichero ni su carpeta son de solo lectura "
     "y que tiene permiso de escritura en ellos.");
+// The file was moved or deleted while open, or its drive went away: a write would go nowhere.
+inline const QString kMovida = QStringLiteral(
+    "El fichero de la base de datos ya no está donde se abrió: se ha movido o borrado, o su unidad se ha desconectado. "
+    "Compruebe que la unidad de red está conectada y entre de nuevo al programa.");
 inline const QString kSinMemoria = QStringLiteral(
     "No hay memoria suficiente para esta operación o los datos son demasiado grandes: cierre otros programas y "
     "vuelva a intentarlo.");
@@ -160,6 +164,10 @@ Error toError(int extendedCode, const QString& message);
 // SQLite's own words in an error toError made (empty when it had none).
 QString ownWords(const Error& e);
 bool isBusyError(const Error& e);
+// True for a failure of the drive rather than of the data: a database file that cannot be opened, read or written
+// (disk error, disk full, no permission, moved), and any file or folder failure (SystemError's numbers). What comes
+// next on that drive would fail alike, so a run stops there.
+bool isDriveFailure(const Error& e);
 // True for a statement stopped by the connection's cancel check.
 bool isInterrupted(const Error& e);
 }  // namespace Sqlite

@@ -1,16 +1,18 @@
 #include "shell/report/printer_choice.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
 
 #include "shell/report/report.h"
 #include "shell/report/report_render.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
+#include "shell/text/system_errors.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // PdfRun
@@ -19,16 +21,17 @@ PdfRun::PdfRun(QString path) : path_(std::move(path)) {}
 
 PdfRun::~PdfRun() { close(); }
 
-Error PdfRun::failed() const
+Error PdfRun::failed(int systemError) const
 {
-    return Error::make(ErrorNumber::PathNotFound,
-                       QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path_),
-                       QStringLiteral("PdfRun"));
+    Error e = SystemError::ofFile(ErrorNumber::PathNotFound, path_, systemError,
+                                  file_ && file_->error() != QFileDevice::NoError ? file_->errorString() : QString());
+    e.module = QStringLiteral("PdfRun");
+    return e;
 }
 
 Error PdfRun::add(const ReportDocument& document, int fromPage, int toPage)
 {
-    if (closed_) return failed();
+    if (closed_) return failed(0);
     const int first = std::max(1, fromPage);
     const int last = toPage > 0 ? std::min(toPage, document.pageCount()) : document.pageCount();
     if (first > last) return {};
@@ -38,7 +41,13 @@ Error PdfRun::add(const ReportDocument& document, int fromPage, int toPage)
                              QMarginsF(0, 0, 0, 0));
     for (int page = first; page <= last; ++page) {
         if (!painter_) {
-            writer_ = std::make_unique<QPdfWriter>(path_);
+            file_ = std::make_unique<QFile>(path_);
+            errno = 0;
+            if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                closed_ = true;
+                return failed(errno);
+            }
+            writer_ = std::make_unique<QPdfWriter>(file_.get());
             writer_->setResolution(1440);
             writer_->setCreator(Product::name());
             writer_->setTitle(document.title);
@@ -48,13 +57,13 @@ Error PdfRun::add(const ReportDocument& document, int fromPage, int toPage)
                 painter_.reset();
                 writer_.reset();
                 closed_ = true;
-                return failed();
+                return failed(0);
             }
             painter_->setRenderHint(QPainter::Antialiasing, false);
         } else {
             // The next page takes its report's sheet: set before it begins.
             writer_->setPageLayout(layout);
-            if (!writer_->newPage()) return failed();
+            if (!writer_->newPage()) return failed(0);
         }
         ReportRender::drawPage(*painter_, document, page - 1);
         ++pages_;
@@ -70,7 +79,18 @@ Error PdfRun::close()
     if (painter_) ok = painter_->end();
     painter_.reset();
     writer_.reset();
-    return ok ? Error() : failed();
+    int sistema = 0;
+    if (file_) {
+        // What the writer could not write shows only here.
+        errno = 0;
+        ok = file_->flush() && ok;
+        sistema = errno;
+        file_->close();
+        ok = ok && file_->error() == QFileDevice::NoError;
+    }
+    const Error e = ok ? Error() : failed(sistema);
+    file_.reset();
+    return e;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

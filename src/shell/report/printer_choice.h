@@ -8,6 +8,7 @@
 #include "shell/report/report_sink.h"
 
 class Prompter;
+class QFile;
 class QPainter;
 class QPdfWriter;
 class Report;
@@ -31,9 +32,11 @@ public:
     Error close();
 
 private:
-    Error failed() const;
+    // Why the file could not be written, by the failure's class (errno as the failing call left it).
+    Error failed(int systemError) const;
 
     QString path_;
+    std::unique_ptr<QFile> file_;  // ours: the writer does not report what it could not write
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     int pages_ = 0;

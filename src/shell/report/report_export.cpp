@@ -4,9 +4,11 @@
 #include <QSaveFile>
 #include <QtMath>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "shell/text/cp1252.h"
+#include "shell/text/system_errors.h"
 #include "shell/report/report_render.h"
 #include "shell/text/text_file.h"
 
@@ -44,10 +46,14 @@ std::vector<TextLine> textLines(const ReportDocument& doc, int pageIndex)
 Error writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Error::make(ErrorNumber::PathNotFound, file.errorString() + QStringLiteral(": ") + path,
-                           QStringLiteral("ReportExport"));
-    return {};
+    errno = 0;
+    // Flushed before the commit, which takes for whole a file whose buffered bytes the drive refused.
+    const bool escrito =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
+    if (escrito) return {};
+    Error e = SystemError::ofFile(ErrorNumber::PathNotFound, path, errno, file.errorString());
+    e.module = QStringLiteral("ReportExport");
+    return e;
 }
 
 void appendRtfText(QByteArray& out, const QString& text)

@@ -1,6 +1,5 @@
 #include "shell/report/report_render.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QGlyphRun>
 #include <QHash>
@@ -10,9 +9,11 @@
 #include <QRawFont>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <vector>
 
 #include "shell/text/product.h"
+#include "shell/text/system_errors.h"
 #include "shell/report/report_barcode.h"
 
 namespace ReportRender {
@@ -465,7 +466,15 @@ QPageSize pageSize(const ReportDocument& document)
 
 Error writePdf(const ReportDocument& document, const QString& path)
 {
-    QPdfWriter writer(path);
+    // The file is ours: the writer does not report what it could not write.
+    QFile file(path);
+    const auto falla = [&](int sistema) {
+        return SystemError::ofFile(ErrorNumber::PathNotFound, path, sistema,
+                                   file.error() != QFileDevice::NoError ? file.errorString() : QString());
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(errno);
+    QPdfWriter writer(&file);
     writer.setPageSize(pageSize(document));
     writer.setPageOrientation(document.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                              : QPageLayout::Portrait);
@@ -474,20 +483,18 @@ Error writePdf(const ReportDocument& document, const QString& path)
     writer.setTitle(document.title);
     writer.setCreator(Product::name());
     QPainter painter;
-    if (!painter.begin(&writer))
-        return Error::make(ErrorNumber::PathNotFound,
-                           QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path));
+    if (!painter.begin(&writer)) return falla(0);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < document.pageCount(); ++i) {
         if (i > 0) writer.newPage();
         drawPage(painter, document, i);
     }
-    if (!painter.end())
-        return Error::make(ErrorNumber::PathNotFound,
-                           QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path));
-    if (document.pageCount() == 0 && !QFile::exists(path))
-        return Error::make(ErrorNumber::PathNotFound,
-                           QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path));
+    const bool terminado = painter.end();
+    errno = 0;
+    const bool escrito = file.flush();
+    const int sistema = errno;
+    file.close();
+    if (!terminado || !escrito || file.error() != QFileDevice::NoError) return falla(sistema);
     return {};
 }
 

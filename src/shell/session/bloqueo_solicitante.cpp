@@ -15,8 +15,16 @@ BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter
                                        const PreguntaBloqueo& pregunta)
     : cifNif_(cifNif)
 {
-    while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
-        if (prompter.ask(pregunta.texto, pregunta.botones, pregunta.porDefecto, pregunta.icono) != pregunta.reintentar)
+    for (;;) {
+        const Funciones::IntentoBloqueo r =
+            Funciones::IntentaBloquearSolicitante(datos, prompter, cifNif, true, &fallo_);
+        if (r == Funciones::IntentoBloqueo::Tomado) break;
+        if (fallo_)
+            fallo_.description = QStringLiteral("No se ha podido bloquear al solicitante ") + cifNif +
+                                 QStringLiteral(". ") + fallo_.description;
+        // Asked only while another user holds it: nothing else goes away by trying again.
+        if (r != Funciones::IntentoBloqueo::DeOtro ||
+            prompter.ask(pregunta.texto, pregunta.botones, pregunta.porDefecto, pregunta.icono) != pregunta.reintentar)
             return;
     }
     datos_ = &datos;
@@ -39,7 +47,9 @@ BloqueoSolicitante BloqueoSolicitante::adopta(cClaseDatosADO& datos, const QStri
 }
 
 BloqueoSolicitante::BloqueoSolicitante(BloqueoSolicitante&& otro) noexcept
-    : datos_(std::exchange(otro.datos_, nullptr)), cifNif_(std::move(otro.cifNif_))
+    : datos_(std::exchange(otro.datos_, nullptr)),
+      cifNif_(std::move(otro.cifNif_)),
+      fallo_(std::exchange(otro.fallo_, Error()))
 {
 }
 
@@ -52,6 +62,7 @@ BloqueoSolicitante& BloqueoSolicitante::operator=(BloqueoSolicitante&& otro) noe
         suelta();
     datos_ = std::exchange(otro.datos_, nullptr);
     cifNif_ = std::move(otro.cifNif_);
+    fallo_ = std::exchange(otro.fallo_, Error());
     return *this;
 }
 

@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include "shell/text/error.h"
 #include "shell/text/interaction.h"
 
 class cClaseDatosADO;
 
 // The question asked while another user holds the applicant: each window words it its own way. The lock is tried
-// again while the answer is `reintentar`.
+// again while the answer is `reintentar`. It is never asked when the lock cannot be written (a full, read-only or
+// gone drive): that failure is kept in the owner's `fallo` for the run to tell.
 struct PreguntaBloqueo {
     QString texto;
     Buttons botones = Buttons::RetryCancel;
@@ -28,9 +30,11 @@ public:
     // Owns nothing.
     BloqueoSolicitante() = default;
     // Asks while another user holds the applicant, until the lock is taken or the user gives up; silent otherwise.
+    // A lock that cannot be written is not told here: the caller's run tells `fallo`, what it did and did not do,
+    // and stops.
     BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
                        const PreguntaBloqueo& pregunta);
-    // One try, telling the user who holds the applicant when it is refused.
+    // One try, telling the user who holds the applicant when it is refused, or why the lock could not be written.
     BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif);
     ~BloqueoSolicitante();
     // Takes over the lock the user's own write left on the row (a row saved locked, one whose code a save changed):
@@ -43,6 +47,10 @@ public:
     BloqueoSolicitante& operator=(const BloqueoSolicitante&) = delete;
 
     bool tomado() const { return datos_ != nullptr; }
+    // Why the lock could not be read or written ("No se ha podido bloquear al solicitante <CIF/NIF>." and the
+    // failure's sentence); empty when it was taken, refused or given up. Whatever a run does next would fail alike:
+    // it stops there.
+    const Error& fallo() const { return fallo_; }
     // Gives the lock back now.
     void suelta();
     // The lock stays with the user, owned by whoever held it before this owner.
@@ -51,4 +59,5 @@ public:
 private:
     cClaseDatosADO* datos_ = nullptr;  // set while the lock is owned
     QString cifNif_;
+    Error fallo_;
 };

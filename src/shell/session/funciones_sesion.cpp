@@ -266,6 +266,12 @@ bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& pr
     Error e;
     HeldFile mark = datos.directorio().isEmpty() ? HeldFile() : Presence::takeExclusiveMark(datos.directorio(), &e);
     if (!mark.isHeld()) {
+        // Only a mark another workstation holds is another user's process; a mark that cannot be made is told as
+        // the failure it is.
+        if (e && e.number != ErrorNumber::ExclusiveHeld) {
+            prompter.reportError(e.at(kModuloSesion, QStringLiteral("InicioProcesoExclusivo")));
+            return false;
+        }
         prompter.message(QStringLiteral("No se puede continuar debido a que hay algún otro usuario realizando un "
                                         "proceso exclusivo."),
                          Icon::Warning);
@@ -307,9 +313,19 @@ bool EstaSoloEnRed(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, b
 
 bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, bool silencioso)
 {
+    return IntentaBloquearSolicitante(datos, prompter, cifNif, silencioso) == IntentoBloqueo::Tomado;
+}
+
+IntentoBloqueo IntentaBloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                                          bool silencioso, Error* fallo)
+{
     auto report = [&](Error e) {
-        prompter.reportError(e.at(kModuloSesion, QStringLiteral("BloquearSolicitante")));
-        return false;
+        e.at(kModuloSesion, QStringLiteral("BloquearSolicitante"));
+        if (fallo)
+            *fallo = e;
+        else
+            prompter.reportError(e);
+        return IntentoBloqueo::Fallido;
     };
     // The read and the write in one write transaction: no other workstation can lock the applicant in between,
     // and a refusal names the holder that was really there.
@@ -321,12 +337,12 @@ bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QStrin
         if (!silencioso)
             prompter.message(QStringLiteral("El solicitante con CIF/NIF ") + cifNif + QStringLiteral(" ya no existe"),
                              Icon::Warning);
-        return false;
+        return IntentoBloqueo::NoExiste;
     }
     e = datos.Actualizar(kSolicitantes, false, true);
     if (!e) {
         if ((e = datos.ConfirmarTransaccion())) return report(e);
-        return true;
+        return IntentoBloqueo::Tomado;
     }
     const bool refused = e.number == ErrorNumber::RowChanged || e.number == ErrorNumber::RowLockedAux;
     if (refused)
@@ -334,14 +350,14 @@ bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QStrin
     else
         (void)datos.CancelarTransaccion();
     if (!refused) return report(e);
-    if (silencioso) return false;
+    if (silencioso) return IntentoBloqueo::DeOtro;
 
     Error readError;
     if (!datos.LeerFila(kSolicitantes, QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, readError)) {
         if (readError) return report(readError);
         prompter.message(QStringLiteral("El solicitante con CIF/NIF ") + cifNif + QStringLiteral(" ya no existe"),
                          Icon::Warning);
-        return false;
+        return IntentoBloqueo::NoExiste;
     }
     const QString nombre =
         (text(datos.Campo(kSolicitantes, QStringLiteral("FSOLNOMBRE"))).trimmed() + QLatin1Char(' ') +
@@ -356,7 +372,7 @@ bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QStrin
     prompter.message(QStringLiteral("No se puede bloquear al solicitante ") + nombre + QStringLiteral(" (") + cifNif +
                          QStringLiteral(")  porque está bloqueado por el usuario ") + text(holder.value(0)),
                      Icon::Warning);
-    return false;
+    return IntentoBloqueo::DeOtro;
 }
 
 bool DesbloquearSolicitante(cClaseDatosADO& datos, const QString& cifNif)

@@ -39,7 +39,8 @@ void endSession(cClaseDatosADO& datos, tSesion& sesion);
 // Whether another session holds the exclusive mark (a mark this session holds does not count).
 bool markHeldElsewhere(const cClaseDatosADO& datos, const tSesion& sesion, Error* error = nullptr);
 
-// Takes the exclusive-process mark; true when this session already holds it.
+// Takes the exclusive-process mark; true when this session already holds it. A mark another session holds is told as
+// another user's process; one that cannot be made (a read-only or gone drive) goes to the error window as that.
 bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter);
 void LiberaMarcaExclusiva(tSesion& sesion);
 // Releases the mark and the user list.
@@ -49,7 +50,17 @@ void FinProcesoExclusivo(tSesion& sesion);
 // shown and, on False, the mark stays held too (the caller closes the database right after).
 bool EstaSoloEnRed(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, bool silencioso);
 
-// Locks the applicant for the current user, in one write transaction from the read to the write.
+// How a try to lock an applicant ended.
+enum class IntentoBloqueo {
+    Tomado,
+    DeOtro,    // another connected user holds it (told unless silent)
+    NoExiste,  // the applicant is gone (told unless silent)
+    Fallido,   // the lock could not be read or written (a full, read-only or gone drive)
+};
+// Locks the applicant for the current user, in one write transaction from the read to the write. A failure goes to
+// fallo when given, else to the error window, silent or not.
+IntentoBloqueo IntentaBloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                                          bool silencioso, Error* fallo = nullptr);
 bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, bool silencioso);
 // Releases the current user's lock; a lock another connected user holds stays. False only when the applicant is
 // gone.

@@ -14,10 +14,14 @@ struct Miembro {
     QString nombre;
 };
 
-// How a packing ended: done, or the library's error code (ZIP_ER_*, which may be ZIP_ER_OK when it gave none).
+// How a packing ended: done, or the library's error code (ZIP_ER_*, which may be ZIP_ER_OK when it gave none). A
+// failure of a file carries its cause: the system's error number (errno, 0 when the library kept none) and the file
+// it failed on (the archive, or the member it was reading).
 struct Resultado {
     bool hecho = false;
     int error = 0;
+    int sistema = 0;
+    QString fichero;
 };
 
 // Packs the files, and only them, into the archive at destino, replacing an archive of that name. The archive is

@@ -5,11 +5,13 @@
 #include <QHash>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include "shell/text/interaction.h"
+#include "shell/text/system_errors.h"
 
 namespace CopiaSeguridad {
 
@@ -74,6 +76,11 @@ QString MensajeErrorUnzip(int codigo)
            QString::number(codigo) + QLatin1Char(')');
 }
 
+QString MensajeErrorUnzip(int codigo, const Error& causa)
+{
+    return QStringLiteral("Error %1 al descomprimir: ").arg(codigo) + causa.description;
+}
+
 bool Sincroniza(const QString& ruta, bool carpeta)
 {
     const int fd = ::open(QFile::encodeName(ruta).constData(), (carpeta ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
@@ -89,19 +96,34 @@ qint64 EspacioLibreSistema(const QString& carpeta)
     return info.isValid() && info.isReady() ? info.bytesAvailable() : -1;
 }
 
-int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso,
-                const EspacioLibre& espacioLibre)
+Error Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso,
+                  const EspacioLibre& espacioLibre)
 {
+    const QString carpeta = QFileInfo(destino).absolutePath();
+    // A code alone, or a file's failure told by its class under the code.
+    const auto resultado = [](int codigo, const Error& causa = {}) {
+        if (codigo == 0) return Error();
+        return Error::make(codigo, causa ? MensajeErrorUnzip(codigo, causa) : MensajeErrorUnzip(codigo));
+    };
     progreso.setRange(0, 100);
     progreso.setValue(0);
-    if (!QFileInfo::exists(archivo)) return 9;
+    if (!QFileInfo::exists(archivo))
+        return resultado(9, SystemError::ofFile(ErrorNumber::FileNotFoundText, archivo, ENOENT));
     int error = 0;
+    errno = 0;
     zip_t* za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!za) return codigoUnzip(error);
-    auto termina = [&](int codigo) {
+    if (!za) {
+        const int sistema = errno;
+        const int codigo = codigoUnzip(error);
+        // The archive that could not be opened or read, as opposed to one that is no valid archive.
+        if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_SEEK)
+            return resultado(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, archivo, sistema, TextoUnzip(codigo)));
+        return resultado(codigo);
+    }
+    auto termina = [&](int codigo, const Error& causa = {}) {
         zip_discard(za);
         if (codigo != 0) QFile::remove(destino);
-        return codigo;
+        return resultado(codigo, causa);
     };
     const zip_int64_t indice = zip_name_locate(za, kMiembro.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_NODIR);
     if (indice < 0) return termina(kUnzipSinMiembro);
@@ -113,26 +135,41 @@ int Descomprime(const QString& archivo, const QString& destino, ProgressSink& pr
     // The size the archive declares is all that is written: a member claiming more than the folder can take is
     // refused before the first byte.
     const quint64 total = st.size;
-    const qint64 libre = espacioLibre(QFileInfo(destino).absolutePath());
-    if (libre >= 0 && total > quint64(libre)) return termina(kUnzipDiscoLleno);
+    const qint64 libre = espacioLibre(carpeta);
+    if (libre >= 0 && total > quint64(libre))
+        return termina(kUnzipDiscoLleno,
+                       SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, ENOSPC, TextoUnzip(kUnzipDiscoLleno)));
 
     zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(indice), 0);
     if (!zf) return termina(codigoUnzip(zip_error_code_zip(zip_get_error(za))));
     QFile salida(destino);
+    errno = 0;
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const Error causa = SystemError::ofFile(ErrorNumber::PathFileAccess, carpeta, errno);
         zip_fclose(zf);
-        return termina(28);
+        return termina(28, causa);
     }
     quint64 leidos = 0;
     int ultimo = 0;
     QByteArray bloque(1 << 16, Qt::Uninitialized);
     int codigo = 0;
+    Error causa;
+    const auto escrituraFallida = [&](int sistema) {
+        codigo = kUnzipDiscoLleno;
+        causa =
+            SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, sistema, sistema != 0 ? QString() : TextoUnzip(codigo));
+    };
     for (;;) {
         // Up to the declared size, then one byte more to see the data end there (the CRC is checked at the end).
         const quint64 pide = std::min<quint64>(quint64(bloque.size()), total > leidos ? total - leidos : 1);
         const zip_int64_t n = zip_fread(zf, bloque.data(), pide);
         if (n < 0) {
-            codigo = codigoUnzip(zip_error_code_zip(zip_file_get_error(zf)));
+            const zip_error_t* e = zip_file_get_error(zf);
+            codigo = codigoUnzip(zip_error_code_zip(e));
+            // The archive's drive failing under the read, as opposed to data that are not valid.
+            if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+                causa =
+                    SystemError::ofFile(ErrorNumber::DeviceIo, archivo, zip_error_code_system(e), TextoUnzip(codigo));
             break;
         }
         if (n == 0) break;
@@ -140,8 +177,9 @@ int Descomprime(const QString& archivo, const QString& destino, ProgressSink& pr
             codigo = kUnzipNoValido;
             break;
         }
+        errno = 0;
         if (salida.write(bloque.constData(), n) != n) {
-            codigo = kUnzipDiscoLleno;
+            escrituraFallida(errno);
             break;
         }
         leidos += static_cast<quint64>(n);
@@ -153,10 +191,11 @@ int Descomprime(const QString& archivo, const QString& destino, ProgressSink& pr
         }
     }
     if (zip_fclose(zf) != 0 && codigo == 0) codigo = 39;
-    if (codigo == 0 && (!salida.flush() || !Sincroniza(destino, false))) codigo = kUnzipDiscoLleno;
+    errno = 0;
+    if (codigo == 0 && (!salida.flush() || !Sincroniza(destino, false))) escrituraFallida(errno);
     salida.close();
     if (codigo == 0) progreso.setValue(100);
-    return termina(codigo);
+    return termina(codigo, causa);
 }
 
 }  // namespace CopiaSeguridad

@@ -11,13 +11,10 @@
 
 namespace {
 
+// A file that could not be opened, locked or emptied: told by its class, never as another holder's lock.
 Error systemError(int err, const QString& path)
 {
-    if (err == ENOENT)
-        return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
-    if (err == EACCES || err == EPERM)
-        return Error::make(ErrorNumber::PermissionDenied, QStringLiteral("Permiso denegado: '%1'.").arg(path));
-    return Error::make(err, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+    return SystemError::ofFile(err == ENOENT ? ErrorNumber::PathNotFound : ErrorNumber::PathFileAccess, path, err);
 }
 
 bool lockBusy(int err) { return err == EAGAIN || err == EACCES; }
@@ -120,9 +117,7 @@ HeldFile HeldFile::take(const QString& path, bool truncate, Error* error)
         const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             // Not a holder's lock (a read-only folder, say): told apart from one.
-            const int err = errno;
-            if (error)
-                *error = err == ENOENT ? systemError(err, path) : SystemError::make(ErrorNumber::PathFileAccess, path);
+            if (error) *error = systemError(errno, path);
             return {};
         }
         // Every user of the folder must be able to test and take it later; only the owner can widen it.
@@ -194,10 +189,10 @@ HeldFile take(const QString& folder, const QString& code, Error* error)
         return {};
     }
     HeldFile held = HeldFile::take(QDir(folder).filePath(fileName(code)), true, error);
-    if (!held.isHeld() && error && error->number == ErrorNumber::PathFileAccess)
+    if (!held.isHeld() && error && error->number != ErrorNumber::PermissionDenied)
         error->description =
-            QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos: ") +
-            QDir::toNativeSeparators(folder);
+            QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos. ") +
+            error->description;
     return held;
 }
 

@@ -22,8 +22,9 @@ public:
     void release();
 
     // Creates the file when missing (readable and writable by every user of the folder) and locks it. A file
-    // another holder keeps locked gives ErrorNumber::PermissionDenied, one that cannot be made or opened (a
-    // read-only folder) ErrorNumber::PathFileAccess. With truncate the file is emptied once held.
+    // another holder keeps locked gives ErrorNumber::PermissionDenied; one that cannot be made, opened or locked
+    // (a read-only or full drive) ErrorNumber::PathFileAccess, and a folder that is gone ErrorNumber::PathNotFound,
+    // told by the failure's class (SystemError::ofFile). With truncate the file is emptied once held.
     static HeldFile take(const QString& path, bool truncate, Error* error);
 
 private:
@@ -43,8 +44,8 @@ QString fileName(const QString& code);
 // deleted on the way; a held one is never touched.
 bool isConnected(const QString& folder, const QString& code, Error* error);
 
-// The session's own presence file, created empty (or emptied) and held until the object goes. A folder where it
-// cannot be made gives ErrorNumber::PathFileAccess with a message that names the folder.
+// The session's own presence file, created empty (or emptied) and held until the object goes. A failure other than
+// another session's hold says that the presence file could not be made, then why.
 HeldFile take(const QString& folder, const QString& code, Error* error);
 
 // The exclusive mark: a held marker file in the database folder. Taking it while another session holds it gives

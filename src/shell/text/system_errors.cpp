@@ -1,10 +1,119 @@
 #include "shell/text/system_errors.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "shell/text/error.h"
+
 namespace SystemError {
+
+namespace {
+
+// Below this, a drive is full for whatever the program writes next.
+constexpr qint64 kCasiLleno = 64 * 1024;
+
+bool carpetaPresente(const QString& path) { return QFileInfo(path).absoluteDir().exists(); }
+
+Kind kindOfNumber(int number)
+{
+    switch (number) {
+    case ErrorNumber::FileNotFoundText:
+    case ErrorNumber::FileNotFound: return Kind::NotFound;
+    case ErrorNumber::PathNotFoundText:
+    case ErrorNumber::PathNotFound: return Kind::Gone;
+    case ErrorNumber::PermissionDenied:
+    case ErrorNumber::PathFileAccess: return Kind::ReadOnly;
+    default: return Kind::DiskError;
+    }
+}
+
+}  // namespace
+
+Kind kindOf(int systemError, const QString& path, Kind otherwise)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return Kind::Full;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return Kind::ReadOnly;
+    case ENOENT:
+    case ENOTDIR: return carpetaPresente(path) ? Kind::NotFound : Kind::Gone;
+    // A drive unplugged, a network share lost or gone stale.
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ESHUTDOWN:
+    case ETIMEDOUT:
+    case ENOLINK: return Kind::Gone;
+    default: break;
+    }
+    // The number says little (an input/output error, none kept): what the path's drive is like now says more.
+    if (!carpetaPresente(path)) return Kind::Gone;
+    const QStorageInfo unidad(QFileInfo(path).absolutePath());
+    if (unidad.isValid() && unidad.isReady()) {
+        if (unidad.isReadOnly()) return Kind::ReadOnly;
+        if (unidad.bytesAvailable() < kCasiLleno) return Kind::Full;
+    }
+    return otherwise;
+}
+
+QString sentence(Kind kind, const QString& path)
+{
+    const QString ruta = QDir::toNativeSeparators(path);
+    switch (kind) {
+    case Kind::Gone: return kNoDisponible.arg(ruta);
+    case Kind::Full: return kDiscoLleno.arg(ruta);
+    case Kind::ReadOnly: return kSinPermiso.arg(ruta);
+    case Kind::NotFound: return kNoEncontrado.arg(ruta);
+    case Kind::DiskError: break;
+    }
+    return kErrorDisco.arg(ruta);
+}
+
+Error ofFile(int number, const QString& path, int systemError, const QString& words)
+{
+    const QString suyas =
+        !words.isEmpty() ? words : (systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : QString());
+    QString texto = sentence(kindOf(systemError, path, kindOfNumber(number)), path);
+    if (!suyas.isEmpty()) texto += QStringLiteral(" (") + suyas + QLatin1Char(')');
+    return Error::make(number, texto);
+}
+
+QString ownWords(const Error& e)
+{
+    const qsizetype open = e.description.lastIndexOf(QStringLiteral(". ("));
+    if (open < 0 || !e.description.endsWith(QLatin1Char(')'))) return {};
+    return e.description.mid(open + 3, e.description.size() - open - 4);
+}
 
 Error make(int number, const QString& detail)
 {
     QString text;
+    switch (number) {
+    case ErrorNumber::FileNotFoundText:
+    case ErrorNumber::DeviceIo:
+    case ErrorNumber::PermissionDenied:
+    case ErrorNumber::PathFileAccess:
+    case ErrorNumber::PathNotFoundText:
+        if (!detail.isEmpty()) return ofFile(number, detail, 0);
+        break;
+    default: break;
+    }
     switch (number) {
     case ErrorNumber::InvalidCall: text = QStringLiteral("Llamada a procedimiento o argumento no válidos"); break;
     case ErrorNumber::TypeMismatch: text = QStringLiteral("No coinciden los tipos"); break;

@@ -16,7 +16,56 @@ inline constexpr int PathFileAccess = 75;    // a file that cannot be made or op
 inline constexpr int PathNotFoundText = 76;  // folder not found
 }  // namespace ErrorNumber
 
+// Every failure of a file or folder the program reads or writes is told here, by the sentence of its class: what
+// happened to which path, then what the clerk can do. The system's (or a library's) own words follow it in
+// parentheses; the error's number is the caller's, so that code testing numbers reads them as before.
+//
+//   if (!f.open(QIODevice::WriteOnly)) return SystemError::ofFile(ErrorNumber::PathFileAccess, path, errno);
+//   SystemError::sentence(SystemError::Kind::Gone, folder)   // the sentence alone, for a message of one's own
 namespace SystemError {
-// The error value for one of the numbers above; detail (a path, a field) follows the standard text.
+
+enum class Kind {
+    Gone,       // the folder, or the drive that holds it, is not there (disconnected, removed meanwhile)
+    Full,       // no room left on the drive
+    ReadOnly,   // no permission, or a read-only drive or folder
+    DiskError,  // the drive failed to read or write
+    NotFound,   // the file is not there; its folder is
+};
+
+// What a clerk reads for each class; %1 is the path. None holds a parenthesis: the system's words follow in one.
+inline const QString kNoDisponible = QStringLiteral(
+    "La carpeta o la unidad de %1 no está disponible: compruebe que la unidad (el disco, la memoria USB o la unidad de "
+    "red) está conectada y que la carpeta existe, y vuelva a intentarlo.");
+inline const QString kDiscoLleno =
+    QStringLiteral("El disco de %1 está lleno: libere espacio en él o elija otro destino, y vuelva a intentarlo.");
+inline const QString kSinPermiso = QStringLiteral(
+    "No se puede usar %1: la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. Pida ese permiso o "
+    "elija otra carpeta, y vuelva a intentarlo.");
+inline const QString kErrorDisco = QStringLiteral(
+    "No se ha podido leer o escribir %1: la unidad ha fallado. Compruebe que sigue conectada y vuelva a intentarlo; "
+    "si se repite, avise al servicio técnico.");
+inline const QString kNoEncontrado =
+    QStringLiteral("No se encuentra %1: compruebe su nombre y la carpeta en que está, y vuelva a intentarlo.");
+
+// The class of a failure on path, from the system's error number (errno) of the call that failed. Where that number
+// says little (0, an input/output error, one of no class), the path is looked at: its folder gone, its drive full or
+// read-only; failing all, `otherwise`.
+Kind kindOf(int systemError, const QString& path, Kind otherwise = Kind::DiskError);
+
+// The class's sentence naming the path (with the system's separators).
+QString sentence(Kind kind, const QString& path);
+
+// The error of a failed operation on a file or folder: the caller's number, and the sentence of the failure's class
+// with the system's words in parentheses (words, or those of systemError when none are given; nothing when neither).
+// The class a number that says nothing falls back on follows the number: a file not found (53), a folder not found
+// (76), no permission (70, 75), a disk error (any other).
+Error ofFile(int number, const QString& path, int systemError, const QString& words = {});
+
+// The system's words in an error made above (empty when it had none).
+QString ownWords(const Error& e);
+
+// The error value for one of the numbers above; detail (a path, a field) follows the standard text. A number of a
+// file (53, 57, 70, 75, 76) is told by its class, detail taken as the path (ofFile without the system's number).
 Error make(int number, const QString& detail = {});
+
 }  // namespace SystemError

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "shell/text/cp1252.h"
 #include "shell/text/system_errors.h"
@@ -10,12 +11,13 @@ namespace TextFile {
 
 namespace {
 
-Error openError(const QString& path, bool mustExist)
+// systemError is errno as the failed open left it.
+Error openError(const QString& path, bool mustExist, int systemError)
 {
     const QFileInfo info(path);
-    if (!info.absoluteDir().exists()) return SystemError::make(ErrorNumber::PathNotFoundText, path);
-    if (!info.exists() && mustExist) return SystemError::make(ErrorNumber::FileNotFoundText, path);
-    return SystemError::make(ErrorNumber::PermissionDenied, path);
+    if (!info.absoluteDir().exists()) return SystemError::ofFile(ErrorNumber::PathNotFoundText, path, systemError);
+    if (!info.exists() && mustExist) return SystemError::ofFile(ErrorNumber::FileNotFoundText, path, systemError);
+    return SystemError::ofFile(ErrorNumber::PermissionDenied, path, systemError);
 }
 
 }  // namespace
@@ -51,10 +53,11 @@ Error Writer::open(const QString& path, Mode mode)
     close();
     lines_ = 0;
     file_.setFileName(path);
-    if (mode == Mode::Append && !QFileInfo::exists(path)) return openError(path, true);
+    if (mode == Mode::Append && !QFileInfo::exists(path)) return openError(path, true, ENOENT);
     const QIODevice::OpenMode how = mode == Mode::Replace ? (QIODevice::WriteOnly | QIODevice::Truncate)
                                                           : (QIODevice::WriteOnly | QIODevice::Append);
-    if (!file_.open(how)) return openError(path, mode == Mode::Append);
+    errno = 0;
+    if (!file_.open(how)) return openError(path, mode == Mode::Append, errno);
     return {};
 }
 
@@ -70,7 +73,9 @@ Error Writer::writeLine(const QString& line, const QString& where)
         return encode(line, place, bytes);
     }
     bytes.append("\r\n", 2);
-    if (file_.write(bytes) != bytes.size()) return SystemError::make(ErrorNumber::DeviceIo, file_.fileName());
+    errno = 0;
+    if (file_.write(bytes) != bytes.size())
+        return SystemError::ofFile(ErrorNumber::DeviceIo, file_.fileName(), errno, file_.errorString());
     if (copy_) copy_->append(bytes);
     lines_ = number;
     return {};
@@ -79,10 +84,13 @@ Error Writer::writeLine(const QString& line, const QString& where)
 Error Writer::close()
 {
     if (!file_.isOpen()) return {};
+    errno = 0;
     const bool flushed = file_.flush();
+    const int sistema = errno;
     const QString name = file_.fileName();
     file_.close();
-    if (!flushed || file_.error() != QFileDevice::NoError) return SystemError::make(ErrorNumber::DeviceIo, name);
+    if (!flushed || file_.error() != QFileDevice::NoError)
+        return SystemError::ofFile(ErrorNumber::DeviceIo, name, flushed ? errno : sistema, file_.errorString());
     return {};
 }
 
@@ -93,8 +101,9 @@ Error Reader::open(const QString& path)
     skipLf_ = false;
     error_ = {};
     file_.setFileName(path);
-    if (!QFileInfo(path).isFile()) return openError(path, true);
-    if (!file_.open(QIODevice::ReadOnly)) return openError(path, true);
+    if (!QFileInfo(path).isFile()) return openError(path, true, ENOENT);
+    errno = 0;
+    if (!file_.open(QIODevice::ReadOnly)) return openError(path, true, errno);
     return {};
 }
 
@@ -127,10 +136,12 @@ bool Reader::fill()
 {
     static constexpr qint64 kBlock = 64 * 1024;
     if (!file_.isOpen()) return false;
+    errno = 0;
     block_ = file_.read(kBlock);
+    const int sistema = errno;
     pos_ = 0;
     if (block_.isEmpty() && file_.error() != QFileDevice::NoError)
-        error_ = SystemError::make(ErrorNumber::DeviceIo, file_.fileName());
+        error_ = SystemError::ofFile(ErrorNumber::DeviceIo, file_.fileName(), sistema, file_.errorString());
     return !block_.isEmpty();
 }
 

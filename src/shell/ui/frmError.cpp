@@ -58,6 +58,9 @@ frmError::frmError(const tRegistroError& report, const QString& userName, QWidge
     resize(460, sizeHint().height());
     // Where it was left; the first time, where the layout puts it.
     Funciones::InicializaFormulario(this, !QSettings().childGroups().contains(objectName()));
+    // A size kept from a shorter message never cuts this one: the window grows to show the whole text.
+    const int alto = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width()) : sizeHint().height();
+    if (height() < alto) resize(width(), alto);
 
     QApplication::beep();
     // Whatever the failing procedure left (an hourglass) goes back to the arrow.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <cerrno>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -24,6 +25,23 @@ Error errorDe(sqlite3* db, int rc)
 {
     return Sqlite::toError(db ? sqlite3_extended_errcode(db) : rc,
                            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// A failure of the copy's own file (its drive full, read-only or gone) is told as the failure of that folder, not
+// of "the database": SQLite's number and words are kept. Any other is SQLite's own.
+Error errorCopia(sqlite3* destino, int rc, const QString& ruta)
+{
+    const int primario = rc & 0xff;
+    const int sistema = destino ? sqlite3_system_errno(destino) : 0;
+    const bool suyo =
+        primario == SQLITE_FULL || primario == SQLITE_CANTOPEN ||
+        ((primario == SQLITE_IOERR || primario == SQLITE_READONLY || primario == SQLITE_PERM) && sistema != 0);
+    if (!suyo) return errorDe(nullptr, rc);
+    Error e = SystemError::ofFile(ErrorNumber::DeviceIo, QFileInfo(ruta).absolutePath(),
+                                  sistema != 0 ? sistema : (primario == SQLITE_FULL ? ENOSPC : 0),
+                                  QString::fromUtf8(sqlite3_errstr(rc)));
+    e.number = rc;
+    return e;
 }
 
 // Table names come from the database's own catalogue; only plain names are spliced into statements.
@@ -70,7 +88,10 @@ Error CopiaConsistente(const QString& origen, const QString& destino)
     Error e;
     {
         SqliteDatabase dst;
-        if ((e = dst.open(temporal, SqliteDatabase::Mode::Create))) return e;
+        if ((e = dst.open(temporal, SqliteDatabase::Mode::Create))) {
+            const int rc = e.number == ErrorNumber::FileNotFound ? SQLITE_CANTOPEN : e.number;
+            return errorCopia(nullptr, rc, temporal);
+        }
         sqlite3_backup* backup = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
         if (!backup) {
             e = errorDe(dst.handle(), SQLITE_ERROR);
@@ -89,16 +110,16 @@ Error CopiaConsistente(const QString& origen, const QString& destino)
             }
             const int fin = sqlite3_backup_finish(backup);
             if (rc != SQLITE_DONE)
-                e = errorDe(nullptr, rc);
+                e = errorCopia(dst.handle(), rc, temporal);
             else if (fin != SQLITE_OK)
-                e = errorDe(dst.handle(), fin);
+                e = errorCopia(dst.handle(), sqlite3_extended_errcode(dst.handle()), temporal);
         }
     }
     if (!e) {
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(temporal.toStdU16String()),
                                 std::filesystem::path(destino.toStdU16String()), ec);
-        if (ec) e = SystemError::make(ErrorNumber::DeviceIo, nativo(destino));
+        if (ec) e = SystemError::ofFile(ErrorNumber::DeviceIo, destino, ec.value());
     }
     if (e) QFile::remove(temporal);
     return e;
@@ -107,9 +128,10 @@ Error CopiaConsistente(const QString& origen, const QString& destino)
 Error CopiaSeguridadSalida(const QString& carpetaBD)
 {
     const QString origen = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kFicheroBD));
-    if (!QFileInfo::exists(origen)) return SystemError::make(ErrorNumber::FileNotFoundText, nativo(origen));
+    if (!QFileInfo::exists(origen)) return SystemError::ofFile(ErrorNumber::FileNotFoundText, origen, ENOENT);
     const QString carpeta = QDir(carpetaBD).filePath(kCarpetaCopia);
-    if (!QDir().mkpath(carpeta)) return SystemError::make(ErrorNumber::PathNotFoundText, nativo(carpeta));
+    errno = 0;
+    if (!QDir().mkpath(carpeta)) return SystemError::ofFile(ErrorNumber::PathNotFoundText, carpeta, errno);
     return CopiaConsistente(origen, QDir(carpeta).filePath(kFicheroCopia));
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "admin/copia_seguridad.h"
@@ -23,6 +24,7 @@
 #include "shell/report/report_export.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/passwords.h"
+#include "shell/text/system_errors.h"
 #include "shell/ui/comandos_principal.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
@@ -318,6 +320,36 @@ TEST_F(VentanaCopiaTest, BackupFromTheWindowThenReconnects)
     EXPECT_FALSE(w.isVisible());
 }
 
+// A backup that failed leaves the session as it was: the window stays for another target, and closing it asks for no
+// new log-on (a read-only database folder would refuse one) and closes nothing.
+TEST_F(VentanaCopiaTest, AFailedBackupKeepsTheSessionAndAsksForNoNewLogOn)
+{
+    frmCopiaSeguridad w(sesion, bd, t.folder(), &prompter, nullptr);
+    w.LetCopia(true);
+    w.LetRestaura(false);
+    w.Reconecta = [this] {
+        ++reconexiones;
+        return true;
+    };
+    const QString ida = QDir(t.folder()).filePath(QStringLiteral("copias/ida"));
+    w.eligeCarpeta = [&](const QString&) { return ida; };
+    muestra(&w);
+    Q_EMIT w.txtDirectorio->elegir();
+    w.cmdInicio->click();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Error 15 al comprimir: ") +
+                                            SystemError::sentence(SystemError::Kind::Gone, ida)});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.cmdInicio->isEnabled());
+    w.cmdCancelar->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(prompter.texts().size(), 1);
+    EXPECT_EQ(cierres, 0);
+    EXPECT_EQ(reconexiones, 0);
+    EXPECT_EQ(salidas, 0);
+    EXPECT_TRUE(datos->Conexion().isOpen());
+    EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+}
+
 TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
 {
     frmCopiaSeguridad w(sesion, bd, t.folder(), &prompter, nullptr);
@@ -331,7 +363,8 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Restaurar copia de seguridad"));
     EXPECT_EQ(w.vseSoporte->title(), QStringLiteral("Origen de la copia de seguridad..."));
     EXPECT_FALSE(w.chkFormatear->isVisible());
-    w.txtDirectorio->setText(QDir(t.folder()).filePath(QStringLiteral("copias/no-existe.zip")));
+    const QString noExiste = QDir(t.folder()).filePath(QStringLiteral("copias/no-existe.zip"));
+    w.txtDirectorio->setText(noExiste);
     retrata(&w, "frmCopiaSeguridad_restaurar");
     prompter.inputs = {QStringLiteral("correcto")};
     w.cmdInicio->click();
@@ -340,7 +373,8 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     prompter.answers = {Answer::Yes};
     prompter.log.clear();
     w.cmdInicio->click();
-    EXPECT_EQ(prompter.texts().last(), CopiaSeguridad::MensajeNoRestaurada(CopiaSeguridad::MensajeErrorUnzip(9)));
+    EXPECT_EQ(prompter.texts().last(), CopiaSeguridad::MensajeNoRestaurada(CopiaSeguridad::MensajeErrorUnzip(
+                                           9, SystemError::ofFile(ErrorNumber::FileNotFoundText, noExiste, ENOENT))));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.cmdInicio->isEnabled());
     // The run failed before the database would be replaced: it was never closed.

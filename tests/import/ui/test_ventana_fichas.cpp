@@ -264,7 +264,7 @@ TEST_F(VentanaFichasTest, ABackupIsReadFromItsExtractedCopyWhichClosingRemoves)
         db->exec(QStringLiteral("INSERT INTO M00ENT (FENTCODIGO, FENTVERSION) VALUES ('103010001', '1450')"));
     QTemporaryDir copias;
     NullProgress p;
-    ASSERT_EQ(CopiaSeguridad::Comprime(t.path(), copias.path(), p), 0);
+    ASSERT_FALSE(CopiaSeguridad::Comprime(t.path(), copias.path(), p));
     const QString extraida = Importar::CopiaExtraida(QStringLiteral("0001"));
     auto w = ventana();
     precarga(*w, w->optCopia, QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip));

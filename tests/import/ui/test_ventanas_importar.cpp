@@ -51,7 +51,7 @@ protected:
     QString copiaDeSeguridad()
     {
         NullProgress p;
-        EXPECT_EQ(CopiaSeguridad::Comprime(origen.t.path(), copias.path(), p), 0);
+        EXPECT_FALSE(CopiaSeguridad::Comprime(origen.t.path(), copias.path(), p));
         return QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip);
     }
     QString numeros()

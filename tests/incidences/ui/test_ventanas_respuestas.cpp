@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "incidences/respuestas_fixture.h"
@@ -127,10 +129,14 @@ TEST_F(VentanaRespuestas, AFileOfWrongLinesEndsWithNoValidData)
     EXPECT_EQ(prompter.log.value(1).icon, Icon::Critical);
     EXPECT_EQ(w->grid->rowCount(), 0);
     EXPECT_FALSE(w->vseCriterio->isEnabled());
-    // A missing file: the system's text and the path.
+    // A missing file: told as one, the system's words after.
     prompter.log.clear();
     precarga(w.get(), ruta + QStringLiteral("X"));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se encontró el archivo ") + ruta + QStringLiteral("X")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No se encuentra ") + ruta +
+                          QStringLiteral("X: compruebe su nombre y la carpeta en que está, y vuelva a "
+                                         "intentarlo. (") +
+                          QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char(')')});
 }
 
 TEST_F(VentanaRespuestas, AFileOfMoreThanAThousandBadLinesIsRefusedWithNothingToImport)

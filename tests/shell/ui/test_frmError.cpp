@@ -69,6 +69,29 @@ TEST_F(ErrorWindowTest, ShowsWhereAndWhatAndContinues)
     Sesion = tSesion();
 }
 
+// The window keeps where and how large the clerk left it, but a size kept from a short message never cuts a longer
+// one: the description is shown whole.
+TEST_F(ErrorWindowTest, ASizeKeptFromAShortMessageNeverCutsALongerOne)
+{
+    {
+        frmError corto(tRegistroError::desde(Error::make(57, QStringLiteral("Corto"))), QStringLiteral("ANA"));
+        corto.show();
+        corto.resize(corto.width(), corto.minimumSizeHint().height());
+        corto.done(QDialog::Accepted);
+    }
+    QString largo;
+    for (int i = 0; i < 12; ++i)
+        largo += QStringLiteral("El disco de /srv/oficina/remesas está lleno: libere espacio en él o elija otro "
+                                "destino, y vuelva a intentarlo. ");
+    frmError w(tRegistroError::desde(Error::make(57, largo.trimmed())), QStringLiteral("ANA"));
+    w.show();
+    const QLabel* d = w.lblDescripcion;
+    EXPECT_EQ(d->text(), largo.trimmed());
+    EXPECT_GE(d->height(), d->heightForWidth(d->width()));
+    EXPECT_GE(w.height(), w.layout()->totalHeightForWidth(w.width()));
+    w.done(QDialog::Accepted);
+}
+
 TEST_F(ErrorWindowTest, ADuplicateKeyIsAPlainMessageAndStillLogged)
 {
     bool seen = false;

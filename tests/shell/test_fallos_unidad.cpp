@@ -1,0 +1,165 @@
+// A failure of a file or folder is told by the sentence of its class, whatever writes it.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "shell/report/printer_choice.h"
+#include "shell/report/report_export.h"
+#include "shell/report/report_render.h"
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
+#include "support/unidad_prueba.h"
+
+namespace {
+
+QString palabras(int sistema) { return QString::fromLocal8Bit(std::strerror(sistema)); }
+
+// What the clerk reads for each class, the path where the program puts it.
+QString frase(SystemError::Kind clase, const QString& ruta)
+{
+    const QString r = QDir::toNativeSeparators(ruta);
+    switch (clase) {
+    case SystemError::Kind::Gone:
+        return QStringLiteral("La carpeta o la unidad de ") + r +
+               QStringLiteral(" no está disponible: compruebe que la unidad (el disco, la memoria USB o la unidad de "
+                              "red) está conectada y que la carpeta existe, y vuelva a intentarlo.");
+    case SystemError::Kind::Full:
+        return QStringLiteral("El disco de ") + r +
+               QStringLiteral(" está lleno: libere espacio en él o elija otro destino, y vuelva a intentarlo.");
+    case SystemError::Kind::ReadOnly:
+        return QStringLiteral("No se puede usar ") + r +
+               QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. Pida ese "
+                              "permiso o elija otra carpeta, y vuelva a intentarlo.");
+    case SystemError::Kind::DiskError:
+        return QStringLiteral("No se ha podido leer o escribir ") + r +
+               QStringLiteral(": la unidad ha fallado. Compruebe que sigue conectada y vuelva a intentarlo; si se "
+                              "repite, avise al servicio técnico.");
+    case SystemError::Kind::NotFound:
+        return QStringLiteral("No se encuentra ") + r +
+               QStringLiteral(": compruebe su nombre y la carpeta en que está, y vuelva a intentarlo.");
+    }
+    return {};
+}
+
+ReportDocument documento(int paginas)
+{
+    ReportDocument d;
+    d.title = QStringLiteral("Listado");
+    ItemStyle estilo;
+    const int s = d.styleIndex(estilo);
+    for (int p = 0; p < paginas; ++p) {
+        ReportPage pagina;
+        for (int l = 0; l < 40; ++l) {
+            PageItem item;
+            item.rect = QRectF(600, 600 + l * 300, 9000, 280);
+            item.text = QStringLiteral("Línea %1 de la página %2 del listado de prueba").arg(l + 1).arg(p + 1);
+            item.style = s;
+            pagina.items.push_back(item);
+        }
+        d.pages.push_back(pagina);
+    }
+    d.complete = true;
+    return d;
+}
+
+}  // namespace
+
+// Whatever the system call, a failure reaches the clerk as the sentence of its class naming the path, the system's
+// words after it in parentheses, with the number the caller gave it. Where the system's number says little, the
+// path's drive as it is now decides.
+TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumber)
+{
+    QTemporaryDir dir;
+    const QString fichero = dir.filePath(QStringLiteral("remesa.ANE"));
+    const QString ida = dir.filePath(QStringLiteral("ida/remesa.ANE"));  // its folder is not there
+    using K = SystemError::Kind;
+    const struct {
+        const char* caso;
+        int sistema;
+        QString ruta;
+        int numero;
+        K clase;
+    } casos[] = {
+        {"disco lleno", ENOSPC, fichero, ErrorNumber::DeviceIo, K::Full},
+        {"cuota agotada", EDQUOT, fichero, ErrorNumber::DeviceIo, K::Full},
+        {"sin permiso", EACCES, fichero, ErrorNumber::PermissionDenied, K::ReadOnly},
+        {"solo lectura", EROFS, fichero, ErrorNumber::DeviceIo, K::ReadOnly},
+        {"fichero que falta", ENOENT, fichero, ErrorNumber::FileNotFoundText, K::NotFound},
+        {"carpeta que se fue", ENOENT, ida, ErrorNumber::FileNotFoundText, K::Gone},
+        {"unidad desconectada", ENODEV, fichero, ErrorNumber::DeviceIo, K::Gone},
+        {"unidad de red perdida", ESTALE, fichero, ErrorNumber::DeviceIo, K::Gone},
+        {"red sin conexión", ENOTCONN, fichero, ErrorNumber::DeviceIo, K::Gone},
+        {"error de E/S", EIO, fichero, ErrorNumber::DeviceIo, K::DiskError},
+        {"error de E/S sin carpeta", EIO, ida, ErrorNumber::DeviceIo, K::Gone},
+        {"sin número, fichero", 0, fichero, ErrorNumber::FileNotFoundText, K::NotFound},
+        {"sin número, carpeta", 0, fichero, ErrorNumber::PathNotFoundText, K::Gone},
+        {"sin número, permiso", 0, fichero, ErrorNumber::PathFileAccess, K::ReadOnly},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Error e = SystemError::ofFile(c.numero, c.ruta, c.sistema);
+        EXPECT_EQ(e.number, c.numero);
+        const QString esperado =
+            frase(c.clase, c.ruta) + (c.sistema ? QStringLiteral(" (") + palabras(c.sistema) + QLatin1Char(')') : "");
+        EXPECT_EQ(e.description.toStdString(), esperado.toStdString());
+        EXPECT_EQ(SystemError::ownWords(e).toStdString(), c.sistema ? palabras(c.sistema).toStdString() : "");
+    }
+    // A library's words in place of the system's; the numbers of files told so by make too.
+    EXPECT_EQ(SystemError::ofFile(14, fichero, ENOSPC, QStringLiteral("Error de escritura")).description,
+              frase(K::Full, fichero) + QStringLiteral(" (Error de escritura)"));
+    EXPECT_EQ(SystemError::make(ErrorNumber::FileNotFoundText, fichero).description, frase(K::NotFound, fichero));
+    EXPECT_EQ(SystemError::make(ErrorNumber::TypeMismatch, QStringLiteral("12,x")).description,
+              QStringLiteral("No coinciden los tipos: 12,x"));
+}
+
+// On a real drive that filled, became read-only or lost the folder, every writer of files tells the class of what
+// happened, never a success: a PDF's writer would otherwise leave a cut file and say nothing.
+TEST(FicherosEnUnaUnidad, AFullReadOnlyOrVanishedDriveIsToldByItsClassByEveryWriter)
+{
+    const ReportDocument doc = documento(3);
+    const struct {
+        const char* quien;
+        std::function<Error(const QString&)> escribe;
+    } escritores[] = {
+        {"texto",
+         [](const QString& r) {
+             return TextFile::writeLines(r, QStringList(20000, QStringLiteral("0123456789 línea de remesa")));
+         }},
+        {"PDF", [&](const QString& r) { return ReportRender::writePdf(doc, r); }},
+        {"PDF de una tanda",
+         [&](const QString& r) {
+             PdfRun tanda(r);
+             const Error e = tanda.add(doc);
+             const Error cierre = tanda.close();
+             return e ? e : cierre;
+         }},
+        {"RTF", [&](const QString& r) { return ReportExport::writeRtf(doc, r); }},
+    };
+    using K = SystemError::Kind;
+    for (const K clase : {K::Full, K::ReadOnly, K::Gone}) {
+        for (const auto& w : escritores) {
+            SCOPED_TRACE(std::string(w.quien) + " " + std::to_string(int(clase)));
+            UnidadPequena unidad(256 * 1024);
+            if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+            QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("informes"));
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            if (clase == K::Full) {
+                unidad.llena();
+            } else if (clase == K::ReadOnly) {
+                ASSERT_TRUE(unidad.soloLectura(true));
+            } else {
+                ASSERT_TRUE(QDir(carpeta).removeRecursively());
+            }
+            const QString ruta = QDir(carpeta).filePath(QStringLiteral("listado"));
+            const Error e = w.escribe(ruta);
+            ASSERT_TRUE(e) << "no error";
+            EXPECT_TRUE(e.description.startsWith(frase(clase, ruta) + QStringLiteral(" (")))
+                << e.description.toStdString();
+            EXPECT_FALSE(SystemError::ownWords(e).isEmpty()) << e.description.toStdString();
+        }
+    }
+}

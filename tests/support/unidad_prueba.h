@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "shell/text/error.h"
+
+class cClaseDatosADO;
+
+// A small drive of the test's own: a memory file system of the size asked, mounted at a fresh folder for as long as
+// the object lives, so that the program meets a full, read-only or vanished drive as an office's would. Mounting needs
+// the right to (the superuser's, as in CI); where it is refused, `motivo` says why and the test skips with it:
+//
+//   UnidadPequena unidad;
+//   if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+class UnidadPequena {
+public:
+    explicit UnidadPequena(qint64 bytes = 4 * 1024 * 1024);
+    ~UnidadPequena();
+    UnidadPequena(const UnidadPequena&) = delete;
+    UnidadPequena& operator=(const UnidadPequena&) = delete;
+
+    bool montada() const { return montada_; }
+    const QString& motivo() const { return motivo_; }
+    // The drive's root folder.
+    QString carpeta() const { return dir_.path(); }
+
+    // A file written until the drive takes no more, so that the next write fails with "no space left".
+    void llena();
+    // The drive remounted read-only (true) or writable again (false). Refused while a file of it is open for
+    // writing: made read-only before the program opens what it will fail to write.
+    bool soloLectura(bool si);
+
+private:
+    QTemporaryDir dir_;
+    bool montada_ = false;
+    QString motivo_;
+};
+
+// The data object moved to the database file at ruta (a copy of its own put there), as though the office's database
+// had been there from the start: its folder is the database folder. Opened as the program opens it, which on a
+// read-only drive gives a connection that cannot write.
+Error AbreBaseDatosEn(cClaseDatosADO& datos, const QString& ruta);
