@@ -314,12 +314,14 @@ TEST(Inicio, AConfiguredLocationThatCannotBeUsedIsToldAndTheClerkChoosesTheWayOn
         QString refused;  // what the location window says of that folder
     } cases[] = {
         {"drive away",
-         QStringLiteral("No se puede acceder a la carpeta «%1»: su unidad o su carpeta de red no está conectada, o la "
-                        "carpeta ya no existe.\r\nConecte la unidad o la carpeta de red y pulse Reintentar.") +
+         QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que la unidad (el disco, la "
+                        "memoria USB o la unidad de red) está conectada y que la carpeta existe, y vuelva a "
+                        "intentarlo.") +
              otherWays,
          QString(),
-         QStringLiteral("No se puede acceder a la carpeta «%1»: su unidad o su carpeta de red no está conectada, o la "
-                        "carpeta ya no existe.")},
+         QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que la unidad (el disco, la "
+                        "memoria USB o la unidad de red) está conectada y que la carpeta existe, y vuelva a "
+                        "intentarlo.")},
         {"database moved",
          QStringLiteral("En la carpeta «%1» no está el fichero surcano.db3, que forma parte de la base de datos de la "
                         "oficina.") +
@@ -625,9 +627,9 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
          true},
         {"folder gone", QStringLiteral("1450"), -1,
          [](TestDb& o) { return QDir(o.folder()).filePath(QStringLiteral("unidad")); },
-         QStringLiteral(
-             "No se puede acceder a la carpeta «%1/unidad»: su unidad o su carpeta de red no está conectada, "
-             "o la carpeta ya no existe."),
+         QStringLiteral("La carpeta o la unidad de %1/unidad no está disponible: compruebe que la unidad (el disco, la "
+                        "memoria USB o la unidad de red) está conectada y que la carpeta existe, y vuelva a "
+                        "intentarlo."),
          true},
         {"not a database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {
@@ -647,8 +649,8 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
              QFile::setPermissions(o.path(), QFile::ReadOwner);
              return o.folder();
          },
-         QStringLiteral("No tiene permiso para leer y modificar «%2»: compruebe que no es de solo lectura y que tiene "
-                        "permiso de escritura en él."),
+         QStringLiteral("No se puede usar %2: la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. "
+                        "Pida ese permiso o elija otra carpeta, y vuelva a intentarlo."),
          false},
     };
     const QString before = Settings::databasePath();

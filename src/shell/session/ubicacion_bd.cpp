@@ -11,27 +11,22 @@
 #include "shell/text/interaction.h"
 #include "shell/text/paths.h"
 #include "shell/text/settings.h"
+#include "shell/text/system_errors.h"
 
 namespace Funciones {
 
 namespace {
 
-// What the clerk is told of a folder that cannot be used; "%1" is the folder or the file.
-const QString kInalcanzable = QStringLiteral(
-    "No se puede acceder a la carpeta «%1»: su unidad o su carpeta de red no está conectada, o la carpeta ya no "
-    "existe.");
+// What the clerk is told of a folder that cannot be used; "%1" is the folder or the file. A folder that cannot be
+// reached and a file that cannot be written are told as every failure of the drive is.
 const QString kSinFichero =
     QStringLiteral("En la carpeta «%1» no está el fichero %2, que forma parte de la base de datos de la oficina.");
-const QString kSinPermiso = QStringLiteral(
-    "No tiene permiso para leer y modificar «%1»: compruebe que no es de solo lectura y que tiene permiso de escritura "
-    "en él.");
 const QString kNoEsDelPrograma = QStringLiteral("El fichero «%1» no es una base de datos de este programa.");
 const QString kNoSeLee = QStringLiteral("No se ha podido leer la base de datos «%1».");
 // The Part's words for a folder without the database.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
 // What start-up adds: what to do, and the three ways on.
-const QString kConecte = QStringLiteral("Conecte la unidad o la carpeta de red y pulse Reintentar.");
 const QString kColoque = QStringLiteral("Si lo ha movido, vuelva a colocarlo en esa carpeta y pulse Reintentar.");
 const QString kOtraUbicacion = QStringLiteral(
     "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
@@ -122,7 +117,8 @@ UbicacionJuzgada CompruebaArchivosUbicacion(const QString& carpeta)
 {
     const QFileInfo info(carpeta);
     if (carpeta.trimmed().isEmpty() || !info.isDir() || !info.isReadable())
-        return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta, kInalcanzable.arg(nativa(carpeta)));
+        return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
+                      SystemError::sentence(SystemError::Kind::Gone, carpeta));
     const QString bd = archivoEn(carpeta, kNombreBD);
     if (!QFileInfo(bd).isFile())
         return juicio(carpeta, EstadoUbicacion::SinBaseDatos, bd, kSinFichero.arg(nativa(carpeta), kNombreBD));
@@ -141,15 +137,17 @@ UbicacionJuzgada JuzgaUbicacion(const QString& carpeta)
     for (const QString& ruta : {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias), carpeta}) {
         const QFileInfo info(ruta);
         if (!info.isReadable() || !info.isWritable())
-            return juicio(carpeta, EstadoUbicacion::SinPermiso, ruta, kSinPermiso.arg(nativa(ruta)));
+            return juicio(carpeta, EstadoUbicacion::SinPermiso, ruta,
+                          SystemError::sentence(SystemError::Kind::ReadOnly, ruta));
     }
     return juzgaBaseDatos(carpeta, archivos.archivo);
 }
 
 QString MensajeUbicacionInicio(const UbicacionJuzgada& juicio)
 {
-    const QString queHacer = juicio.estado == EstadoUbicacion::Inalcanzable ? kConecte : kColoque;
-    return juicio.motivo + QStringLiteral("\r\n") + queHacer + QStringLiteral("\r\n") + kOtraUbicacion;
+    // The sentence of a folder gone already says what to do.
+    if (juicio.estado == EstadoUbicacion::Inalcanzable) return juicio.motivo + QStringLiteral("\r\n") + kOtraUbicacion;
+    return juicio.motivo + QStringLiteral("\r\n") + kColoque + QStringLiteral("\r\n") + kOtraUbicacion;
 }
 
 ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)

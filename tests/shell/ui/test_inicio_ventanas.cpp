@@ -409,9 +409,9 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
     EXPECT_EQ(
         modals.seen.mid(0, 4),
         (QStringList{
-            QStringLiteral("No se puede acceder a la carpeta «") + away +
-                QStringLiteral("»: su unidad o su carpeta de red no está conectada, o la carpeta ya no "
-                               "existe.\r\nConecte la unidad o la carpeta de red y pulse Reintentar.\r\n"
+            QStringLiteral("La carpeta o la unidad de ") + away +
+                QStringLiteral(" no está disponible: compruebe que la unidad (el disco, la memoria USB o la unidad "
+                               "de red) está conectada y que la carpeta existe, y vuelva a intentarlo.\r\n"
                                "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o "
                                "Cancelar para salir del programa."),
             QStringLiteral("frmUbicacionBD"),
