@@ -929,6 +929,25 @@ TEST(JuicioCopia, EveryArchiveOfEveryReleaseAndLevelHoldsOnlyWhatTheProgramMakes
     }
 }
 
+// A progress that records what the check shows and does to it, and asks the clerk to stop once it has been asked so
+// many times (never, when none).
+class AvanceAnotado : public ProgressSink {
+public:
+    std::optional<int> cancelaTras;
+    mutable QStringList hechos;
+    mutable int preguntas = 0;
+    mutable QList<std::pair<sqlite3_int64, sqlite3_int64>> limites;  // hard and soft, as each question found them
+    void setRange(int minimo, int maximo) override { hechos << QStringLiteral("rango %1-%2").arg(minimo).arg(maximo); }
+    void setValue(int) override {}
+    void setText(const QString& texto) override { hechos << texto; }
+    bool cancelled() const override
+    {
+        if (preguntas++ == 0) hechos << QStringLiteral("primera pregunta");
+        limites.append({sqlite3_hard_heap_limit64(-1), sqlite3_soft_heap_limit64(-1)});
+        return cancelaTras && preguntas > *cancelaTras;
+    }
+};
+
 // The tables a step cut by an earlier release leaves (its work table, the copy of a table it was rebuilding) are the
 // program's, at a version before their step is recorded and after, as the step makes them: defined otherwise, they are
 // refused, named.
@@ -1064,6 +1083,14 @@ TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
                   demas ? Funciones::CopiaConDemasiadosObjetos(Funciones::kObjetosMaximos + 1) : QString());
         EXPECT_FALSE(e) << e.description.toStdString();
         EXPECT_EQ(ajenos.size(), demas ? 0 : Funciones::kObjetosMaximos - propios);
+        db.close();
+        if (demas) {
+            // Counted from the file's pages, before SQLite makes out any definition.
+            AvanceAnotado avance;
+            EXPECT_EQ(Funciones::JuzgaCopia(t.path(), avance).diferencia,
+                      Funciones::CopiaConDemasiadosObjetos(Funciones::kObjetosMaximos + 1));
+            EXPECT_EQ(avance.preguntas, 0);
+        }
     }
     // A definition as long as the bound, or one character longer.
     const auto deLongitud = [](const QString& inicio, const QString& fin, int demas = 0) {
@@ -1135,25 +1162,6 @@ TEST(JuicioCopia, NoDefinitionIsReadBeforeItsLengthIsJudged)
     // own would add twice as much again.
     EXPECT_LT(pico, 3 * kCaracteres) << pico;
 }
-
-// A progress that records what the check shows and does to it, and asks the clerk to stop once it has been asked so
-// many times (never, when none).
-class AvanceAnotado : public ProgressSink {
-public:
-    std::optional<int> cancelaTras;
-    mutable QStringList hechos;
-    mutable int preguntas = 0;
-    mutable QList<std::pair<sqlite3_int64, sqlite3_int64>> limites;  // hard and soft, as each question found them
-    void setRange(int minimo, int maximo) override { hechos << QStringLiteral("rango %1-%2").arg(minimo).arg(maximo); }
-    void setValue(int) override {}
-    void setText(const QString& texto) override { hechos << texto; }
-    bool cancelled() const override
-    {
-        if (preguntas++ == 0) hechos << QStringLiteral("primera pregunta");
-        limites.append({sqlite3_hard_heap_limit64(-1), sqlite3_soft_heap_limit64(-1)});
-        return cancelaTras && preguntas > *cancelaTras;
-    }
-};
 
 // An archive whose SQLite statistics work out a value of every one of their rows as SQLite reads its schema, before
 // any statement of the check's can answer: each row takes long, and there are 3,000. The check shows its progress

@@ -1,6 +1,7 @@
 #include "shell/upgrade/definiciones_programa.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -580,6 +581,52 @@ QString diferenciaCopia(const QString& tabla, const DefinicionTabla& suya, const
     return {};
 }
 
+// The rows of the file's list of objects (the table whose root is its first page), counted from its pages as SQLite
+// keeps them, each page read once; nothing when the pages are not as SQLite writes them (SQLite's own count then
+// judges the file).
+std::optional<qint64> objetosDelFichero(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray cabecera = f.read(100);
+    if (cabecera.size() != 100 || !cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
+    const auto numero = [](const QByteArray& b, qsizetype en, int bytes) {
+        quint32 n = 0;
+        for (int i = 0; i < bytes; ++i) n = (n << 8) | quint8(b[en + i]);
+        return n;
+    };
+    const quint32 tamano = numero(cabecera, 16, 2) == 1 ? 65536 : numero(cabecera, 16, 2);
+    if (tamano < 512 || tamano > 65536 || (tamano & (tamano - 1))) return std::nullopt;
+    const qint64 paginas = f.size() / tamano;
+    qint64 objetos = 0;
+    QList<quint32> pendientes{1};
+    QSet<quint32> vistas;
+    while (!pendientes.isEmpty()) {
+        const quint32 n = pendientes.takeLast();
+        if (n < 1 || n > paginas || vistas.contains(n)) return std::nullopt;
+        vistas.insert(n);
+        if (!f.seek(qint64(n - 1) * tamano)) return std::nullopt;
+        const QByteArray pagina = f.read(tamano);
+        if (pagina.size() != qsizetype(tamano)) return std::nullopt;
+        const qsizetype inicio = n == 1 ? 100 : 0;
+        const quint8 clase = quint8(pagina[inicio]);
+        const quint32 celdas = numero(pagina, inicio + 3, 2);
+        if (clase == 0x0D) {  // a leaf: each cell is an object
+            objetos += celdas;
+            continue;
+        }
+        if (clase != 0x05 || inicio + 12 + 2 * qsizetype(celdas) > pagina.size()) return std::nullopt;
+        // An inner page: each cell begins with the page of its child; the rightmost child stands in the header.
+        pendientes << numero(pagina, inicio + 8, 4);
+        for (quint32 c = 0; c < celdas; ++c) {
+            const qsizetype celda = numero(pagina, inicio + 12 + 2 * c, 2);
+            if (celda + 4 > pagina.size()) return std::nullopt;
+            pendientes << numero(pagina, celda, 4);
+        }
+    }
+    return objetos;
+}
+
 // What stops the check at the clerk's word: now and then the progress answers him, and its Cancel stops the statement
 // running at once, SQLite's reading of the schema included (Sqlite::isInterrupted).
 class Vigilancia {
@@ -844,6 +891,10 @@ QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, E
         e = Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se pueden leer las tablas del programa"));
         return fin({});
     }
+    // Counted from the file's pages first: SQLite makes out every definition before it can count them, which for
+    // a file of too many takes minutes and much memory.
+    if (const std::optional<qint64> contados = objetosDelFichero(db.path()); contados && *contados > kObjetosMaximos)
+        return fin(CopiaConDemasiadosObjetos(*contados));
     // SQLite makes out the file's definitions before it answers anything: none longer than the program's is made out,
     // and one it cannot make out does not keep the list from being read, where it is judged by its name and length.
     sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kTextoMaximoObjeto);
