@@ -508,10 +508,10 @@ QString expresionAjenaDe(const QString& tabla, const QString& sql, const Definic
 }
 
 // The template's tables that the database holds, and those the steps leave, made again without rows in a database of
-// their own and upgraded there as the next start would upgrade them: the office's row with its version and the level, the users' folder
-// column, then every version step and every level step. Only the tables' definitions are run, never an expression
-// of theirs (expresionAjenaDe has refused any). A table that cannot be made again is told in diferencia; what the
-// upgrade said when it failed goes to fallo.
+// their own and upgraded there as the next start would upgrade them: the office's row with its version and the level,
+// the users' folder column, then every version step and every level step (which finish what a cut step left). Only
+// the tables' definitions are run, never an expression of theirs (expresionAjenaDe has refused any). A table that
+// cannot be made again is told in diferencia; what the upgrade said when it failed goes to fallo.
 Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int version, int nivel, QString& diferencia,
                   QString& fallo)
 {

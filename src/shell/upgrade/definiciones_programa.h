@@ -45,11 +45,12 @@ const QHash<QString, DefinicionIndice>& IndicesPrograma();
 // level step) have run on a copy of the tables (their definitions, no rows but the office's version and level). A
 // table of the template missing; a column missing, added, out of its place, or declared otherwise (type, NOT NULL,
 // DEFAULT, key, COLLATE, CHECK or any other constraint); a table constraint or option that the template does not
-// give or lacks. Each user's parameter table is compared with the built-in administrator's; other tables are not
-// looked at. Blanks, comments, quotes and the letter case of names and keywords are no difference. A table whose text
-// holds a CHECK, a generated column or a DEFAULT other than a plain value, or is far longer than any of the
-// program's, is refused from its text first, before any row is read or the copy made: no expression of the file's
-// is ever worked out. Empty when there is none (and on an error).
+// give or lacks. Each user's parameter table is compared with the built-in administrator's, and the tables the
+// steps leave (TablasDePasos) with what their steps make; other tables are not looked at. Blanks, comments, quotes
+// and the letter case of names and keywords are no difference. A table whose text holds a CHECK, a generated column
+// or a DEFAULT other than a plain value, or is far longer than any of the program's, is refused from its text first,
+// before any row is read or the copy made: no expression of the file's is ever worked out. Empty when there is none
+// (and on an error).
 QString DiferenciaTablas(SqliteDatabase& db, Error* error = nullptr);
 
 // The first object of the database under a name the program gives that is not as the program makes it, read from
@@ -62,7 +63,8 @@ QString DiferenciaObjetos(SqliteDatabase& db, Error* error = nullptr);
 // What the file of a backup may hold, all of it far beyond what the program ever writes: objects, the length of any
 // one object's definition, and of all of them together. Each user adds a parameter table and its views, ten objects
 // and some 9,100 characters: the bounds admit an office of some 1,350 users, a third more than the largest one the
-// program serves (a thousand), whose schema SQLite reads in some 60 MB, well within kMemoriaAcotada.
+// program serves (a thousand), which the check judges holding some 80 MB of SQLite's memory, well within
+// kMemoriaAcotada.
 inline constexpr int kObjetosMaximos = 15000;
 inline constexpr int kTextoMaximoObjeto = 64 * 1024;
 inline constexpr qint64 kTextoMaximoTotal = 12 * 1024 * 1024;
