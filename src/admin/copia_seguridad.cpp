@@ -20,9 +20,11 @@
 #include "shell/db/sqlite.h"
 #include "shell/db/tabparams.h"
 #include "shell/session/funciones_globales.h"
+#include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/paths.h"
 #include "shell/text/presence.h"
+#include "shell/text/spanish_text.h"
 #include "shell/session/sesion.h"
 #include "shell/text/archivo_zip.h"
 #include "shell/text/interaction.h"
@@ -287,6 +289,22 @@ QString MensajeTablasDistintas(const QString& diferencia)
            QLatin1Char('.');
 }
 
+QString MensajeObjetosDejados(const QStringList& objetos)
+{
+    constexpr qsizetype kNombrados = 10;
+    QString lista;
+    if (objetos.size() > kNombrados)
+        lista = objetos.mid(0, kNombrados).join(QStringLiteral(", ")) +
+                QStringLiteral(" y %1 más")
+                    .arg(SpanishText::format(double(objetos.size() - kNombrados), QStringLiteral("#,##0")));
+    else if (objetos.size() > 1)
+        lista = objetos.mid(0, objetos.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + objetos.last();
+    else
+        lista = objetos.value(0);
+    return QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: ") +
+           lista + QLatin1Char('.');
+}
+
 QString MensajeObjetosDistintos(const QString& diferencia)
 {
     return QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: ") + diferencia +
@@ -370,9 +388,10 @@ Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& p
     return {};
 }
 
-bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
+bool EsBaseDatosPrograma(const QString& fichero, ProgressSink& progreso, QString* motivo, QStringList* dejados)
 {
-    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(fichero);
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(fichero, progreso);
+    if (dejados) *dejados = juicio.dejados;
     QString dicho;
     switch (juicio.clase) {
     case Funciones::JuicioCopia::Aceptada: return true;
@@ -380,6 +399,7 @@ bool EsBaseDatosPrograma(const QString& fichero, QString* motivo)
     case Funciones::JuicioCopia::Memoria:
     case Funciones::JuicioCopia::Longitud: dicho = MensajeObjetosDistintos(juicio.diferencia); break;
     case Funciones::JuicioCopia::Tabla: dicho = MensajeTablasDistintas(juicio.diferencia); break;
+    case Funciones::JuicioCopia::Cancelada: dicho = kComprobacionCancelada; break;
     case Funciones::JuicioCopia::Fallo: dicho = juicio.error.description; break;
     case Funciones::JuicioCopia::Danada:
     case Funciones::JuicioCopia::Posterior: break;
@@ -456,25 +476,35 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
         prompter.message(MensajeNoRestaurada(kIndiqueArchivo), Icon::Warning);
         return Restauracion::Rechazada;
     }
-    const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
-    if (!palabra || *palabra != kPreguntaCorrecto) return Restauracion::NoIniciada;
-    if (!desdeFuera && prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
-        return Restauracion::NoIniciada;
+    // What the clerk could not open afterwards is not put in place for him.
+    const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
+    if (QFileInfo::exists(vivo) && !Funciones::PuedeEscribirBD(vivo)) {
+        prompter.message(MensajeNoRestaurada(Funciones::kSinPermisosBD), Icon::Warning);
+        return Restauracion::Rechazada;
+    }
     // The copy is extracted and checked beside the live database, which stays open until it is replaced: a
-    // restore that fails before leaves the program as it was.
+    // restore that fails before leaves the program as it was, and no clerk is asked to give up his data for a file
+    // that is no backup.
     quitaRestos(carpetaBD);
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     if (const Error e = Descomprime(archivo, extraido, progreso))
         return rehusa(prompter, extraido, MensajeNoRestaurada(e.description));
     QString motivo;
-    if (!EsBaseDatosPrograma(extraido, &motivo))
+    QStringList dejados;
+    if (!EsBaseDatosPrograma(extraido, progreso, &motivo, &dejados))
         return rehusa(prompter, extraido, motivo.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(motivo));
+    if (!dejados.isEmpty()) prompter.message(MensajeObjetosDejados(dejados), Icon::Information);
+    const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
+    if (!palabra || *palabra != kPreguntaCorrecto ||
+        (!desdeFuera && prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)) {
+        QFile::remove(extraido);
+        return Restauracion::NoIniciada;
+    }
     // Written while the copy is still apart, in one transaction: the live database never holds the backup's own.
     if (Error e = rehaceVistas(extraido))
         return rehusa(prompter, extraido, MensajeNoRestaurada(MensajeVistasNoEscritas(e.description)));
     // What the office sent is not taken back: the numbers the live database gave stay given, whichever workstation
     // sent them and wherever their files went.
-    const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
     QList<NumeracionConservada> conservadas;
     QString sinNumeracion;
     if (const std::optional<QList<int>> vivos = numeracionViva(vivo, sinNumeracion)) {

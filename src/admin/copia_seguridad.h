@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sys/types.h>
 
@@ -42,11 +43,14 @@ QString MensajeErrorZip(int codigo, const Error& causa);
 // is what the clerk is told (MensajeErrorZip).
 [[nodiscard]] Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
 
-// Whether the file is a database of this program (Funciones::JuzgaCopia). Why not goes to motivo: the first object
-// or table that differs (MensajeTablasDistintas, and MensajeObjetosDistintos, which also tells a bound its check
-// reached) or why it could not be read; empty for a file that is no database of the program in good
-// repair, or one of a later release (kCopiaNoValida).
-bool EsBaseDatosPrograma(const QString& fichero, QString* motivo = nullptr);
+// Whether the file, the caller's own copy of an archive's database, is a database of this program
+// (Funciones::JuzgaCopia, whose progress shows from the start and whose Cancel stops it): what the program never makes
+// is left out of the file, as dejados tells. Why not goes to motivo: the first object or table that differs
+// (MensajeTablasDistintas, and MensajeObjetosDistintos, which also tells a bound its check reached), the check
+// cancelled (kComprobacionCancelada) or why it could not be read; empty for a file that is no database of the program
+// in good repair, or one of a later release (kCopiaNoValida).
+bool EsBaseDatosPrograma(const QString& fichero, ProgressSink& progreso, QString* motivo = nullptr,
+                         QStringList* dejados = nullptr);
 
 // The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
 // error number.
@@ -76,13 +80,14 @@ enum class Restauracion {
     Fallida,     // told to the user; the live database is as it was and closed
     Hecha,       // the program must end
 };
-// The restore: a folder given for the archive refused, the confirmation word and (unless desdeFuera, started before
-// any database is open) the question, what a backup or restore killed half-way left removed, the member extracted
-// beside the database, checked and its views written from this release's texts (Schema::rebuildViews, one
-// transaction), the remittance numbering that the live database reached (once its logs are dealt with, as the
-// program's own open deals with them) kept in it, then the database closed (the mark kept) and the copy put in its
-// place. Every refusal and failure is told with its reason and kNadaRestaurado; once restored, the numbering kept or
-// that could not be kept, and kEntreDeNuevo.
+// The restore: a folder given for the archive refused, and a live database the clerk may not write (as the start
+// refuses it); what a backup or restore killed half-way left removed, the member extracted beside the database and
+// checked (what the program never makes left out of it, and told); only then the confirmation word and (unless
+// desdeFuera, started before any database is open) the question; the copy's views written from this release's texts
+// (Schema::rebuildViews, one transaction), the remittance numbering that the live database reached (once its logs are
+// dealt with, as the program's own open deals with them) kept in it, then the database closed (the mark kept) and the
+// copy put in its place. Every refusal and failure is told with its reason and kNadaRestaurado; once restored, the
+// numbering kept or that could not be kept, and kEntreDeNuevo.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 
@@ -113,6 +118,11 @@ QString MensajeObjetosDistintos(const QString& diferencia);
 // Why a backup whose tables are not the program's is refused: "Las tablas de la copia de seguridad no son las del
 // programa: " and their first difference.
 QString MensajeTablasDistintas(const QString& diferencia);
+// The objects of a backup that the program never makes, which its restore leaves out (Funciones::ObjetoDicho each):
+// the first ten named, the number of the others after them.
+QString MensajeObjetosDejados(const QStringList& objetos);
+inline const QString kComprobacionCancelada =
+    QStringLiteral("Se ha cancelado la comprobación de la copia de seguridad.");
 
 // A remittance numbering that the restored database takes from the one it replaced: the remittances it numbers,
 // their last number in the replaced database and in the backup.

@@ -39,7 +39,7 @@ Error ExisteOtro(cClaseDatosADO& datos, const QString& tabla, const QString& col
 }
 
 bool BorraFila(cClaseDatosADO& datos, Prompter& prompter, const QString& tabla, const QString& columnaCodigo,
-               const QString& codigo, const QString& ventana)
+               const QString& codigo, const QString& ventana, const std::function<Error()>& conLaFila)
 {
     if (prompter.ask(kPreguntaBorrar, Buttons::YesNo, Answer::No, Icon::Warning) != Answer::Yes) return false;
     Error e;
@@ -51,7 +51,12 @@ bool BorraFila(cClaseDatosADO& datos, Prompter& prompter, const QString& tabla, 
             prompter.message(kBorradoPorOtro, Icon::Information);
         return false;
     }
-    if ((e = datos.Borrar(tabla, true))) {
+    e = conLaFila ? datos.EnTransaccion([&]() -> Error {
+        if (Error x = datos.Borrar(tabla, false)) return x;
+        return conLaFila();
+    })
+                  : datos.Borrar(tabla, true);
+    if (e) {
         prompter.reportError(e.at(ventana, QStringLiteral("Borrar")));
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <QVariantList>
 
 #include "shell/text/error.h"
@@ -21,10 +22,11 @@ Error ExisteOtro(cClaseDatosADO& datos, const QString& tabla, const QString& col
                  const QString& columnaCodigo, const QString& codigoLeido, bool& existe, bool sinMayusculas = false);
 
 // The delete of the grid's row once its own rules allow it: the question (No by default), the row read again by
-// its code ("El registro ha sido borrado por otro usuario" when gone) and deleted in a transaction. True when the
-// row was deleted; a refused delete (a connected user locks it) goes to the error path under the window's name.
+// its code ("El registro ha sido borrado por otro usuario" when gone) and deleted in a transaction, with what goes
+// with it (conLaFila), if anything. True when the row was deleted; a refused delete (a connected user locks it) goes
+// to the error path under the window's name.
 bool BorraFila(cClaseDatosADO& datos, Prompter& prompter, const QString& tabla, const QString& columnaCodigo,
-               const QString& codigo, const QString& ventana);
+               const QString& codigo, const QString& ventana, const std::function<Error()>& conLaFila = {});
 
 // The folder of a chosen file: what the workstation and campaign-data boxes keep.
 QString CarpetaDeFichero(const QString& fichero);

@@ -7,6 +7,7 @@
 #include "shell/session/passwords.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/text/presence.h"
 
 namespace Administracion {
 
@@ -220,7 +221,17 @@ bool BorraUsuario(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompt
         prompter.message(kBorrarAdministrador, Icon::Warning);
         return false;
     }
-    return BorraFila(datos, prompter, kTablaUsuarios, kColCodigo, codigo, kVentanaUsuarios);
+    // His parameter table and views go with him: a session of his at another workstation would lose them under it.
+    Error e;
+    if (Presence::isConnected(datos.directorio(), codigo, &e) || e) {
+        if (e)
+            prompter.reportError(e.at(kVentanaUsuarios, QStringLiteral("Borrar")));
+        else
+            prompter.message(kBorrarConectado, Icon::Warning);
+        return false;
+    }
+    return BorraFila(datos, prompter, kTablaUsuarios, kColCodigo, codigo, kVentanaUsuarios,
+                     [&] { return Funciones::BorraTablaParametros(datos.Conexion(), codigo); });
 }
 
 }  // namespace Administracion

@@ -147,12 +147,13 @@ Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura,
     return {};
 }
 
-Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen)
+Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen, ProgressSink& progreso)
 {
     // Judged as the restore judges a backup, before anything reads it. A later release's is let through: the
     // source's version refuses it, by its own words (CompruebaOrigen).
-    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(ruta);
-    if (juicio.clase == Funciones::JuicioCopia::Fallo) return juicio.error;
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(ruta, progreso);
+    if (juicio.clase == Funciones::JuicioCopia::Fallo || juicio.clase == Funciones::JuicioCopia::Cancelada)
+        return juicio.error;
     if (juicio.clase != Funciones::JuicioCopia::Aceptada && juicio.clase != Funciones::JuicioCopia::Posterior)
         return Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, juicio.diferencia));
     // The copy is the user's own: its views are written before anything reads one (the source check prepares the

@@ -43,11 +43,12 @@ QList<Schema::TableColumn> LecturasOrigen(cClaseDatosADO& datos, Error& error);
 // refused (ErrorNumber::NotSqliteDatabase) with a message that names it, before anything is read from it.
 Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura, cClaseDatosDAO& origen);
 // The database of a backup extracted for the user (CopiaExtraida): judged as a restore judges it
-// (Funciones::JuzgaCopia) before anything reads it, and refused (ErrorNumber::NotSqliteDatabase) naming the first
-// object or table that is not the program's, the bound its check reached or its damage; its views, which are never
-// read as the backup brought them, written again from this release's texts (the copy taken out of a write-ahead log)
-// before anything reads one; then opened as a source as AbreOrigenBD opens one.
-Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen);
+// (Funciones::JuzgaCopia, on the progress given, whose Cancel stops it: the error is then Sqlite::isInterrupted) before
+// anything reads it, what the program never makes left out of it, and refused (ErrorNumber::NotSqliteDatabase) naming
+// the first object or table that is not as the program makes it, the bound its check reached or its damage; its views,
+// which are never read as the backup brought them, written again from this release's texts (the copy taken out of a
+// write-ahead log) before anything reads one; then opened as a source as AbreOrigenBD opens one.
+Error AbreCopiaSeguridad(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen, ProgressSink& progreso);
 // "El archivo <ruta> no es una base de datos del programa" and, after ": ", what makes it not one ("falta la tabla
 // D00PAG", "falta el campo FDE2DC de D00DE2", "D00PAG es una vista"), then ".".
 QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& motivo = {});

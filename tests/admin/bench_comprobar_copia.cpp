@@ -1,11 +1,13 @@
 // The check a restore makes of a backup's database before it replaces the live one (CopiaSeguridad::
-// EsBaseDatosPrograma: the objects and tables judged from their text, the upgrade steps an older one needs run on a
-// copy of its tables, then the integrity check), over an office of 5,000 applicants as this release leaves it, as
-// one of an earlier own level, as one of release 14.0.1, and as files built to make the check fill memory or work
-// without end: an extra column of the level table whose DEFAULT asks for 900 MB, at an earlier level; 100 extra
-// tables whose text carries a 4 MB comment; the program's index with a condition of 4 MB; an extra table of 6,000
-// rows with a computed column the integrity check would work out. The baseline in the same run does the database
-// work that any check of the file must do: it opens it read-only, reads its schema and runs the integrity check.
+// EsBaseDatosPrograma: the objects and tables judged from their text, what the program never makes left out, the
+// upgrade steps an older one needs run on a copy of its tables, then the integrity check), over an office of 5,000
+// applicants as this release leaves it, as one of an earlier own level, as one of release 14.0.1, as one of a thousand
+// users, and as files built to make the check fill memory or work without end: an extra column of the level table
+// whose DEFAULT asks for 900 MB, at an earlier level; 100 extra tables whose text carries a 4 MB comment; the
+// program's index with a condition of 4 MB; an extra table of 6,000 rows with a computed column the integrity check
+// would work out, which the check leaves out. Each check judges a fresh copy of the file, which it may change. The
+// baseline in the same run does the database work that any check of the file must do: it opens it read-only, reads
+// its schema and runs the integrity check.
 // Reports the check's time, the ratio to the baseline, and the most memory SQLite and the whole process held
 // meanwhile, beyond what they held before.
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "admin/copia_seguridad.h"
+#include "shell/db/funciones_consultas.h"
 #include "support/bases_anteriores.h"
 #include "support/bench_support.h"
 #include "support/copias_hostiles.h"
@@ -28,7 +31,11 @@ namespace {
 
 constexpr int kSolicitantesCopia = 5000;
 
-enum Copia { Actual, NivelAnterior, Version1401, Hostil, TablasAjenas, IndiceLargo, CampoCalculado };
+// The users of the largest office the bounds must admit, each with the parameter table and views the program gives
+// a user.
+constexpr int kUsuariosOficinaGrande = 1000;
+
+enum Copia { Actual, NivelAnterior, Version1401, Hostil, TablasAjenas, IndiceLargo, CampoCalculado, MilUsuarios };
 
 // An office's database of this release with its applicants, taken to the case's earlier structure, at path.
 void haceCopia(Copia caso, const QString& ruta)
@@ -51,6 +58,11 @@ void haceCopia(Copia caso, const QString& ruta)
     t.exec(QStringLiteral("COMMIT"));
     switch (caso) {
     case Actual: break;
+    case MilUsuarios:
+        for (int u = 2; u <= kUsuariosOficinaGrande; ++u)
+            Bench::comprueba(
+                Funciones::CrearTablaParametros(t.db(), QStringLiteral("%1").arg(u, 4, 10, QLatin1Char('0'))));
+        break;
     case NivelAnterior:
     case Hostil:
         t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"));
@@ -101,13 +113,19 @@ void BM_ComprobarCopia(benchmark::State& state)
     const Copia caso = Copia(state.range(0));
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("copia.db3"));
-    haceCopia(caso, ruta);
+    const QString original = dir.filePath(QStringLiteral("original.db3"));
+    haceCopia(caso, original);
     double runMs = 0, baseMs = 0;
     sqlite3_int64 pico = 0;
     qint64 picoProceso = 0;
     bool aceptada = false;
     QString motivo;
+    NullProgress progreso;
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(ruta);
+        if (!QFile::copy(original, ruta)) Bench::falla(QStringLiteral("no copy of the file"));
+        state.ResumeTiming();
         baseMs += lecturaPlanaMs(ruta);
         const sqlite3_int64 usada = sqlite3_memory_used();
         sqlite3_memory_highwater(1);
@@ -115,14 +133,15 @@ void BM_ComprobarCopia(benchmark::State& state)
         const qint64 proceso = MemoriaProceso::actual();
         QElapsedTimer timer;
         timer.start();
-        aceptada = CopiaSeguridad::EsBaseDatosPrograma(ruta, &motivo);
+        aceptada = CopiaSeguridad::EsBaseDatosPrograma(ruta, progreso, &motivo);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         pico = std::max(pico, sqlite3_memory_highwater(0) - usada);
         picoProceso = std::max(picoProceso, MemoriaProceso::pico() - proceso);
         state.SetIterationTime(ms / 1000);
         runMs += ms;
     }
-    if (aceptada != (caso == Actual || caso == NivelAnterior || caso == Version1401))
+    if (aceptada != (caso == Actual || caso == NivelAnterior || caso == Version1401 || caso == CampoCalculado ||
+                     caso == MilUsuarios))
         state.SkipWithError(("the check's answer is not the case's: " + motivo.toStdString()).c_str());
     const double n = double(state.iterations());
     state.counters["check_ms"] = runMs / n;
@@ -143,6 +162,7 @@ BENCHMARK(BM_ComprobarCopia)
     ->Arg(TablasAjenas)
     ->Arg(IndiceLargo)
     ->Arg(CampoCalculado)
+    ->Arg(MilUsuarios)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -28,6 +28,8 @@
 #include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
+#include "shell/text/paths.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
 #include "support/bases_anteriores.h"
 #include "support/copias_hostiles.h"
@@ -42,13 +44,17 @@ namespace {
 class AvanceVigilado : public ProgressSink {
 public:
     std::function<void(int)> alAvanzar;
+    std::function<void(const QString&)> alNombrar;
     bool cancelar = false;
     void setRange(int, int) override {}
     void setValue(int v) override
     {
         if (alAvanzar) alAvanzar(v);
     }
-    void setText(const QString&) override {}
+    void setText(const QString& texto) override
+    {
+        if (alNombrar) alNombrar(texto);
+    }
     bool cancelled() const override { return cancelar; }
 };
 
@@ -332,6 +338,8 @@ TEST_F(CopiaTest, AnUnpackingThatCannotWriteItsFileIsToldByTheClassOfItsFolder)
 
 TEST_F(CopiaTest, RestoreStartsOnlyWithTheExactWordAndTheYes)
 {
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
+    const QByteArray viva = huella(t.path());
     const struct {
         std::optional<QString> palabra;
         Answer respuesta;
@@ -344,8 +352,10 @@ TEST_F(CopiaTest, RestoreStartsOnlyWithTheExactWordAndTheYes)
         prompter.inputs = {c.palabra};
         prompter.answers = {c.respuesta};
         EXPECT_EQ(Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance), Restauracion::NoIniciada);
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     }
     EXPECT_EQ(cierres, 0);
+    EXPECT_EQ(huella(t.path()), viva);
 }
 
 TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
@@ -396,11 +406,12 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
              escribeZip(archivo, {{QStringLiteral("SURCANO.DB3"), QByteArray(9000, 'a')}});
          },
          kCopiaNoValida},
+        // Its table is left out: what is left lacks the program's.
         {"base ajena",
          [&] {
              escribeZip(archivo, {{kMiembro, leeFichero(ajena)}});
          },
-         MensajeNoRestaurada(MensajeObjetosDistintos(QStringLiteral("la tabla OTRA no es del programa")))},
+         MensajeNoRestaurada(MensajeTablasDistintas(QStringLiteral("falta la tabla M00USU")))},
         {"base dañada",
          [&] {
              escribeZip(archivo, {{kMiembro, danada}});
@@ -414,8 +425,9 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
         prompter.inputs = {kPreguntaCorrecto};
         EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance), Restauracion::Rechazada)
             << c.caso;
-        EXPECT_EQ(prompter.texts().value(1), c.mensaje) << c.caso;
-        EXPECT_TRUE(prompter.texts().value(1).endsWith(QStringLiteral("No se ha restaurado nada."))) << c.caso;
+        // Refused before the clerk is asked to give up anything.
+        EXPECT_EQ(prompter.texts(), QStringList{c.mensaje}) << c.caso;
+        EXPECT_TRUE(prompter.texts().value(0).endsWith(QStringLiteral("No se ha restaurado nada."))) << c.caso;
         EXPECT_EQ(huella(t.path()), viva) << c.caso;
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido))) << c.caso;
     }
@@ -445,16 +457,13 @@ TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
     } casos[] = {
         {"carpeta de la copia", destino, [] {}, {carpeta}},
         {"carpeta con barra final", destino + QLatin1Char('/'), [] {}, {carpeta}},
-        {"no es zip",
-         archivo,
-         [&] { escribe(QByteArray(5000, 'x')); },
-         {TextoConfirmacion(), kPreguntaRestaurar, MensajeNoRestaurada(MensajeErrorUnzip(3))}},
+        {"no es zip", archivo, [&] { escribe(QByteArray(5000, 'x')); }, {MensajeNoRestaurada(MensajeErrorUnzip(3))}},
         {"base que no es del programa",
          archivo,
          [&] {
              escribeZip(archivo, {{kMiembro, QByteArray(9000, 'a')}});
          },
-         {TextoConfirmacion(), kPreguntaRestaurar, kCopiaNoValida}},
+         {kCopiaNoValida}},
     };
     const QByteArray viva = huella(t.path());
     for (const auto& c : casos) {
@@ -480,7 +489,9 @@ TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
     EXPECT_EQ(cierres, 1);
 }
 
-TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
+// A database of a later release, or holding under a name the program gives an object not as the program makes it,
+// is refused before the clerk is asked anything; one of an earlier release or level is restored.
+TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithAnObjectOfTheProgramsMadeOtherwiseIsRefused)
 {
     t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', '1450')"));
     // A copy of the live database changed, packed as a backup.
@@ -508,22 +519,6 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
     } casos[] = {
         {"versión más moderna", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1451'")}, false},
         {"nivel más moderno", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ") + nivel}, false},
-        {"disparador",
-         {QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END")},
-         false,
-         objeto(QStringLiteral("el disparador ajeno no es del programa"))},
-        {"vista ajena",
-         {QStringLiteral("CREATE VIEW ajena AS SELECT 1")},
-         false,
-         objeto(QStringLiteral("la vista ajena no es del programa"))},
-        {"vista de un usuario no válido",
-         {QStringLiteral("CREATE VIEW \"Crotales que ya son baja00-1\" AS SELECT 1")},
-         false,
-         objeto(QStringLiteral("la vista Crotales que ya son baja00-1 no es del programa"))},
-        {"índice ajeno",
-         {QStringLiteral("CREATE INDEX ajeno ON D00SOL (FSOLNOMBRE)")},
-         false,
-         objeto(QStringLiteral("el índice ajeno no es del programa"))},
         {"índice del programa cambiado",
          {QStringLiteral("DROP INDEX M00VAR_Id"), QStringLiteral("CREATE INDEX M00VAR_Id ON M00VAR (FVARNOMBRE)")},
          false,
@@ -532,12 +527,12 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
          {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")},
          false,
          objeto(QStringLiteral("D00PAG es una vista"))},
-        // Its rows would be its module's code working over the file's data. The tables a module keeps its data in
-        // are no tables of the program; one written without them is told by its kind, however its text is spelt.
+        // Its rows would be its module's code working over the file's data; it is told by its kind, with or without
+        // the tables the module keeps its data in, however its text is spelt.
         {"tabla virtual",
          {QStringLiteral("DROP TABLE M00NIV"), QStringLiteral("CREATE VIRTUAL TABLE M00NIV USING fts4(FNIVNIVEL)")},
          false,
-         objeto(QStringLiteral("la tabla M00NIV_content no es del programa"))},
+         objeto(QStringLiteral("M00NIV es una tabla virtual"))},
         {"tabla virtual sin las suyas",
          {QStringLiteral("DROP TABLE M00NIV"), QStringLiteral("PRAGMA writable_schema = ON"),
           QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'M00NIV', 'M00NIV', 0, 'CREATE /* de otro modo */ "
@@ -561,10 +556,6 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
           QStringLiteral("CREATE INDEX D00NOT_CifNif ON D00NOT (upper(FNOTCIFNIF))")},
          false,
          objeto(QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa"))},
-        {"índice ajeno que nombra otro tras una barra",
-         {QStringLiteral("CREATE UNIQUE INDEX \"M00MUN_Id|M00MUN\" ON D00REM (FREMCODENT)")},
-         false,
-         objeto(QStringLiteral("el índice M00MUN_Id|M00MUN no es del programa"))},
         {"índice del programa con sus campos en otro orden",
          {QStringLiteral("DROP INDEX D00DE2_Remesa"),
           QStringLiteral("CREATE INDEX D00DE2_Remesa ON D00DE2 (FDE2REMPAC, FDE2CIFNIF)")},
@@ -579,7 +570,12 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
          {QStringLiteral("DROP VIEW \"Municipios INE\""), QStringLiteral("CREATE TABLE \"Municipios INE\" (x)")},
          false,
          QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: la tabla Municipios "
-                        "INE no es del programa.\nNo se ha restaurado nada.")},
+                        "INE tiene el nombre de una vista del programa.\nNo se ha restaurado nada.")},
+        {"índice con el nombre de una vista",
+         {QStringLiteral("DROP VIEW \"Municipios INE\""),
+          QStringLiteral("CREATE INDEX \"Municipios INE\" ON D00SOL (FSOLNOMBRE)")},
+         false,
+         objeto(QStringLiteral("el índice Municipios INE tiene el nombre de una vista del programa"))},
         // An older one is restored: the next start upgrades it.
         {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
         {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
@@ -606,7 +602,9 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         prompter.inputs = {kPreguntaCorrecto};
         EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance),
                   c.restaurada ? Restauracion::Hecha : Restauracion::Rechazada);
-        EXPECT_EQ(prompter.texts().value(1), c.restaurada ? kRestauracionHecha : c.mensaje);
+        const QStringList mensajes =
+            c.restaurada ? QStringList{TextoConfirmacion(), kRestauracionHecha, kEntreDeNuevo} : QStringList{c.mensaje};
+        EXPECT_EQ(prompter.texts(), mensajes);
         if (!c.restaurada) {
             EXPECT_EQ(huella(t.path()), viva);
         } else {
@@ -877,21 +875,25 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
         std::function<void(SqliteDatabase&)> cambia;
         QString mensaje;  // empty: restored
         qint64 memoria = kMemoriaProcesoDeUnaRestauracion;
+        QStringList dejados = {};  // left out of a restored one
     } casos[] = {
         {"tablas ajenas con un comentario de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 10, 4000000); },
-         objeto(QStringLiteral("la tabla AJENA0 no es del programa"))},
+         objeto(QStringLiteral("la tabla AJENA0 tiene una definición de más de 65.536 caracteres, y ninguna del "
+                               "programa llega a tanto"))},
         {"índice del programa con una condición de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::indiceConCondicionLarga(db, 4000000); },
          objeto(QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa"))},
-        // The integrity check would work its column out on every row.
+        // The integrity check would work its column out on every row: it is left out before.
         {"tabla ajena con un campo calculado",
          [&](SqliteDatabase& db) {
              ejecuta(db, {QStringLiteral("CREATE TABLE CALCULADA (x, y NOT NULL AS (length(hex(zeroblob(2000)))))"),
                           QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                                          "6000) INSERT INTO CALCULADA (x) SELECT i FROM n")});
          },
-         objeto(QStringLiteral("la tabla CALCULADA no es del programa"))},
+         {},
+         kMemoriaProcesoDeUnaRestauracion,
+         {QStringLiteral("la tabla CALCULADA")}},
         {"índice con un nombre de SQLite",
          [&](SqliteDatabase& db) {
              escribeEsquema(db, QStringLiteral("index"), 1,
@@ -912,15 +914,14 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
              escribeEsquema(db, QStringLiteral("view"), Funciones::kObjetosMaximos,
                             QStringLiteral("CREATE VIEW $N AS SELECT 1"));
          },
-         objeto(QStringLiteral("tiene %1 objetos, y el programa no hace más de 10000")
-                    .arg(objetosPrograma + Funciones::kObjetosMaximos))},
-        {"definiciones que suman más de 4 MB",
+         objeto(Funciones::CopiaConDemasiadosObjetos(objetosPrograma + Funciones::kObjetosMaximos))},
+        {"definiciones que suman más de 12 MB",
          [&](SqliteDatabase& db) {
-             escribeEsquema(db, QStringLiteral("view"), 70,
+             escribeEsquema(db, QStringLiteral("view"), 200,
                             QStringLiteral("CREATE VIEW $N AS SELECT 1 /*") + QString(64000, u'x') +
                                 QStringLiteral("*/"));
          },
-         objeto(QStringLiteral("sus definiciones suman más de 4194304 caracteres, y las del programa no llegan"))},
+         objeto(Funciones::CopiaConDefinicionesLargas())},
         // Bounds, not the text, refuse these: a value longer than any of the program's...
         {"versión de 5 MB", [](SqliteDatabase& db) { CopiasHostiles::versionLarga(db, 5000000); },
          objeto(Funciones::kCopiaValorLargo)},
@@ -950,23 +951,44 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
         EXPECT_EQ(sqlite3_hard_heap_limit64(-1), limite);
         EXPECT_EQ(sqlite3_soft_heap_limit64(-1), blando);
         if (c.mensaje.isEmpty()) {
-            EXPECT_EQ(prompter.texts().mid(1), (QStringList{kRestauracionHecha, kEntreDeNuevo}));
+            QStringList mensajes;
+            if (!c.dejados.isEmpty()) mensajes << MensajeObjetosDejados(c.dejados);
+            mensajes << TextoConfirmacion() << kRestauracionHecha << kEntreDeNuevo;
+            EXPECT_EQ(prompter.texts(), mensajes);
             datos = conecta(prompter);
         } else {
-            EXPECT_EQ(prompter.texts().value(1), c.mensaje);
+            EXPECT_EQ(prompter.texts(), QStringList{c.mensaje});
             EXPECT_EQ(huella(t.path()), viva);
         }
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
     }
-    // The words of a refusal for what the program does not make, and of one a bound made.
-    EXPECT_EQ(
-        casos[0].mensaje,
-        QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: la tabla AJENA0 "
-                       "no es del programa.\nNo se ha restaurado nada."));
-    EXPECT_EQ(casos[9].mensaje,
-              QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: necesita para "
-                             "comprobarse más memoria que cualquier base de datos del programa.\nNo se ha restaurado "
-                             "nada."));
+    // The words of the refusals the bounds made.
+    const auto dicho = [&](const char* caso) {
+        for (const auto& c : casos)
+            if (QLatin1String(c.caso) == QLatin1String(caso)) return c.mensaje;
+        return QString();
+    };
+    const QString inicio = QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: ");
+    const QString fin = QStringLiteral(".\nNo se ha restaurado nada.");
+    EXPECT_EQ(dicho("tablas que llenan la memoria"),
+              inicio +
+                  QStringLiteral("necesita para comprobarse más memoria que cualquier base de datos del programa") +
+                  fin);
+    EXPECT_EQ(dicho("versión de 5 MB"),
+              inicio +
+                  QStringLiteral("guarda un texto o un valor más largo que cualquiera de los que escribe el programa") +
+                  fin);
+    EXPECT_EQ(dicho("definiciones que suman más de 12 MB"),
+              inicio +
+                  QStringLiteral("sus definiciones suman más de 12.582.912 caracteres, y las de ninguna base de datos "
+                                 "del programa llegan a tanto") +
+                  fin);
+    EXPECT_EQ(dicho("más objetos de los que hace el programa"),
+              inicio +
+                  QStringLiteral("tiene %1 objetos, y ninguna base de datos del programa pasa de 15.000")
+                      .arg(SpanishText::format(double(objetosPrograma + Funciones::kObjetosMaximos),
+                                               QStringLiteral("#,##0"))) +
+                  fin);
 }
 
 // Every table the program makes, at any release or level, for any user, is the program's: each archive of an earlier
@@ -1004,11 +1026,296 @@ TEST(JuicioCopia, EveryArchiveOfEveryReleaseAndLevelHoldsOnlyWhatTheProgramMakes
         ASSERT_FALSE(Funciones::CrearTablaParametros(db, QStringLiteral("Ana2")));
     }
     for (const QString& base : bases) {
-        const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(base);
+        NullProgress progreso;
+        const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(base, progreso);
         EXPECT_EQ(juicio.clase, Funciones::JuicioCopia::Aceptada)
             << QFileInfo(base).fileName().toStdString() << ": " << juicio.diferencia.toStdString() << " "
             << juicio.error.description.toStdString();
     }
+}
+
+// A progress that records what the check shows and does to it, and asks the clerk to stop once it has been asked so
+// many times (never, when none).
+class AvanceAnotado : public ProgressSink {
+public:
+    std::optional<int> cancelaTras;
+    mutable QStringList hechos;
+    mutable int preguntas = 0;
+    mutable QList<std::pair<sqlite3_int64, sqlite3_int64>> limites;  // hard and soft, as each question found them
+    void setRange(int minimo, int maximo) override { hechos << QStringLiteral("rango %1-%2").arg(minimo).arg(maximo); }
+    void setValue(int) override {}
+    void setText(const QString& texto) override { hechos << texto; }
+    bool cancelled() const override
+    {
+        if (preguntas++ == 0) hechos << QStringLiteral("primera pregunta");
+        limites.append({sqlite3_hard_heap_limit64(-1), sqlite3_soft_heap_limit64(-1)});
+        return cancelaTras && preguntas > *cancelaTras;
+    }
+};
+
+// The tables a step cut by an earlier release leaves (its work table, the copy of a table it was rebuilding) are the
+// program's, at a version before their step is recorded and after, as the step makes them: defined otherwise, they are
+// refused, named.
+TEST(JuicioCopia, TheTablesACutStepLeavesAreTheProgramsAsTheStepMakesThem)
+{
+    const auto conReconstruccionCortada = [](const char* version, int sentencias) {
+        return [=](TestDb& t) {
+            if (QLatin1String(version) == QLatin1String("1401")) {
+                ASSERT_NO_FATAL_FAILURE(BasesAnteriores::aNivel(t, 0));
+                BasesAnteriores::toStructure1401(t);
+            } else {
+                BasesAnteriores::tablaDe1401(t, QStringLiteral("M00963"));
+            }
+            t.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = ?"), {QString::fromLatin1(version)});
+            t.exec(QStringLiteral("INSERT INTO M00963 VALUES (1, '03', '001', '7', '12', '3', '1.5')"));
+            BasesAnteriores::reconstruccionCortada(t, QStringLiteral("M00963"), sentencias);
+        };
+    };
+    const auto conTablaDeTrabajo = [](const char* version, const QString& despues = {}) {
+        return [=](TestDb& t) {
+            FakePrompter p;
+            ASSERT_FALSE(
+                Funciones::EjecutaScript(t.db(), Paths::shareDir(), QStringLiteral("\\Surcanov1411_script.sql"), p));
+            t.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = ?"), {QString::fromLatin1(version)});
+            if (!despues.isEmpty()) t.exec(despues);
+        };
+    };
+    const struct {
+        const char* caso;
+        std::function<void(TestDb&)> prepara;
+        QString diferencia;  // empty: accepted
+    } casos[] = {
+        {"sólo la copia", conReconstruccionCortada("1401", 1), {}},
+        {"la tabla nueva vacía", conReconstruccionCortada("1401", 2), {}},
+        {"las filas copiadas", conReconstruccionCortada("1401", 3), {}},
+        {"la tabla nueva vacía, paso anotado", conReconstruccionCortada("1450", 2), {}},
+        {"tabla de trabajo", conTablaDeTrabajo("1410"), {}},
+        {"tabla de trabajo, paso anotado", conTablaDeTrabajo("1450"), {}},
+        {"tabla de trabajo con un campo de más",
+         conTablaDeTrabajo("1450", QStringLiteral("ALTER TABLE MUN_COL_TOTAL_2013 ADD COLUMN OTRO TEXT")),
+         QStringLiteral("el campo OTRO de MUN_COL_TOTAL_2013 no es del programa")},
+        {"copia con un campo de otro tipo",
+         [](TestDb& t) {
+             t.exec(QStringLiteral("CREATE TABLE M00962vieja (COD_PROV INTEGER, COD_MUN, COD_POLIG, COD_PARC)"));
+         },
+         QStringLiteral("el campo COD_PROV de M00962vieja se define como \"INTEGER\", y el programa lo define como "
+                        "\"TEXT\"")},
+        {"copia con un campo de más",
+         [](TestDb& t) { t.exec(QStringLiteral("CREATE TABLE M00APIvieja (ID, CIF, TIPO, NOMBRE, OTRO)")); },
+         QStringLiteral("el campo OTRO de M00APIvieja no es del programa")},
+        {"copia con un valor calculado",
+         [](TestDb& t) {
+             t.exec(QStringLiteral("CREATE TABLE M00APIvieja (ID, CIF, TIPO, NOMBRE AS (hex(zeroblob(9000))))"));
+         },
+         QStringLiteral("el campo NOMBRE de M00APIvieja se define como \"AS (hex(zeroblob(9000)))\", y el programa "
+                        "lo define como \"TEXT\"")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TestDb t;
+        t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', '1450')"));
+        ASSERT_NO_FATAL_FAILURE(c.prepara(t));
+        t.db().close();
+        NullProgress progreso;
+        const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
+        EXPECT_EQ(juicio.clase,
+                  c.diferencia.isEmpty() ? Funciones::JuicioCopia::Aceptada : Funciones::JuicioCopia::Tabla)
+            << juicio.error.description.toStdString();
+        EXPECT_EQ(juicio.diferencia, c.diferencia);
+        EXPECT_EQ(juicio.dejados, QStringList());
+    }
+}
+
+// No bound refuses what an office makes by ordinary use: each user has a parameter table and its views, and the
+// largest office the program serves has a thousand users.
+TEST(JuicioCopia, AnOfficeOfAThousandUsersPassesEveryBound)
+{
+    TestDb t;
+    // Each user's table as the program makes it; his views, which hold no rows, with the program's texts written
+    // straight into the schema: made one by one, ten thousand of them take SQLite a minute.
+    ASSERT_FALSE(t.db().execScript(QStringLiteral("BEGIN")));
+    for (int u = 2; u <= 1000; ++u) {
+        const QString codigo = QStringLiteral("%1").arg(u, 4, 10, QLatin1Char('0'));
+        ASSERT_FALSE(t.db().execScript(TabParams::tableScript(codigo)));
+        ASSERT_FALSE(t.db().execScript(QStringLiteral("PRAGMA writable_schema = ON")));
+        for (const TabParams::View& v : TabParams::views(codigo))
+            t.exec(QStringLiteral("INSERT INTO sqlite_master VALUES ('view', ?1, ?1, 0, ?2)"), {v.name, v.statement});
+        ASSERT_FALSE(t.db().execScript(QStringLiteral("PRAGMA writable_schema = OFF")));
+    }
+    ASSERT_FALSE(t.db().execScript(QStringLiteral("COMMIT")));
+    t.db().close();
+    {
+        // The same objects as the program's own making gives a user.
+        TestDb una;
+        ASSERT_FALSE(Funciones::CrearTablaParametros(una.db(), QStringLiteral("0002")));
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path(), SqliteDatabase::Mode::ExistingReadOnly));
+        const QString suyos = QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name LIKE '%0002' ORDER "
+                                             "BY name");
+        ASSERT_EQ(DbSnapshot::rows(db, suyos), DbSnapshot::rows(una.db(), suyos));
+    }
+    NullProgress progreso;
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
+    EXPECT_EQ(juicio.clase, Funciones::JuicioCopia::Aceptada)
+        << juicio.diferencia.toStdString() << juicio.error.description.toStdString();
+    EXPECT_EQ(juicio.dejados, QStringList());
+}
+
+// The bounds of what an archive may hold, each at its edge: as many objects as the bound, and one more; a definition
+// of an index or view under a name the program never uses (which would be left out) as long as the bound, and one
+// character longer.
+TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
+{
+    const auto escribeVistas = [](SqliteDatabase& db, int cuantas) {
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA writable_schema = ON; BEGIN")));
+        for (int i = 0; i < cuantas; ++i)
+            ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO sqlite_master VALUES ('view', ?1, ?1, 0, 'CREATE VIEW \"' "
+                                                "|| ?1 || '\" AS SELECT 1')"),
+                                 {QStringLiteral("AJENA%1").arg(i)}));
+        ASSERT_FALSE(db.execScript(QStringLiteral("COMMIT; PRAGMA writable_schema = OFF")));
+    };
+    for (const int demas : {0, 1}) {
+        SCOPED_TRACE(demas ? "uno más" : "tantos como admite");
+        TestDb t;
+        const int propios = t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt();
+        ASSERT_NO_FATAL_FAILURE(escribeVistas(t.db(), Funciones::kObjetosMaximos - propios + demas));
+        t.db().close();
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path(), SqliteDatabase::Mode::ExistingReadOnly));
+        QList<Funciones::ObjetoAjeno> ajenos;
+        Error e;
+        EXPECT_EQ(Funciones::DiferenciaListaObjetos(db, ajenos, &e),
+                  demas ? Funciones::CopiaConDemasiadosObjetos(Funciones::kObjetosMaximos + 1) : QString());
+        EXPECT_FALSE(e) << e.description.toStdString();
+        EXPECT_EQ(ajenos.size(), demas ? 0 : Funciones::kObjetosMaximos - propios);
+        db.close();
+        if (demas) {
+            // Counted from the file's pages, before SQLite makes out any definition.
+            AvanceAnotado avance;
+            EXPECT_EQ(Funciones::JuzgaCopia(t.path(), avance).diferencia,
+                      Funciones::CopiaConDemasiadosObjetos(Funciones::kObjetosMaximos + 1));
+            EXPECT_EQ(avance.preguntas, 0);
+        }
+    }
+    // A definition as long as the bound, or one character longer.
+    const auto deLongitud = [](const QString& inicio, const QString& fin, int demas = 0) {
+        return inicio + QString(Funciones::kTextoMaximoObjeto + demas - inicio.size() - fin.size(), u'x') + fin;
+    };
+    const struct {
+        const char* caso;
+        QString sql;
+        QString diferencia;
+    } casos[] = {
+        {"vista", deLongitud(QStringLiteral("CREATE VIEW AJENA AS SELECT 1 /*"), QStringLiteral("*/")), {}},
+        {"vista de un carácter más",
+         deLongitud(QStringLiteral("CREATE VIEW AJENA AS SELECT 1 /*"), QStringLiteral("*/"), 1),
+         QStringLiteral("la vista AJENA tiene una definición de más de 65.536 caracteres, y ninguna del programa llega "
+                        "a tanto")},
+        {"índice",
+         deLongitud(QStringLiteral("CREATE INDEX AJENO ON D00SOL (FSOLNOMBRE) WHERE FSOLNOMBRE <> '"),
+                    QStringLiteral("'")),
+         {}},
+        {"índice de un carácter más",
+         deLongitud(QStringLiteral("CREATE INDEX AJENO ON D00SOL (FSOLNOMBRE) WHERE FSOLNOMBRE <> '"),
+                    QStringLiteral("'"), 1),
+         QStringLiteral("el índice AJENO tiene una definición de más de 65.536 caracteres, y ninguna del programa "
+                        "llega a tanto")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TestDb t;
+        t.exec(c.sql);
+        t.db().close();
+        NullProgress progreso;
+        const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
+        EXPECT_EQ(juicio.diferencia, c.diferencia);
+        EXPECT_EQ(juicio.dejados, c.diferencia.isEmpty() ? QStringList{QString(c.caso).startsWith(QLatin1String("v"))
+                                                                           ? QStringLiteral("la vista AJENA")
+                                                                           : QStringLiteral("el índice AJENO")}
+                                                         : QStringList());
+    }
+}
+
+// No definition is read before its length is judged: an archive whose one object under a name the program never uses
+// has a definition of nearly 4 MB is refused holding in the process little more than what SQLite reads of it, never
+// the text itself besides.
+TEST(JuicioCopia, NoDefinitionIsReadBeforeItsLengthIsJudged)
+{
+    ASSERT_TRUE(MemoriaProceso::reiniciaPico()) << "the process's peak memory cannot be set back here";
+    constexpr int kCaracteres = 4000000;
+    TestDb t;
+    ASSERT_FALSE(t.db().execScript(QStringLiteral("PRAGMA writable_schema = ON")));
+    t.exec(QStringLiteral("INSERT INTO sqlite_master VALUES ('view', 'AJENA', 'AJENA', 0, ?)"),
+           {QStringLiteral("CREATE VIEW AJENA AS SELECT 1 /*") + QString(kCaracteres, u'x') + QStringLiteral("*/")});
+    t.db().close();
+    NullProgress progreso;
+    // The template the tables are compared with, made once, before what is measured.
+    const QString comun = QDir(t.folder()).filePath(QStringLiteral("comun.db3"));
+    {
+        TestDb otra;
+        otra.db().close();
+        ASSERT_TRUE(QFile::copy(otra.path(), comun));
+    }
+    (void)Funciones::JuzgaCopia(comun, progreso);
+    ASSERT_TRUE(MemoriaProceso::reiniciaPico());
+    const qint64 antes = MemoriaProceso::actual();
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
+    const qint64 pico = MemoriaProceso::pico() - antes;
+    EXPECT_EQ(juicio.diferencia, QStringLiteral("la vista AJENA tiene una definición de más de 65.536 caracteres, y "
+                                                "ninguna del programa llega a tanto"));
+    // SQLite reads the text once to count it, and keeps the pages it read: the text held besides as the program's
+    // own would add twice as much again.
+    EXPECT_LT(pico, 3 * kCaracteres) << pico;
+}
+
+// An archive whose SQLite statistics work out a value of every one of their rows as SQLite reads its schema, before
+// any statement of the check's can answer: each row takes long, and there are 3,000. The check shows its progress
+// from its start, asks it between a few rows of that reading, and its Cancel stops it there: nothing else is read.
+// While it judges, SQLite's memory is bound, the page caches' too, and given back after.
+TEST(JuicioCopia, TheCheckShowsItsProgressFromItsStartAndStopsWhereverTheClerkCancels)
+{
+    TestDb t;
+    t.exec(QStringLiteral("ANALYZE"));
+    t.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO "
+                          "sqlite_stat1 SELECT 'D00SOL', 'D00SOL_Id', '1 1' FROM n"));
+    ASSERT_FALSE(t.db().execScript(
+        QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,"
+                       "stat AS (length(hex(zeroblob(100000 + length(tbl))))))' WHERE name = 'sqlite_stat1'; "
+                       "PRAGMA writable_schema = OFF")));
+    t.db().close();
+    const QByteArray antes = huella(t.path());
+    const sqlite3_int64 duro = sqlite3_hard_heap_limit64(-1), blando = sqlite3_soft_heap_limit64(-1);
+
+    AvanceAnotado sigue;
+    const Funciones::JuicioCopia leida = Funciones::JuzgaCopia(t.path(), sigue);
+    EXPECT_EQ(leida.diferencia, QStringLiteral("la tabla sqlite_stat1 no es del programa"));
+    ASSERT_GE(sigue.hechos.size(), 3);
+    EXPECT_EQ(sigue.hechos.mid(0, 3), (QStringList{QStringLiteral("rango 0-0"), Funciones::kComprobandoCopia,
+                                                   QStringLiteral("primera pregunta")}));
+    // Asked between every few rows of the statistics, not only between statements.
+    EXPECT_GE(sigue.preguntas, 3000 / 20);
+    // Within a few megabytes of what SQLite held before (its page caches and the program's template come and go).
+    sqlite3_int64 duroMayor = 0, blandoMayor = 0;
+    bool sinLimite = false;
+    for (const auto& [d, b] : sigue.limites) {
+        sinLimite = sinLimite || d <= 0 || b <= 0;
+        duroMayor = std::max(duroMayor, d);
+        blandoMayor = std::max(blandoMayor, b);
+    }
+    EXPECT_FALSE(sinLimite);
+    EXPECT_LE(duroMayor, sqlite3_memory_used() + Funciones::kMemoriaAcotada + 16 * 1024 * 1024);
+    EXPECT_LE(blandoMayor, sqlite3_memory_used() + Funciones::kMemoriaCache + 16 * 1024 * 1024);
+    EXPECT_EQ(sqlite3_hard_heap_limit64(-1), duro);
+    EXPECT_EQ(sqlite3_soft_heap_limit64(-1), blando);
+
+    AvanceAnotado cancela;
+    cancela.cancelaTras = 1;
+    const Funciones::JuicioCopia cancelada = Funciones::JuzgaCopia(t.path(), cancela);
+    EXPECT_EQ(cancelada.clase, Funciones::JuicioCopia::Cancelada);
+    EXPECT_TRUE(Sqlite::isInterrupted(cancelada.error)) << cancelada.error.description.toStdString();
+    // Asked once more at most, as the next step would start.
+    EXPECT_LE(cancela.preguntas, 3);
+    EXPECT_EQ(huella(t.path()), antes);
 }
 
 // What reads a backup, or runs anything of its text, refuses a value longer than any the program writes at once; and
@@ -1331,6 +1638,115 @@ TEST_F(NumeracionTest, TheLiveDatabaseIsRolledBackBeforeItsNumberingIsRead)
     }
 }
 
+// An object under a name the program never uses (a table, view, index or trigger, whatever it holds or would do) is
+// left out of the restored database and named to the clerk before he confirms, and the restore goes on: the
+// program's data as the backup holds them, by both paths. A trigger the backup brought would have emptied the
+// applicants when the office's row took the live numbering. What cannot be left out is refused, named.
+TEST_F(NumeracionTest, WhatTheProgramNeverMakesIsLeftOutNamedAndTheRestoreGoesOn)
+{
+    const auto objeto = [](const QString& diferencia) {
+        return MensajeNoRestaurada(MensajeObjetosDistintos(diferencia));
+    };
+    const struct {
+        const char* caso;
+        QStringList sentencias;
+        QStringList dejados;
+        QString mensaje = {};  // of a refusal
+    } casos[] = {
+        {"una tabla, una vista, un índice y un disparador",
+         {QStringLiteral("CREATE TABLE AJENA (x, y NOT NULL AS (length(hex(zeroblob(2000)))))"),
+          QStringLiteral("INSERT INTO AJENA (x) VALUES (1), (2)"),
+          QStringLiteral("CREATE VIEW \"Vista ajena\" AS SELECT * FROM AJENA"),
+          QStringLiteral("CREATE UNIQUE INDEX \"M00MUN_Id|M00MUN\" ON D00REM (FREMCODENT)"),
+          QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON M00ENT BEGIN DELETE FROM D00SOL; END")},
+         {QStringLiteral("la tabla AJENA"), QStringLiteral("la vista Vista ajena"),
+          QStringLiteral("el índice M00MUN_Id|M00MUN"), QStringLiteral("el disparador ajeno")}},
+        {"parámetros de un código que no es de usuario",
+         {QStringLiteral("CREATE TABLE \"TABPARAMS00-1\" (CIFNIF VARCHAR)")},
+         {QStringLiteral("la tabla TABPARAMS00-1")}},
+        {"vista de un usuario que no puede haber",
+         {QStringLiteral("CREATE VIEW \"Crotales que ya son baja00-1\" AS SELECT 1")},
+         {QStringLiteral("la vista Crotales que ya son baja00-1")}},
+        {"índice ajeno de una tabla del programa",
+         {QStringLiteral("CREATE INDEX ajeno ON D00SOL (upper(FSOLNOMBRE))")},
+         {QStringLiteral("el índice ajeno")}},
+        // Its module drops the tables it keeps its data in.
+        {"tabla virtual ajena",
+         {QStringLiteral("CREATE VIRTUAL TABLE AJENA USING fts4(x)"),
+          QStringLiteral("INSERT INTO AJENA VALUES ('Íñigo')")},
+         {QStringLiteral("la tabla AJENA"), QStringLiteral("la tabla AJENA_content"),
+          QStringLiteral("la tabla AJENA_segments"), QStringLiteral("la tabla AJENA_segdir"),
+          QStringLiteral("la tabla AJENA_docsize"), QStringLiteral("la tabla AJENA_stat")}},
+        {"tabla virtual sin su módulo",
+         {QStringLiteral("PRAGMA writable_schema = ON"),
+          QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'AJENA', 'AJENA', 0, 'CREATE VIRTUAL TABLE "
+                         "AJENA USING ningunmodulo(x)')")},
+         {},
+         objeto(QStringLiteral("la tabla virtual AJENA no es del programa, y sin su módulo no se puede dejar fuera"))},
+        {"objeto de una clase que SQLite no hace",
+         {QStringLiteral("PRAGMA writable_schema = ON"),
+          QStringLiteral("INSERT INTO sqlite_master VALUES ('vista', 'AJENO', 'AJENO', 0, 'CREATE VIEW AJENO AS "
+                         "SELECT 1')")},
+         {},
+         QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: el objeto AJENO no "
+                        "es del programa.\nNo se ha restaurado nada.")},
+    };
+    numeracion(12, 6);
+    bd.CierraBD();
+    const QString original = QDir(t.folder()).filePath(QStringLiteral("original.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), original));
+    const QStringList antes = [&] {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(original, SqliteDatabase::Mode::ExistingReadOnly));
+        return DbSnapshot::everything(db, {QStringLiteral("M00ENT")});
+    }();
+    datos = conecta(prompter);
+    for (const bool desdeFuera : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
+            empaquetaCambiada(
+                original,
+                [&](SqliteDatabase& db) {
+                    for (const QString& sql : c.sentencias) ASSERT_FALSE(db.exec(sql)) << sql.toStdString();
+                },
+                zip());
+            // Sent further since: the copy's office row takes the live numbering.
+            numeracion(13, 6);
+            const QByteArray viva = huella(t.path());
+
+            const Restauracion r = restaura(desdeFuera);
+
+            if (!c.mensaje.isEmpty()) {
+                EXPECT_EQ(r, Restauracion::Rechazada);
+                EXPECT_EQ(prompter.texts(), QStringList{c.mensaje});
+                EXPECT_EQ(huella(t.path()), viva);
+                continue;
+            }
+            ASSERT_EQ(r, Restauracion::Hecha);
+            QStringList mensajes{MensajeObjetosDejados(c.dejados), TextoConfirmacion()};
+            if (!desdeFuera) mensajes << kPreguntaRestaurar;
+            mensajes << kRestauracionHecha
+                     << MensajeNumeracionConservada({{QStringLiteral("Remesas de solicitudes"), 13, 12}})
+                     << kEntreDeNuevo;
+            EXPECT_EQ(prompter.texts(), mensajes);
+            // Nothing of them is left, and the program's objects and rows are the backup's.
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(t.path(), SqliteDatabase::Mode::ExistingReadOnly));
+            EXPECT_EQ(DbSnapshot::everything(db, {QStringLiteral("M00ENT")}), antes);
+            EXPECT_EQ(numeracionViva(), std::make_pair(13, 6));
+        }
+    }
+    EXPECT_EQ(MensajeObjetosDejados(casos[0].dejados),
+              QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: la "
+                             "tabla AJENA, la vista Vista ajena, el índice M00MUN_Id|M00MUN y el disparador ajeno."));
+    QStringList once;
+    for (int i = 1; i <= 11; ++i) once << QStringLiteral("la vista V%1").arg(i);
+    EXPECT_EQ(MensajeObjetosDejados(once),
+              QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: la "
+                             "vista V1, la vista V2, la vista V3, la vista V4, la vista V5, la vista V6, la vista V7, "
+                             "la vista V8, la vista V9, la vista V10 y 1 más."));
+}
+
 // Every statement that drops or creates a view, on any connection of the process, as it starts: the file it
 // writes, whether a transaction holds it and which (BEGINs counted), and whether the live database had been
 // replaced by then.
@@ -1482,9 +1898,44 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
     prompter.log.clear();
     prompter.inputs = {kPreguntaCorrecto};
     EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
-    EXPECT_EQ(prompter.texts().value(1),
-              QStringLiteral("Error al descomprimir: Operación cancelada (40)\nNo se ha restaurado nada."));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "Error al descomprimir: Operación cancelada (40)\nNo se ha restaurado nada.")});
     EXPECT_EQ(huella(t.path()), viva);
+    // Once unpacked, while it is checked.
+    avance.cancelar = false;
+    avance.alNombrar = [&](const QString& texto) {
+        if (texto == Funciones::kComprobandoCopia) avance.cancelar = true;
+    };
+    prompter.log.clear();
+    prompter.inputs = {kPreguntaCorrecto};
+    EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se ha cancelado la comprobación de la copia de seguridad."
+                                                           "\nNo se ha restaurado nada.")});
+    EXPECT_EQ(huella(t.path()), viva);
+    EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+}
+
+// A live database the clerk may not write is refused as the start refuses it, by either path, before anything is
+// unpacked or asked: the restored file would take its mode, and the next start would shut him out.
+TEST_F(CopiaTest, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefusesIt)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
+    ASSERT_TRUE(QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray viva = huella(t.path());
+    for (const bool desdeFuera : {false, true}) {
+        SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No dispone de permisos de red para poder abrir la base "
+                                                               "de datos\nNo se ha restaurado nada.")});
+        EXPECT_EQ(huella(t.path()), viva);
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+    }
+    EXPECT_EQ(cierres, 0);
+    QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // The other workstations share the database through its group: the restored file keeps the replaced one's mode, and

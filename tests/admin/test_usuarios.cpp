@@ -6,6 +6,8 @@
 #include "admin/mantenimiento.h"
 #include "admin/puestos.h"
 #include "admin/usuarios.h"
+#include "shell/db_snapshot.h"
+#include "shell/text/presence.h"
 #include "admin/admin_fixture.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/funciones_formularios.h"
@@ -201,16 +203,38 @@ TEST_F(UsuariosTest, SaveOverARowAnotherWorkstationChangedIsRefused)
     EXPECT_EQ(usuario(QStringLiteral("0002"), "FUSUNOMBRE").toString(), QStringLiteral("ANA B"));
 }
 
-TEST_F(UsuariosTest, DeleteAsksAndLeavesTheParameterTable)
+// A user deleted takes his parameter table and its views with him, in the transaction that deletes his row: an office
+// keeps no objects of the clerks it had. Nobody else's are touched, and a user connected elsewhere is not deleted.
+TEST_F(UsuariosTest, DeleteAsksAndTakesTheUsersParameterTableAndViewsWithHim)
 {
+    // The objects named after a user, "type name" by name.
+    const auto suyos = [&](const QString& codigo) {
+        return DbSnapshot::rows(t.db(),
+                                QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE name LIKE "
+                                               "'%' || ? ORDER BY name"),
+                                {codigo});
+    };
+    const QStringList delAdministrador = suyos(QStringLiteral("0001"));
     ASSERT_TRUE(GuardaUsuario(*datos, sesion, prompter, {}, nuevoUsuario(QStringLiteral("5"), QStringLiteral("EVA"))));
+    ASSERT_EQ(suyos(QStringLiteral("0005")).size(), 10);
     prompter.answers = {Answer::No};
     EXPECT_FALSE(BorraUsuario(*datos, sesion, prompter, QStringLiteral("0005")));
     EXPECT_EQ(usuarios(), 3);
+    EXPECT_EQ(suyos(QStringLiteral("0005")).size(), 10);
+    {
+        Error e;
+        HeldFile eva = Presence::take(t.folder(), QStringLiteral("0005"), &e);
+        ASSERT_TRUE(eva.isHeld());
+        prompter.log.clear();
+        EXPECT_FALSE(BorraUsuario(*datos, sesion, prompter, QStringLiteral("0005")));
+        EXPECT_EQ(prompter.texts(), QStringList{kBorrarConectado});
+        EXPECT_EQ(usuarios(), 3);
+    }
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(BorraUsuario(*datos, sesion, prompter, QStringLiteral("0005")));
     EXPECT_EQ(usuarios(), 2);
-    EXPECT_TRUE(t.db().tableExists(QStringLiteral("TABPARAMS0005")));
+    EXPECT_EQ(suyos(QStringLiteral("0005")), QStringList());
+    EXPECT_EQ(suyos(QStringLiteral("0001")), delAdministrador);
     prompter.log.clear();
     prompter.answers = {Answer::Yes};
     EXPECT_FALSE(BorraUsuario(*datos, sesion, prompter, QStringLiteral("0005")));

@@ -286,7 +286,7 @@ double importacionCopia(const OficinaBd& o, const QString& ruta, const QString& 
     reloj.start();
     if (Importar::ExtraeCopiaSeguridad(o.copiaSeguridad, extraida, barra)) Bench::falla(QStringLiteral("extract"));
     cClaseDatosDAO origen;
-    Bench::comprueba(Importar::AbreCopiaSeguridad(datos, extraida, origen));
+    Bench::comprueba(Importar::AbreCopiaSeguridad(datos, extraida, origen, barra));
     Error e;
     if (!Importar::CompruebaOrigen(datos, origen, p, e)) Bench::falla(QStringLiteral("source"));
     const QList<Importar::FilaPrecarga> filas = Importar::PrecargaImportar(datos, origen, barra, e);

@@ -785,9 +785,11 @@ TEST_F(ImportarBaseDatosTest, TheListKeepsRowsOfOneNameAndNumberInTheirStoredOrd
     EXPECT_EQ(filas, (QStringList{"S 33333333P", "S 11111111H", "S 22222222J", "I 22222222J", "I 11111111H"}));
 }
 
-// The database of a backup is the user's own copy: its views are written again before anything reads one, so a view
-// the backup brought that does not compile, or a copy kept in a write-ahead log, lists and imports as any other.
-TEST_F(ImportarBaseDatosTest, ABackupsDatabaseListsAndImportsWhateverViewsAndJournalItBrought)
+// The database of a backup is the user's own copy: its views are written again before anything reads one, and what
+// the program never makes is left out of it, so a view the backup brought that does not compile, a copy kept in a
+// write-ahead log, objects of no name of the program's or the tables a step cut by an earlier release left, list and
+// import as any other.
+TEST_F(ImportarBaseDatosTest, ABackupsDatabaseListsAndImportsWhateverViewsJournalAndObjectsItBrought)
 {
     solicitudCon(origen, kCifBd, 1);
     const struct {
@@ -798,6 +800,18 @@ TEST_F(ImportarBaseDatosTest, ABackupsDatabaseListsAndImportsWhateverViewsAndJou
          {QStringLiteral("DROP VIEW \"Importar solicitudes de base de datos\""),
           QStringLiteral("CREATE VIEW \"Importar solicitudes de base de datos\" AS SELECT FSOLNOEXISTE FROM D00SOL")}},
         {"registro de escritura anticipada", {QStringLiteral("PRAGMA journal_mode=WAL")}},
+        {"tabla, vista, índice y disparador ajenos",
+         {QStringLiteral("CREATE TABLE AJENA (x, y NOT NULL AS (length(hex(zeroblob(2000)))))"),
+          QStringLiteral("INSERT INTO AJENA (x) VALUES (1)"),
+          QStringLiteral("CREATE VIEW \"Vista ajena\" AS SELECT * FROM AJENA"),
+          QStringLiteral("CREATE INDEX ajeno ON D00SOL (upper(FSOLNOMBRE))"),
+          QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00DEC BEGIN DELETE FROM D00PAG; END")}},
+        {"tabla de trabajo de un paso anotado",
+         {QStringLiteral("CREATE TABLE MUN_COL_TOTAL_2013 (COD_PROV_LIM TEXT, COD_MUN_INE_LIM TEXT)"),
+          QStringLiteral("INSERT INTO MUN_COL_TOTAL_2013 VALUES ('03', '001')")}},
+        {"copia de una reconstrucción cortada de un paso anotado",
+         {QStringLiteral("ALTER TABLE M00API RENAME TO M00APIvieja"),
+          QStringLiteral("CREATE TABLE M00API (ID, CIF TEXT, TIPO NUMERIC, NOMBRE TEXT)")}},
     };
     QTemporaryDir copias;
     int importadas = 0;
@@ -811,7 +825,7 @@ TEST_F(ImportarBaseDatosTest, ABackupsDatabaseListsAndImportsWhateverViewsAndJou
             for (const QString& sql : c.sentencias) ASSERT_FALSE(db.execScript(sql)) << sql.toStdString();
         }
         cClaseDatosDAO dao;
-        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao, barra);
         ASSERT_FALSE(e) << e.description.toStdString();
         Error lectura;
         const QList<Importar::FilaPrecarga> filas = Importar::PrecargaImportar(local.datos, dao, barra, lectura);
@@ -866,8 +880,9 @@ TEST_F(ImportarBaseDatosTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRef
          redefine("M00NIV", "FNIVNIVEL INTEGER", "FNIVX TEXT, FNIVNIVEL INTEGER AS (length(zeroblob(5000000)))"),
          QStringLiteral("el campo FNIVNIVEL de M00NIV se define como \"INTEGER AS (length(zeroblob(5000000)))\", y el "
                         "programa lo define como \"INTEGER\"")},
-        {"disparador", QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END"),
-         QStringLiteral("el disparador ajeno no es del programa")},
+        {"tabla de trabajo con un campo de más",
+         QStringLiteral("CREATE TABLE MUN_COL_TOTAL_2013 (COD_PROV_LIM TEXT, COD_MUN_INE_LIM TEXT, OTRO)"),
+         QStringLiteral("el campo OTRO de MUN_COL_TOTAL_2013 no es del programa")},
     };
     QTemporaryDir copias;
     for (const auto& c : casos) {
@@ -882,7 +897,7 @@ TEST_F(ImportarBaseDatosTest, ABackupWhoseTablesAreNotAsTheProgramMakesThemIsRef
         cClaseDatosDAO dao;
         const sqlite3_int64 usada = sqlite3_memory_used();
         sqlite3_memory_highwater(1);
-        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao, barra);
         // Within the memory of an ordinary check (a few megabytes), whatever the archive's text asks for.
         EXPECT_LT(sqlite3_memory_highwater(0) - usada, 32 * 1024 * 1024);
         EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
@@ -908,7 +923,9 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
     } casos[] = {
         {"tablas ajenas con un comentario de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 10, 4000000); },
-         QStringLiteral("la tabla AJENA0 no es del programa")},
+         QStringLiteral(
+             "la tabla AJENA0 tiene una definición de más de 65.536 caracteres, y ninguna del programa llega "
+             "a tanto")},
         {"índice del programa con una condición de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::indiceConCondicionLarga(db, 4000000); },
          QStringLiteral("el índice D00NOT_CifNif no está definido como lo define el programa")},
@@ -933,7 +950,7 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
         cClaseDatosDAO dao;
         ASSERT_TRUE(MemoriaProceso::reiniciaPico());
         const qint64 antes = MemoriaProceso::actual();
-        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao, barra);
         EXPECT_LT(MemoriaProceso::pico() - antes, c.memoria);
         EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
         EXPECT_EQ(e.description, Importar::MensajeNoEsBaseDatosPrograma(ruta, c.motivo));
@@ -1010,7 +1027,7 @@ TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithA
         EXPECT_EQ(e.description, mensaje);
         EXPECT_FALSE(dao.Conexion().isOpen());
         // The database of a backup likewise, though its views are written again first.
-        const Error copia = Importar::AbreCopiaSeguridad(local.datos, ruta, dao);
+        const Error copia = Importar::AbreCopiaSeguridad(local.datos, ruta, dao, barra);
         EXPECT_EQ(copia.number, ErrorNumber::NotSqliteDatabase);
         EXPECT_EQ(copia.description, mensaje);
         EXPECT_FALSE(dao.Conexion().isOpen());

@@ -42,6 +42,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/inicio.h"
 #include "shell/session/puesto_captura.h"
+#include "shell/text/paths.h"
 #include "shell/text/settings.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/text/registros_remesa.h"
@@ -1161,6 +1162,36 @@ public:
     }
 };
 
+// The office's restore of the archive, from the main window or by "/RESTAURAR" before any database is open; the
+// program then ends, its database closed.
+void restaura(Mostrador& m, const QString& zip, bool desdeFuera)
+{
+    if (desdeFuera) {
+        m.datos.Conexion(SqliteDatabase());
+        m.presencia = HeldFile();
+        Settings::setDatabasePath(m.t.folder());
+        ArranqueOficina ui;
+        ui.archivo = zip;
+        EXPECT_EQ(Funciones::Main(ui, QStringLiteral("/RESTAURAR")), Funciones::FinInicio::Salir);
+        ASSERT_EQ(ui.restauracion, CopiaSeguridad::Restauracion::Hecha) << ui.avisos.texts().join(" | ").toStdString();
+        return;
+    }
+    ASSERT_TRUE(Funciones::EstaSoloEnRed(m.datos, m.sesion, m.prompter, false));
+    Funciones::ProcedimientosBD bd;
+    bd.CierraBD = [&m] {
+        m.datos.Conexion(SqliteDatabase());
+        m.presencia = HeldFile();
+    };
+    m.prompter.log.clear();
+    m.prompter.inputs = {CopiaSeguridad::kPreguntaCorrecto};
+    m.prompter.answers = {Answer::Yes};
+    NullProgress barra;
+    ASSERT_EQ(CopiaSeguridad::Restaurar(m.sesion, bd, false, zip, m.t.folder(), m.prompter, barra),
+              CopiaSeguridad::Restauracion::Hecha)
+        << m.textos().toStdString();
+    Funciones::FinProcesoExclusivo(m.sesion);
+}
+
 }  // namespace
 
 // The usual order of an office: a backup, the new release installed, the backup needed. The database of each earlier
@@ -1213,31 +1244,7 @@ TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARem
             // The office of this release restores it; the program then ends.
             Mostrador m;
             m.t.db().close();
-            NullProgress barra;
-            if (desdeFuera) {
-                m.datos.Conexion(SqliteDatabase());
-                m.presencia = HeldFile();
-                Settings::setDatabasePath(m.t.folder());
-                ArranqueOficina ui;
-                ui.archivo = zip;
-                EXPECT_EQ(Funciones::Main(ui, QStringLiteral("/RESTAURAR")), Funciones::FinInicio::Salir);
-                ASSERT_EQ(ui.restauracion, CopiaSeguridad::Restauracion::Hecha)
-                    << ui.avisos.texts().join(" | ").toStdString();
-            } else {
-                ASSERT_TRUE(Funciones::EstaSoloEnRed(m.datos, m.sesion, m.prompter, false));
-                Funciones::ProcedimientosBD bd;
-                bd.CierraBD = [&m] {
-                    m.datos.Conexion(SqliteDatabase());
-                    m.presencia = HeldFile();
-                };
-                m.prompter.log.clear();
-                m.prompter.inputs = {CopiaSeguridad::kPreguntaCorrecto};
-                m.prompter.answers = {Answer::Yes};
-                ASSERT_EQ(CopiaSeguridad::Restaurar(m.sesion, bd, false, zip, m.t.folder(), m.prompter, barra),
-                          CopiaSeguridad::Restauracion::Hecha)
-                    << m.textos().toStdString();
-                Funciones::FinProcesoExclusivo(m.sesion);
-            }
+            ASSERT_NO_FATAL_FAILURE(restaura(m, zip, desdeFuera));
 
             // The next start upgrades it.
             Settings::setDatabasePath(m.t.folder());
@@ -1272,6 +1279,106 @@ TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARem
             EXPECT_EQ(m.valor(kAna, "D00DE2", "FDE2ESTPAC", 1), 3);
             EXPECT_EQ(m.valor(kAna, "D00DE2", "FDE2DC", 1), codigo);
             EXPECT_EQ(m.bloques(QDir(m.carpetaRemesa(numero)).filePath(m.fichero(numero))), QStringList{kAna});
+        }
+    Settings::setDatabasePath(rutaAnterior);
+}
+
+// An earlier release ran its version steps outside a transaction, and one cut in its middle left its work table or the
+// copy of a table it was rebuilding; a later run recorded the step and kept them. The office's backup of such a
+// database, before the step is recorded and after, is restored by either path and imported as any other; the next
+// start finishes the step's work: the leftover is gone and the rows the copy alone held are in their table.
+TEST(CopiaAnterior, ABackupHoldingWhatACutStepLeftIsRestoredImportedAndFinishedByTheNextStart)
+{
+    const struct {
+        const char* caso;
+        const char* version;
+        bool tablaDeTrabajo;  // step 1411's; else the copy of M00963 left by step 1402, the new table made empty
+    } casos[] = {
+        {"copia de una reconstrucción cortada", "1401", false},
+        {"copia de una reconstrucción cortada, paso anotado", "1450", false},
+        {"tabla de trabajo", "1410", true},
+        {"tabla de trabajo, paso anotado", "1450", true},
+    };
+    const QString rutaAnterior = Funciones::DameRutaBD();
+    for (const auto& c : casos)
+        for (const bool desdeFuera : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (desdeFuera ? " /RESTAURAR" : " desde la ventana principal"));
+            const bool anotado = QLatin1String(c.version) == QLatin1String("1450");
+            const QString resto =
+                c.tablaDeTrabajo ? QStringLiteral("MUN_COL_TOTAL_2013") : QStringLiteral("M00963vieja");
+            QTemporaryDir anterior, copias;
+            const QString vieja = QDir(anterior.path()).filePath(Funciones::kNombreBD);
+            {
+                TestDb oficina;
+                if (QLatin1String(c.version) == QLatin1String("1401")) {
+                    ASSERT_NO_FATAL_FAILURE(BasesAnteriores::aNivel(oficina, 0));
+                    BasesAnteriores::toStructure1401(oficina);
+                } else if (!c.tablaDeTrabajo) {
+                    BasesAnteriores::tablaDe1401(oficina, QStringLiteral("M00963"));
+                }
+                oficina.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTNENVIO, FENTREMINC, "
+                                            "FENTVERSION) VALUES (1, ?, 'OFICINA DEL LLANO', 0, 0, ?)"),
+                             {OficinaRemesa::kEntidad, QString::fromLatin1(c.version)});
+                if (c.tablaDeTrabajo) {
+                    FakePrompter p;
+                    ASSERT_FALSE(Funciones::EjecutaScript(oficina.db(), Paths::shareDir(),
+                                                          QStringLiteral("\\Surcanov1411_script.sql"), p));
+                } else {
+                    oficina.exec(QStringLiteral("INSERT INTO M00963 VALUES (7, '03', '001', '7', '12', '3', '1.5')"));
+                    BasesAnteriores::reconstruccionCortada(oficina, QStringLiteral("M00963"), 2);
+                }
+                oficina.db().close();
+                ASSERT_TRUE(QFile::copy(oficina.path(), vieja));
+            }
+            {
+                tSesion suya;
+                FakePrompter avisos;
+                NullProgress barra;
+                ASSERT_TRUE(CopiaSeguridad::HacerCopia(suya, {}, vieja, copias.path(), avisos, barra));
+            }
+            const QString zip = QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip);
+
+            Mostrador m;
+            NullProgress barra;
+            // Imported as any backup into an office of this release: judged, then refused only by a version other
+            // than the office's.
+            m.t.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1450'"));
+            {
+                const QString extraida = QDir(copias.path()).filePath(QStringLiteral("importar.db3"));
+                ASSERT_FALSE(Importar::ExtraeCopiaSeguridad(zip, extraida, barra));
+                cClaseDatosDAO origen;
+                const Error e = Importar::AbreCopiaSeguridad(m.datos, extraida, origen, barra);
+                ASSERT_FALSE(e) << e.description.toStdString();
+                Error x;
+                EXPECT_EQ(Importar::FalloOrigen(m.datos, origen, x),
+                          anotado
+                              ? QString()
+                              : Importar::MensajeVersionOrigen(QString::fromLatin1(c.version), QStringLiteral("1450")));
+                EXPECT_FALSE(x);
+            }
+            m.t.db().close();
+            ASSERT_NO_FATAL_FAILURE(restaura(m, zip, desdeFuera));
+            {
+                SqliteDatabase db;
+                ASSERT_FALSE(db.open(m.t.path(), SqliteDatabase::Mode::ExistingReadOnly));
+                ASSERT_TRUE(db.tableExists(resto));
+            }
+
+            // The next start finishes the step's work.
+            Settings::setDatabasePath(m.t.folder());
+            {
+                ArranqueOficina ui;
+                ASSERT_EQ(Funciones::Main(ui, QString()), Funciones::FinInicio::Principal)
+                    << ui.avisos.texts().join(" | ").toStdString();
+                SqliteDatabase& db = Funciones::oDatos().Conexion();
+                EXPECT_FALSE(db.tableExists(resto));
+                if (!c.tablaDeTrabajo) {
+                    EXPECT_EQ(db.rows(QStringLiteral("SELECT * FROM M00963")),
+                              (QList<QVariantList>{{7, QStringLiteral("03"), QStringLiteral("001"), 7, 12, 3, 1.5}}));
+                }
+                EXPECT_EQ(Funciones::VersionBD(db), 1450);
+                Funciones::CierraBD();
+            }
         }
     Settings::setDatabasePath(rutaAnterior);
 }

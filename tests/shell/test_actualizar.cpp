@@ -306,6 +306,67 @@ TEST(ActualizarBD, StepsConvertTheRowsOfAnOlderDatabase)
     EXPECT_EQ(before, DbSnapshot::everything(db, {QStringLiteral("M00ENT")}));
 }
 
+// An earlier release ran its steps outside a transaction: one cut in its middle left its work table, or the copy of a
+// table it was rebuilding, which the step once recorded kept for good. The next start finishes that work, whether the
+// step is recorded or not: the rows of the copy that the rebuilt table lacks are added, the copy and the work table
+// dropped, and the structure is the template's.
+TEST(ActualizarBD, WhatACutStepLeftIsFinishedByTheNextStartWhetherOrNotItIsRecorded)
+{
+    const QStringList esperada = templateStructure();
+    const QStringList filas = {"t:03|t:001|i:7|i:12", "t:03|t:001|i:7|i:12", "t:44|t:002|r:1.5|i:5"};
+    const struct {
+        const char* caso;
+        const char* version;
+        int sentencias;  // of the rebuild of M00962 that ran; 0: step 1411's work table instead
+    } casos[] = {
+        {"sólo la copia", "1401", 1},
+        {"la tabla nueva vacía", "1401", 2},
+        {"las filas copiadas", "1401", 3},
+        {"sólo la copia, paso anotado", "1450", 1},
+        {"la tabla nueva vacía, paso anotado", "1450", 2},
+        {"las filas copiadas, paso anotado", "1450", 3},
+        {"tabla de trabajo", "1410", 0},
+        {"tabla de trabajo, paso anotado", "1411", 0},
+        {"tabla de trabajo de una versión actual", "1450", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Upgrade u{QString::fromLatin1(c.version)};
+        if (c.sentencias > 0) {
+            if (QLatin1String(c.version) == QLatin1String("1401")) {
+                ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 0));
+                toStructure1401(u.t);
+            } else {
+                tablaDe1401(u.t, QStringLiteral("M00962"));
+            }
+            u.t.exec(QStringLiteral("INSERT INTO M00962 VALUES ('03', '001', '7', '12'), ('03', '001', '7', '12'), "
+                                    "('44', '002', '1.5', 5)"));
+            reconstruccionCortada(u.t, QStringLiteral("M00962"), c.sentencias);
+            ASSERT_TRUE(u.t.db().tableExists(QStringLiteral("M00962vieja")));
+        } else {
+            ASSERT_FALSE(
+                EjecutaScript(u.t.db(), kProgramFolder, QStringLiteral("\\Surcanov1411_script.sql"), u.prompter));
+            ASSERT_TRUE(u.t.db().tableExists(QStringLiteral("MUN_COL_TOTAL_2013")));
+        }
+        if (!u.run()) {
+            ADD_FAILURE() << "the start failed: " << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(u.version(), QStringLiteral("1450"));
+        EXPECT_EQ(DbSnapshot::structure(u.t.db()).join(QLatin1Char('\n')).toStdString(),
+                  esperada.join(QLatin1Char('\n')).toStdString());
+        if (c.sentencias > 0) {
+            EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT * FROM M00962 ORDER BY rowid")), filas);
+        }
+        // Nothing is left for a later start.
+        const QStringList despues = DbSnapshot::everything(u.t.db());
+        u.steps.clear();
+        ASSERT_TRUE(u.run());
+        EXPECT_EQ(u.steps, QList<int>());
+        EXPECT_EQ(DbSnapshot::everything(u.t.db()), despues);
+    }
+}
+
 TEST(ActualizarBD, DiagnosticTableOfThePresentFormKeepsItsRows)
 {
     Upgrade u(QStringLiteral("1430"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/consultas_anteriores.h"
+#include "shell/upgrade/actualizacion_pasos.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "support/test_db.h"
 
@@ -10,22 +11,48 @@ namespace BasesAnteriores {
 
 using Funciones::NivelPropioPrograma;
 
+namespace {
+
+const Actualizacion::Reconstruccion& reconstruccion(const QString& tabla)
+{
+    for (const Actualizacion::Reconstruccion& r : Actualizacion::ReconstruccionesPaso1402())
+        if (r.tabla == tabla) return r;
+    ADD_FAILURE() << tabla.toStdString() << " is not rebuilt by step 1402";
+    return Actualizacion::ReconstruccionesPaso1402().first();
+}
+
+}  // namespace
+
+void tablaDe1401(TestDb& t, const QString& tabla)
+{
+    QStringList columnas;
+    for (const Actualizacion::Columna& c : reconstruccion(tabla).columnas) columnas << c.nombre;
+    t.exec(QStringLiteral("ALTER TABLE %1 RENAME TO tmp").arg(tabla));
+    t.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, columnas.join(QStringLiteral(", "))));
+    t.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM tmp").arg(tabla));
+    t.exec(QStringLiteral("DROP TABLE tmp"));
+}
+
+void reconstruccionCortada(TestDb& t, const QString& tabla, int sentencias)
+{
+    QStringList definiciones, nombres;
+    for (const Actualizacion::Columna& c : reconstruccion(tabla).columnas) {
+        definiciones << (c.tipo.isEmpty() ? c.nombre : c.nombre + QLatin1Char(' ') + c.tipo);
+        nombres << c.nombre;
+    }
+    const QStringList pasos = {
+        QStringLiteral("ALTER TABLE %1 RENAME TO %1vieja").arg(tabla),
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, definiciones.join(QStringLiteral(", "))),
+        QStringLiteral("INSERT INTO %1 SELECT %2 FROM %1vieja").arg(tabla, nombres.join(QLatin1Char(','))),
+    };
+    for (const QString& sql : pasos.mid(0, sentencias)) t.exec(sql);
+}
+
 void toStructure1401(TestDb& t)
 {
     for (const char* s : {"PAC", "PAG", "PCA", "DEC", "DE1", "DE2", "DE3", "ASR", "CLC", "DLC"})
         t.exec(QStringLiteral("DROP INDEX Indice") + QLatin1String(s));
-    t.exec(QStringLiteral("ALTER TABLE M00962 RENAME TO tmp"));
-    t.exec(QStringLiteral("CREATE TABLE M00962 (COD_PROV, COD_MUN, COD_POLIG, COD_PARC)"));
-    t.exec(QStringLiteral("INSERT INTO M00962 SELECT * FROM tmp"));
-    t.exec(QStringLiteral("DROP TABLE tmp"));
-    t.exec(QStringLiteral("ALTER TABLE M00963 RENAME TO tmp"));
-    t.exec(QStringLiteral("CREATE TABLE M00963 (ID, COD_PROV, COD_MUN, COD_POLIG, COD_PARC, COD_REC, SUP_SEM)"));
-    t.exec(QStringLiteral("INSERT INTO M00963 SELECT * FROM tmp"));
-    t.exec(QStringLiteral("DROP TABLE tmp"));
-    t.exec(QStringLiteral("ALTER TABLE M00API RENAME TO tmp"));
-    t.exec(QStringLiteral("CREATE TABLE M00API (ID, CIF, TIPO, NOMBRE)"));
-    t.exec(QStringLiteral("INSERT INTO M00API SELECT * FROM tmp"));
-    t.exec(QStringLiteral("DROP TABLE tmp"));
+    for (const Actualizacion::Reconstruccion& r : Actualizacion::ReconstruccionesPaso1402()) tablaDe1401(t, r.tabla);
     t.exec(QStringLiteral("ALTER TABLE D00DEC DROP COLUMN FDECCAMREP"));
     t.exec(QStringLiteral("ALTER TABLE D00DEC DROP COLUMN FDECANTREP"));
     t.exec(QStringLiteral("DROP VIEW \"Importar solicitudes de base de datos\""));

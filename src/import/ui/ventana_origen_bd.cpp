@@ -32,6 +32,7 @@
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/window_prompter.h"
+#include "shell/upgrade/definiciones_programa.h"
 
 namespace ImportarVentanas {
 
@@ -189,14 +190,27 @@ bool VentanaOrigenBD::PrecargarCopiaSeguridad(const QString& archivo)
     return true;
 }
 
+Error VentanaOrigenBD::abreCopia(const QString& ruta, cClaseDatosDAO& origen)
+{
+    // Judged under the reads' progress window from its start, whose Cancel stops the check wherever it is; without
+    // one, on the window's own bar.
+    ProgressWindow* ventana = Funciones::VentanaLecturas();
+    ProgressBarSink barra(barTrabajando);
+    ProgressSink& progreso = ventana ? ventana->Muestra(QString(), Funciones::kComprobandoCopia, true) : barra;
+    barTrabajando->setVisible(!ventana);
+    const Error e = Importar::AbreCopiaSeguridad(datos_, ruta, origen, progreso);
+    if (ventana) ventana->Oculta();
+    barTrabajando->setVisible(false);
+    return e;
+}
+
 void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta, bool copia)
 {
     filas_.clear();
     precargado_ = false;
     origen_.reset();
     auto origen = std::make_unique<cClaseDatosDAO>();
-    Error e = copia ? Importar::AbreCopiaSeguridad(datos_, ruta, *origen)
-                    : Importar::AbreOrigenBD(datos_, ruta, true, *origen);
+    Error e = copia ? abreCopia(ruta, *origen) : Importar::AbreOrigenBD(datos_, ruta, true, *origen);
     if (!e) {
         origen_ = std::move(origen);
         if (Importar::CompruebaOrigen(datos_, *origen_, *prompter_, e)) {

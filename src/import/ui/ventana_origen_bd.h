@@ -115,6 +115,7 @@ protected:
 private:
     // The source's pre-load; copia: the database extracted from a backup (Importar::AbreCopiaSeguridad).
     void PreCargarBaseDatos(const QString& ruta, bool copia = false);
+    Error abreCopia(const QString& ruta, cClaseDatosDAO& origen);
     bool PrecargarCopiaSeguridad(const QString& archivo);
     QString filtroBD_;
     QString nombreVentana_;

@@ -59,6 +59,15 @@ Error CreaVistasUsuario(SqliteDatabase& db, const QString& codigo)
     return {};
 }
 
+Error BorraTablaParametros(SqliteDatabase& db, const QString& codigo)
+{
+    if (!TabParams::isValidUserCode(codigo))
+        return Error::make(TabParams::InvalidName, QStringLiteral("El código de usuario no es válido: ") + codigo);
+    for (const TabParams::View& vista : TabParams::views(codigo))
+        if (Error e = db.exec(QStringLiteral("DROP VIEW IF EXISTS \"%1\"").arg(vista.name))) return e;
+    return db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + TabParams::tableName(codigo));
+}
+
 Error GuardaParametros(cClaseDatosADO& datos, const TabParams::Parameters& parametros)
 {
     Error e = datos.EscribeParametros(parametros, false);

@@ -19,6 +19,8 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo);
 // Writes the user's nine per-user views from this release's texts (none of them may be there yet), without a
 // transaction of its own; the caller names the procedure of an error.
 Error CreaVistasUsuario(SqliteDatabase& db, const QString& codigo);
+// Drops TABPARAMS + code and the user's nine views, those there are, without a transaction of its own.
+[[nodiscard]] Error BorraTablaParametros(SqliteDatabase& db, const QString& codigo);
 
 // Writes every parameter of the list into the data object's user's parameter row in one statement, values bound,
 // without a transaction of its own.

@@ -280,7 +280,7 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept
     return *this;
 }
 
-void SqliteDatabase::setCancelCheck(std::function<bool()> check, std::function<void()> ended)
+void SqliteDatabase::setCancelCheck(std::function<bool()> check, std::function<void()> ended, int steps)
 {
     if (!db_) return;
     if (!check) {
@@ -290,9 +290,10 @@ void SqliteDatabase::setCancelCheck(std::function<bool()> check, std::function<v
         return;
     }
     auto checks = std::make_unique<CancelChecks>(CancelChecks{std::move(check), std::move(ended)});
-    // About every few milliseconds of work: often enough to answer the user at once, rarely enough to cost nothing.
+    // By default about every few milliseconds of work: often enough to answer the user at once, rarely enough to cost
+    // nothing.
     sqlite3_progress_handler(
-        db_, 10000, [](void* c) { return static_cast<CancelChecks*>(c)->check() ? 1 : 0; }, checks.get());
+        db_, steps, [](void* c) { return static_cast<CancelChecks*>(c)->check() ? 1 : 0; }, checks.get());
     if (checks->ended)
         sqlite3_trace_v2(
             db_, SQLITE_TRACE_PROFILE,

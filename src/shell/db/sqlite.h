@@ -109,8 +109,9 @@ public:
     // Asked now and then while a statement runs, so that a read that never ends can be stopped: a true answer
     // interrupts the statement (its error is Sqlite::isInterrupted). An empty function asks nothing. `ended`, when
     // given, is told each time a statement ends (done, failed, stopped or reset), so that what the check showed
-    // while the statement ran can go.
-    void setCancelCheck(std::function<bool()> check, std::function<void()> ended = {});
+    // while the statement ran can go. It is asked each `steps` steps of a statement's work (some thousands a second
+    // by default; fewer steps answer sooner where a single step may take long).
+    void setCancelCheck(std::function<bool()> check, std::function<void()> ended = {}, int steps = 10000);
 
 private:
     sqlite3* db_ = nullptr;

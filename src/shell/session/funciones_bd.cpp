@@ -36,7 +36,7 @@ Error conecta(const QString& archivo, SqliteDatabase& db)
         return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(archivo));
     if (!info.exists())
         return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(archivo));
-    if (!info.isReadable() || !info.isWritable()) return SystemError::make(ErrorNumber::PermissionDenied, archivo);
+    if (!PuedeEscribirBD(archivo)) return SystemError::make(ErrorNumber::PermissionDenied, archivo);
     if (Error e = db.open(archivo, SqliteDatabase::Mode::ExistingReadWrite)) return e;
     if (sqlite3_db_readonly(db.handle(), "main") == 1) return SystemError::make(ErrorNumber::PermissionDenied, archivo);
     // Waits on other workstations' writes; a file that is not a database fails here, at its first read.
@@ -44,6 +44,12 @@ Error conecta(const QString& archivo, SqliteDatabase& db)
 }
 
 }  // namespace
+
+bool PuedeEscribirBD(const QString& archivo)
+{
+    const QFileInfo info(archivo);
+    return info.isReadable() && info.isWritable();
+}
 
 cClaseDatosADO& oDatos()
 {
@@ -87,8 +93,7 @@ bool AbreBD(UiBaseDatos& ui, const QString& ruta)
                              Buttons::RetryCancel, Answer::Retry, Icon::Critical) != Answer::Retry)
                 return false;
         } else if (e.number == ErrorNumber::PermissionDenied) {
-            prompter.message(QStringLiteral("No dispone de permisos de red para poder abrir la base de datos"),
-                             Icon::Critical, QStringLiteral("Surcano"));
+            prompter.message(kSinPermisosBD, Icon::Critical, QStringLiteral("Surcano"));
             return false;
         } else {
             prompter.reportError(e.at(kModuloBd, QStringLiteral("AbreBD")));

@@ -48,6 +48,11 @@ struct ProcedimientosBD {
 // The database file's name; folders and file paths convert into each other by it.
 inline const QString kNombreBD = QStringLiteral("surcano.db3");
 
+// Whether the clerk may read and write the database file, as the start asks before it opens one; the start refuses
+// one he may not with kSinPermisosBD.
+bool PuedeEscribirBD(const QString& archivo);
+inline const QString kSinPermisosBD = QStringLiteral("No dispone de permisos de red para poder abrir la base de datos");
+
 // The folder of the database (General\Database_Path); empty when unset.
 QString DameRutaBD();
 

@@ -23,29 +23,40 @@ Error textoControl(Contexto& c, int id, int codigo, int subcodigo, const QString
                    QVariant(), QVariant()});
 }
 
+const QList<Reconstruccion>& ReconstruccionesPaso1402()
+{
+    static const QList<Reconstruccion> tablas = [] {
+        const QString texto = QStringLiteral("TEXT");
+        const QString numerico = QStringLiteral("NUMERIC");
+        const QString real = QStringLiteral("REAL");
+        return QList<Reconstruccion>{
+            {QStringLiteral("M00962"),
+             {{QStringLiteral("COD_PROV"), texto},
+              {QStringLiteral("COD_MUN"), texto},
+              {QStringLiteral("COD_POLIG"), numerico},
+              {QStringLiteral("COD_PARC"), numerico}}},
+            {QStringLiteral("M00963"),
+             {{QStringLiteral("ID"), {}},
+              {QStringLiteral("COD_PROV"), texto},
+              {QStringLiteral("COD_MUN"), texto},
+              {QStringLiteral("COD_POLIG"), numerico},
+              {QStringLiteral("COD_PARC"), numerico},
+              {QStringLiteral("COD_REC"), numerico},
+              {QStringLiteral("SUP_SEM"), real}}},
+            {QStringLiteral("M00API"),
+             {{QStringLiteral("ID"), {}},
+              {QStringLiteral("CIF"), texto},
+              {QStringLiteral("TIPO"), numerico},
+              {QStringLiteral("NOMBRE"), texto}}},
+        };
+    }();
+    return tablas;
+}
+
 Error Paso1402(Contexto& c)
 {
-    const QString texto = QStringLiteral("TEXT");
-    const QString numerico = QStringLiteral("NUMERIC");
-    const QString real = QStringLiteral("REAL");
-    if (Error e = c.reconstruye(QStringLiteral("M00962"), {{QStringLiteral("COD_PROV"), texto},
-                                                           {QStringLiteral("COD_MUN"), texto},
-                                                           {QStringLiteral("COD_POLIG"), numerico},
-                                                           {QStringLiteral("COD_PARC"), numerico}}))
-        return e;
-    if (Error e = c.reconstruye(QStringLiteral("M00963"), {{QStringLiteral("ID"), {}},
-                                                           {QStringLiteral("COD_PROV"), texto},
-                                                           {QStringLiteral("COD_MUN"), texto},
-                                                           {QStringLiteral("COD_POLIG"), numerico},
-                                                           {QStringLiteral("COD_PARC"), numerico},
-                                                           {QStringLiteral("COD_REC"), numerico},
-                                                           {QStringLiteral("SUP_SEM"), real}}))
-        return e;
-    if (Error e = c.reconstruye(QStringLiteral("M00API"), {{QStringLiteral("ID"), {}},
-                                                           {QStringLiteral("CIF"), texto},
-                                                           {QStringLiteral("TIPO"), numerico},
-                                                           {QStringLiteral("NOMBRE"), texto}}))
-        return e;
+    for (const Reconstruccion& r : ReconstruccionesPaso1402())
+        if (Error e = c.reconstruye(r.tabla, r.columnas)) return e;
 
     // Unique keys, every column descending.
     const QList<QPair<QString, QStringList>> indices = {

@@ -88,20 +88,49 @@ bool Contexto::tieneColumnas(const QString& tabla, const QList<Columna>& columna
 
 Error Contexto::reconstruye(const QString& tabla, const QList<Columna>& columnas)
 {
+    const QString vieja = tabla + QStringLiteral("vieja");
+    if (db_.tableExists(vieja)) return completaReconstruccion(tabla, columnas);
     if (tieneColumnas(tabla, columnas)) return {};
+    if (Error e = db_.exec(QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" RENAME TO ") + vieja)) return e;
+    return completaReconstruccion(tabla, columnas);
+}
+
+Error Contexto::completaReconstruccion(const QString& tabla, const QList<Columna>& columnas)
+{
     const QString vieja = tabla + QStringLiteral("vieja");
     QStringList definiciones, nombres;
     for (const Columna& c : columnas) {
         definiciones << (c.tipo.isEmpty() ? c.nombre : c.nombre + QLatin1Char(' ') + c.tipo);
         nombres << c.nombre;
     }
-    if (Error e = db_.exec(QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" RENAME TO ") + vieja)) return e;
-    if (Error e = db_.exec(QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (") +
-                           definiciones.join(QStringLiteral(", ")) + QLatin1Char(')')))
-        return e;
-    if (Error e = db_.exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" SELECT ") +
-                           nombres.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + vieja))
-        return e;
+    const QString lista = nombres.join(QLatin1Char(','));
+    if (!db_.tableExists(tabla)) {
+        if (Error e = db_.exec(QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (") +
+                               definiciones.join(QStringLiteral(", ")) + QLatin1Char(')')))
+            return e;
+    }
+    Error e;
+    const bool conFilas =
+        db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + tabla + QLatin1Char(')'), {}, &e).toBool();
+    if (e) return e;
+    if (!conFilas) {
+        e = db_.exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + lista +
+                     QStringLiteral(") SELECT ") + lista + QStringLiteral(" FROM ") + vieja);
+    } else {
+        // The copy's rows the table lacks, compared as the table holds them: through a table of its types.
+        const QString tipadas = QStringLiteral("temp.reconstruida");
+        e = db_.exec(QStringLiteral("CREATE TABLE ") + tipadas + QStringLiteral(" (") +
+                     definiciones.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        if (!e)
+            e = db_.exec(QStringLiteral("INSERT INTO ") + tipadas + QStringLiteral(" SELECT ") + lista +
+                         QStringLiteral(" FROM ") + vieja);
+        if (!e)
+            e = db_.exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + lista +
+                         QStringLiteral(") SELECT * FROM ") + tipadas + QStringLiteral(" EXCEPT SELECT ") + lista +
+                         QStringLiteral(" FROM ") + tabla);
+        if (Error x = db_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tipadas); !e) e = x;
+    }
+    if (e) return e;
     return db_.exec(QStringLiteral("DROP TABLE ") + vieja);
 }
 

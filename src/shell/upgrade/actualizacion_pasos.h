@@ -53,8 +53,12 @@ public:
     Error añadeColumna(const QString& tabla, const QString& columna, const QString& definicion);
 
     // Rebuilds the table with these columns and declared types (renamed to tabla + "vieja", created, its rows
-    // copied, the old one dropped) unless it already has exactly them.
+    // copied, the old one dropped) unless it already has exactly them. A rebuild an earlier release cut, which left
+    // the copy, is completed instead (completaReconstruccion).
     Error reconstruye(const QString& tabla, const QList<Columna>& columnas);
+    // The rebuild of the table from its copy tabla + "vieja", wherever it was cut: the table made with these columns
+    // when missing, the rows of the copy it lacks added, the copy dropped.
+    Error completaReconstruccion(const QString& tabla, const QList<Columna>& columnas);
     // True when the table has exactly these columns with these declared types, in this order.
     bool tieneColumnas(const QString& tabla, const QList<Columna>& columnas, const QString& esquema = {});
 
@@ -95,6 +99,21 @@ Error textoControl(Contexto& c, int id, int codigo, int subcodigo, const QString
 enum class Perfil { A, B, C, D };
 Error variedad(Contexto& c, int id, const QString& cultivo, const QString& codigo, const QString& nombre, Perfil perfil,
                bool soloSiFalta = false);
+
+// The reference tables step 1402 rebuilds with typed columns, each with its columns in their order.
+struct Reconstruccion {
+    QString tabla;
+    QList<Columna> columnas;
+};
+const QList<Reconstruccion>& ReconstruccionesPaso1402();
+// The work table of step 1411, as its script makes it.
+inline const QString kTablaTrabajo1411 = QStringLiteral("MUN_COL_TOTAL_2013");
+inline const QString kDefinicionTablaTrabajo1411 =
+    QStringLiteral("CREATE TABLE MUN_COL_TOTAL_2013 (COD_PROV_LIM TEXT, COD_MUN_INE_LIM TEXT)");
+
+// What the steps recorded as done left behind (Funciones::TablasDePasos): each work table dropped, each rebuild
+// completed from its copy. Only what the database holds is touched.
+Error TerminaPasosInterrumpidos(Contexto& c, int version);
 
 Error Paso1402(Contexto& c);
 Error Paso1403(Contexto& c);

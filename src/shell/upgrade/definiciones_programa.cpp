@@ -1,11 +1,12 @@
 #include "shell/upgrade/definiciones_programa.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <sqlite3.h>
 
-#include "shell/db/lecturas_exteriores.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
 #include "shell/db/tabparams.h"
@@ -13,6 +14,8 @@
 #include "shell/session/puesto_captura.h"
 #include "shell/text/interaction.h"
 #include "shell/text/paths.h"
+#include "shell/text/spanish_text.h"
+#include "shell/upgrade/actualizacion_pasos.h"
 #include "shell/upgrade/funciones_actualizar.h"
 
 namespace Funciones {
@@ -304,12 +307,68 @@ QString nombreDicho(const QString& leido, qint64 longitud)
     return longitud > leido.size() ? leido + QStringLiteral("…") : leido;
 }
 
+// The tables the steps leave (TablasDePasos), by name in lower case.
+const QHash<QString, TablaDePaso>& tablasDePasos()
+{
+    static const QHash<QString, TablaDePaso> tablas = [] {
+        QHash<QString, TablaDePaso> out;
+        for (const TablaDePaso& t : TablasDePasos()) out.insert(t.nombre.toLower(), t);
+        return out;
+    }();
+    return tablas;
+}
+
 bool tablaDelPrograma(const QString& nombre)
 {
     const QString minusculas = nombre.toLower();
-    return Schema::programTables().contains(minusculas) ||
+    return Schema::programTables().contains(minusculas) || tablasDePasos().contains(minusculas) ||
            (minusculas.startsWith(QLatin1String("tabparams")) && TabParams::isValidUserCode(nombre.mid(9)));
 }
+
+// The kind of object the program gives a name, at any level: none for a name it never uses.
+enum class ClaseNombre { Ninguna, Tabla, Vista, Indice };
+ClaseNombre claseNombre(const QString& nombre)
+{
+    if (tablaDelPrograma(nombre)) return ClaseNombre::Tabla;
+    if (Schema::programViews().contains(nombre.toLower()) || TabParams::isUserViewName(nombre))
+        return ClaseNombre::Vista;
+    if (IndicesPrograma().contains(nombre.toLower())) return ClaseNombre::Indice;
+    return ClaseNombre::Ninguna;
+}
+
+// An object's kind as a refusal names it, and as it names the program's object of that name.
+QString conArticulo(const QString& tipo)
+{
+    if (tipo == QLatin1String("table")) return QStringLiteral("la tabla");
+    if (tipo == QLatin1String("view")) return QStringLiteral("la vista");
+    if (tipo == QLatin1String("index")) return QStringLiteral("el índice");
+    return QStringLiteral("el disparador");
+}
+
+QString claseDicha(ClaseNombre clase)
+{
+    return clase == ClaseNombre::Tabla   ? QStringLiteral("una tabla")
+           : clase == ClaseNombre::Vista ? QStringLiteral("una vista")
+                                         : QStringLiteral("un índice");
+}
+
+// An object whose name the program gives an object of another kind: it would stand where the program's must.
+QString otraClase(const QString& tipo, const QString& nombre, ClaseNombre clase)
+{
+    if (clase == ClaseNombre::Tabla && tipo == QLatin1String("view"))
+        return QStringLiteral("%1 es una vista").arg(nombre);
+    if (clase == ClaseNombre::Tabla) return QStringLiteral("%1 no es una tabla").arg(nombre);
+    return QStringLiteral("%1 %2 tiene el nombre de %3 del programa").arg(conArticulo(tipo), nombre, claseDicha(clase));
+}
+
+bool deClase(const QString& tipo, ClaseNombre clase)
+{
+    return (clase == ClaseNombre::Tabla && tipo == QLatin1String("table")) ||
+           (clase == ClaseNombre::Vista && tipo == QLatin1String("view")) ||
+           (clase == ClaseNombre::Indice && tipo == QLatin1String("index"));
+}
+
+QString conMiles(qint64 n) { return SpanishText::format(double(n), QStringLiteral("#,##0")); }
 
 // SQLite's own objects: the tables it makes as it makes them (their names as it writes them), and the indexes of a
 // table's keys, which have no text of their own (the table's definition shows them).
@@ -332,6 +391,13 @@ QString definicionLarga(const QString& tipo, const QString& nombre)
     if (tipo == QLatin1String("index"))
         return QStringLiteral("el índice %1 no está definido como lo define el programa").arg(nombre);
     return QStringLiteral("la vista %1 no está definida como la define el programa").arg(nombre);
+}
+
+// An object under a name the program never uses whose definition is longer than any of the program's.
+QString ajenaLarga(const QString& tipo, const QString& nombre)
+{
+    return QStringLiteral("%1 %2 tiene una definición de más de %3 caracteres, y ninguna del programa llega a tanto")
+        .arg(conArticulo(tipo), nombre, conMiles(kTextoMaximoObjeto));
 }
 
 // Whether a table's statement makes a virtual table, however it is written.
@@ -441,17 +507,19 @@ QString expresionAjenaDe(const QString& tabla, const QString& sql, const Definic
     return {};
 }
 
-// The template's tables that the database holds, made again without rows in a database of their own and upgraded
-// there as the next start would upgrade them: the office's row with its version and the level, the users' folder
-// column, then every version step and every level step. Only the tables' definitions are run, never an expression
-// of theirs (expresionAjenaDe has refused any). A table that cannot be made again is told in diferencia; what the
-// upgrade said when it failed goes to fallo.
+// The template's tables that the database holds, and those the steps leave, made again without rows in a database of
+// their own and upgraded there as the next start would upgrade them: the office's row with its version and the level,
+// the users' folder column, then every version step and every level step (which finish what a cut step left). Only
+// the tables' definitions are run, never an expression of theirs (expresionAjenaDe has refused any). A table that
+// cannot be made again is told in diferencia; what the upgrade said when it failed goes to fallo.
 Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int version, int nivel, QString& diferencia,
                   QString& fallo)
 {
     SqliteDatabase copia;
     if (Error e = AbreCopiaEnMemoria(copia)) return e;
-    for (const QString& nombre : plantillaPrograma().nombres) {
+    QStringList nombres = plantillaPrograma().nombres;
+    for (const TablaDePaso& t : TablasDePasos()) nombres << t.nombre;
+    for (const QString& nombre : nombres) {
         const auto t = tablas.constFind(nombre.toLower());
         if (t == tablas.constEnd()) continue;
         if (copia.exec(t->second)) {
@@ -481,7 +549,182 @@ Error tablasAlDia(QHash<QString, std::pair<QString, QString>>& tablas, int versi
     return {};
 }
 
+// A table the steps leave, as its step makes it: a work table by the step's definition; a rebuilt table's copy as the
+// rebuild gives the table.
+DefinicionTabla definicionDePaso(const TablaDePaso& paso)
+{
+    if (!paso.definicion.isEmpty()) return leeTabla(paso.definicion);
+    for (const Actualizacion::Reconstruccion& r : Actualizacion::ReconstruccionesPaso1402()) {
+        if (r.tabla != paso.reconstruida) continue;
+        QStringList columnas;
+        for (const Actualizacion::Columna& c : r.columnas) columnas << c.nombre + QLatin1Char(' ') + c.tipo;
+        return leeTabla(QStringLiteral("CREATE TABLE x (%1)").arg(columnas.join(QStringLiteral(", "))));
+    }
+    return {};
+}
+
+// A rebuilt table's copy is the table as an earlier release made it, renamed: its columns are those the rebuild reads,
+// in their order, each without a declared type or with the one the rebuild gives it, and nothing else.
+QString diferenciaCopia(const QString& tabla, const DefinicionTabla& suya, const DefinicionTabla& programa)
+{
+    if (!suya.leida || !suya.opciones.isEmpty() || !suya.restricciones.isEmpty())
+        return QStringLiteral("la tabla %1 no está definida como la define el programa").arg(tabla);
+    for (qsizetype i = 0; i < std::max(suya.columnas.size(), programa.columnas.size()); ++i) {
+        if (i >= suya.columnas.size()) return FaltaCampo(tabla, programa.columnas[i].propio);
+        const ColumnaDefinida& s = suya.columnas[i];
+        if (i >= programa.columnas.size() || s.nombre != programa.columnas[i].nombre)
+            return QStringLiteral("el campo %1 de %2 no es del programa").arg(s.propio, tabla);
+        if ((!s.tipo.isEmpty() && s.tipo != programa.columnas[i].tipo) || !s.restricciones.isEmpty())
+            return QStringLiteral("el campo %1 de %2 se define como %3, y el programa lo define como %4")
+                .arg(s.propio, tabla, citada(s.definicion), citada(programa.columnas[i].definicion));
+    }
+    return {};
+}
+
+// The rows of the file's list of objects (the table whose root is its first page), counted from its pages as SQLite
+// keeps them, each page read once; nothing when the pages are not as SQLite writes them (SQLite's own count then
+// judges the file).
+std::optional<qint64> objetosDelFichero(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray cabecera = f.read(100);
+    if (cabecera.size() != 100 || !cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
+    const auto numero = [](const QByteArray& b, qsizetype en, int bytes) {
+        quint32 n = 0;
+        for (int i = 0; i < bytes; ++i) n = (n << 8) | quint8(b[en + i]);
+        return n;
+    };
+    const quint32 tamano = numero(cabecera, 16, 2) == 1 ? 65536 : numero(cabecera, 16, 2);
+    if (tamano < 512 || tamano > 65536 || (tamano & (tamano - 1))) return std::nullopt;
+    const qint64 paginas = f.size() / tamano;
+    qint64 objetos = 0;
+    QList<quint32> pendientes{1};
+    QSet<quint32> vistas;
+    while (!pendientes.isEmpty()) {
+        const quint32 n = pendientes.takeLast();
+        if (n < 1 || n > paginas || vistas.contains(n)) return std::nullopt;
+        vistas.insert(n);
+        if (!f.seek(qint64(n - 1) * tamano)) return std::nullopt;
+        const QByteArray pagina = f.read(tamano);
+        if (pagina.size() != qsizetype(tamano)) return std::nullopt;
+        const qsizetype inicio = n == 1 ? 100 : 0;
+        const quint8 clase = quint8(pagina[inicio]);
+        const quint32 celdas = numero(pagina, inicio + 3, 2);
+        if (clase == 0x0D) {  // a leaf: each cell is an object
+            objetos += celdas;
+            continue;
+        }
+        if (clase != 0x05 || inicio + 12 + 2 * qsizetype(celdas) > pagina.size()) return std::nullopt;
+        // An inner page: each cell begins with the page of its child; the rightmost child stands in the header.
+        pendientes << numero(pagina, inicio + 8, 4);
+        for (quint32 c = 0; c < celdas; ++c) {
+            const qsizetype celda = numero(pagina, inicio + 12 + 2 * c, 2);
+            if (celda + 4 > pagina.size()) return std::nullopt;
+            pendientes << numero(pagina, celda, 4);
+        }
+    }
+    return objetos;
+}
+
+// What stops the check at the clerk's word: now and then the progress answers him, and its Cancel stops the statement
+// running at once, SQLite's reading of the schema included (Sqlite::isInterrupted).
+class Vigilancia {
+public:
+    explicit Vigilancia(ProgressSink& progreso) : progreso_(progreso) { reloj_.start(); }
+    bool cancelada()
+    {
+        if (reloj_.elapsed() >= kIntervaloMs) {
+            progreso_.setValue(0);
+            reloj_.restart();
+        }
+        return progreso_.cancelled();
+    }
+
+private:
+    static constexpr qint64 kIntervaloMs = 100;
+    ProgressSink& progreso_;
+    QElapsedTimer reloj_;
+};
+
+constexpr int kPasosVigilados = 100;
+
+// The file on a connection bounded as every read of an archive is, watched from its first statement.
+Error abreVigilada(const QString& fichero, SqliteDatabase::Mode modo, Vigilancia& vigilancia, SqliteDatabase& db)
+{
+    if (Error e = db.open(fichero, modo)) return e;
+    AcotaConexion(db);
+    // Asked often: one step of an archive's text, worked out as SQLite reads its schema, may take long.
+    db.setCancelCheck([&vigilancia] { return vigilancia.cancelada(); }, {}, kPasosVigilados);
+    return {};
+}
+
+QString nombreEntreComillas(const QString& nombre)
+{
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The objects under names the program never uses dropped from the file, in one transaction: triggers and views first,
+// which hold no rows, then indexes, then virtual tables (their module drops the tables it keeps), then the other
+// tables. Only the program's statements run, each naming its object: nothing of the file's text is worked out. A
+// virtual table whose module the program lacks cannot be dropped: it is what the answer names.
+QString dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigilancia& vigilancia, Error& e)
+{
+    SqliteDatabase db;
+    if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadWrite, vigilancia, db))) return {};
+    if ((e = db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; BEGIN IMMEDIATE")))) return {};
+    QSet<QString> virtuales;
+    for (const QVariantList& v : db.rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND "
+                                                        "type = 'virtual'"),
+                                         {}, &e))
+        virtuales.insert(v.value(0).toString());
+    QString diferencia;
+    const struct {
+        const char* tipo;
+        bool virtual_;
+        const char* orden;
+    } pasadas[] = {{"trigger", false, "DROP TRIGGER IF EXISTS "},
+                   {"view", false, "DROP VIEW IF EXISTS "},
+                   {"index", false, "DROP INDEX IF EXISTS "},
+                   {"table", true, "DROP TABLE IF EXISTS "},
+                   {"table", false, "DROP TABLE IF EXISTS "}};
+    for (const auto& pasada : pasadas)
+        for (const ObjetoAjeno& o : ajenos) {
+            if (e || !diferencia.isEmpty()) break;
+            if (o.tipo != QLatin1String(pasada.tipo) || virtuales.contains(o.nombre) != pasada.virtual_) continue;
+            e = db.exec(QLatin1String(pasada.orden) + nombreEntreComillas(o.nombre));
+            if (e && pasada.virtual_ && Sqlite::ownWords(e).startsWith(QLatin1String("no such module"))) {
+                e = {};
+                diferencia = QStringLiteral("la tabla virtual %1 no es del programa, y sin su módulo no se puede "
+                                            "dejar fuera")
+                                 .arg(nombreDicho(o.nombre.left(kNombreLeido), o.nombre.size()));
+            }
+        }
+    if (!e && diferencia.isEmpty()) e = db.execScript(QStringLiteral("COMMIT"));
+    if (db.inTransaction()) db.execScript(QStringLiteral("ROLLBACK"));
+    return diferencia;
+}
+
 }  // namespace
+
+QString ObjetoDicho(const ObjetoAjeno& objeto)
+{
+    return conArticulo(objeto.tipo) + QLatin1Char(' ') +
+           nombreDicho(objeto.nombre.left(kNombreLeido), objeto.nombre.size());
+}
+
+QString CopiaConDemasiadosObjetos(qint64 objetos)
+{
+    return QStringLiteral("tiene %1 objetos, y ninguna base de datos del programa pasa de %2")
+        .arg(conMiles(objetos), conMiles(kObjetosMaximos));
+}
+
+QString CopiaConDefinicionesLargas()
+{
+    return QStringLiteral("sus definiciones suman más de %1 caracteres, y las de ninguna base de datos del programa "
+                          "llegan a tanto")
+        .arg(conMiles(kTextoMaximoTotal));
+}
 
 std::optional<DefinicionIndice> LeeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla,
                                           const QString& sql, Error* error)
@@ -553,6 +796,21 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
         const QString d = expresionAjenaDe(nombre, sql, programa.tablas.value(kParametrosAdministrador), leidas[clave]);
         if (!d.isEmpty()) return fin(d);
     }
+    // The tables the steps leave, as the steps give them, from their text likewise.
+    QStringList restos;
+    for (auto it = propias.constBegin(); it != propias.constEnd(); ++it)
+        if (tablasDePasos().contains(it.key())) restos << it.key();
+    restos.sort();
+    for (const QString& clave : restos) {
+        const TablaDePaso& paso = tablasDePasos()[clave];
+        const auto& [nombre, sql] = propias.value(clave);
+        const DefinicionTabla programa = definicionDePaso(paso);
+        QString d = expresionAjenaDe(nombre, sql, programa, leidas[clave]);
+        if (d.isEmpty())
+            d = paso.definicion.isEmpty() ? diferenciaCopia(nombre, leidas[clave], programa)
+                                          : diferenciaTabla(nombre, leidas[clave], programa);
+        if (!d.isEmpty()) return fin(d);
+    }
     const int nivel = NivelPropioBD(db, &e);
     if (e) return fin({});
     // Without the office's row the next start asks for it, and the new row starts at the first version.
@@ -560,7 +818,7 @@ QString DiferenciaTablas(SqliteDatabase& db, Error* error)
     if (e) return fin({});
     if (!version) version = kVersionPuestoNuevo.toInt();
     QString fallo;
-    if (*version < iVersionPrograma() || nivel < NivelPropioPrograma()) {
+    if (*version < iVersionPrograma() || nivel < NivelPropioPrograma() || !restos.isEmpty()) {
         QString diferencia;
         if ((e = tablasAlDia(tablas, *version, nivel, diferencia, fallo))) return fin({});
         if (!diferencia.isEmpty()) return fin(diferencia);
@@ -598,63 +856,61 @@ QString DiferenciaObjetos(SqliteDatabase& db, Error* error)
         return fin({});
     }
     // SQLite's own (statistics, the indexes of a table's UNIQUE or key, which its definition shows) aside, as the
-    // file's list let them be. The views' text is never read.
-    const QList<QVariantList> objetos =
-        db.rows(QStringLiteral("SELECT type, name, tbl_name, CASE WHEN type IN ('table', 'index') THEN sql END FROM "
-                               "sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
-                {}, &e);
+    // file's list let them be, and what the check leaves out. The views' text is never read, nor a table's longer
+    // than any of the program's (DiferenciaTablas refuses it).
+    const QList<QVariantList> objetos = db.rows(
+        QStringLiteral("SELECT type, name, tbl_name, CASE WHEN length(sql) <= ? THEN sql END FROM sqlite_master WHERE "
+                       "type IN ('table', 'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+        {kTextoMaximoObjeto}, &e);
     if (e) return fin({});
     for (const QVariantList& o : objetos) {
         const QString tipo = o.value(0).toString(), nombre = o.value(1).toString();
+        if (!deClase(tipo, claseNombre(nombre))) continue;
         // A virtual table's rows are its module's code working over the file's data.
         if (tipo == QLatin1String("table") && esVirtual(o.value(3).toString()))
-            return fin(Schema::programTables().contains(nombre.toLower())
-                           ? QStringLiteral("%1 es una tabla virtual").arg(nombre)
-                           : QStringLiteral("la tabla virtual %1 no es del programa").arg(nombre));
-        if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre.toLower()))
-            return fin(tipo == QLatin1String("view") ? QStringLiteral("%1 es una vista").arg(nombre)
-                                                     : QStringLiteral("%1 no es una tabla").arg(nombre));
+            return fin(QStringLiteral("%1 es una tabla virtual").arg(nombre));
         if (tipo == QLatin1String("index")) {
-            const auto suyo = indices.constFind(nombre.toLower());
-            if (suyo == indices.constEnd()) return fin(QStringLiteral("el índice %1 no es del programa").arg(nombre));
             const std::optional<DefinicionIndice> d =
                 LeeIndice(db, nombre, o.value(2).toString(), o.value(3).toString());
-            if (!d || *d != *suyo)
+            if (!d || *d != indices.value(nombre.toLower()))
                 return fin(QStringLiteral("el índice %1 no está definido como lo define el programa").arg(nombre));
-        } else if (tipo == QLatin1String("view") && !Schema::programViews().contains(nombre.toLower()) &&
-                   !TabParams::isUserViewName(nombre)) {
-            return fin(QStringLiteral("la vista %1 no es del programa").arg(nombre));
         }
     }
     return fin({});
 }
 
-QString DiferenciaListaObjetos(const QString& fichero, Error* error)
+QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, Error* error)
 {
     Error e;
     const auto fin = [&](const QString& diferencia) {
         if (error) *error = e;
         return e ? QString() : diferencia;
     };
-    SqliteDatabase db;
-    if ((e = db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly))) return fin({});
-    AcotaConexion(db);
+    // Without the program's names, every object would be taken for one it never makes.
+    if (IndicesPrograma().isEmpty() || Schema::programTables().isEmpty() || Schema::programViews().isEmpty()) {
+        e = Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se pueden leer las tablas del programa"));
+        return fin({});
+    }
+    // Counted from the file's pages first: SQLite makes out every definition before it can count them, which for
+    // a file of too many takes minutes and much memory.
+    if (const std::optional<qint64> contados = objetosDelFichero(db.path()); contados && *contados > kObjetosMaximos)
+        return fin(CopiaConDemasiadosObjetos(*contados));
     // SQLite makes out the file's definitions before it answers anything: none longer than the program's is made out,
     // and one it cannot make out does not keep the list from being read, where it is judged by its name and length.
     sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kTextoMaximoObjeto);
-    VigilaLecturas(db);
     if ((e = db.execScript(QStringLiteral("PRAGMA writable_schema = ON")))) return fin({});
     const qint64 objetos = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e).toLongLong();
     if (e) return fin({});
-    if (objetos > kObjetosMaximos)
-        return fin(
-            QStringLiteral("tiene %1 objetos, y el programa no hace más de %2").arg(objetos).arg(kObjetosMaximos));
-    // A definition is read only when it may be one of SQLite's own, which are short.
+    if (objetos > kObjetosMaximos) return fin(CopiaConDemasiadosObjetos(objetos));
+    // A definition is read only when it may be one of SQLite's own, which are short; a name, whole, only when it is
+    // no longer than a definition may be.
     SqliteStatement st = db.prepare(
         QStringLiteral("SELECT substr(type, 1, 10), substr(name, 1, ?1), length(name), length(sql), "
-                       "CASE WHEN length(sql) <= ?1 THEN sql END, sql IS NULL FROM sqlite_master ORDER BY rowid"),
+                       "CASE WHEN length(sql) <= ?1 THEN sql END, sql IS NULL, CASE WHEN length(name) <= ?2 THEN name "
+                       "END FROM sqlite_master ORDER BY rowid"),
         &e);
     if (!e) e = st.bind(1, kNombreLeido);
+    if (!e) e = st.bind(2, kTextoMaximoObjeto);
     qint64 total = 0;
     int rc = SQLITE_DONE;
     while (!e && (rc = st.step()) == SQLITE_ROW) {
@@ -662,64 +918,95 @@ QString DiferenciaListaObjetos(const QString& fichero, Error* error)
         const QString nombre = nombreDicho(st.column(1).toString(), st.column(2).toLongLong());
         const qint64 longitud = st.column(3).toLongLong();
         const QVariant sql = st.column(5).toInt() != 0 ? QVariant() : st.column(4);
-        if (tipo == QLatin1String("trigger"))
-            return fin(QStringLiteral("el disparador %1 no es del programa").arg(nombre));
-        if (tipo != QLatin1String("table") && tipo != QLatin1String("index") && tipo != QLatin1String("view"))
+        const QVariant entero = st.column(6);
+        if (tipo != QLatin1String("table") && tipo != QLatin1String("index") && tipo != QLatin1String("view") &&
+            tipo != QLatin1String("trigger"))
             return fin(QStringLiteral("el objeto %1 no es del programa").arg(nombre));
         if (nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
             if (deSqlite(tipo, nombre, sql)) continue;
-            return fin(tipo == QLatin1String("table")   ? QStringLiteral("la tabla %1 no es del programa").arg(nombre)
-                       : tipo == QLatin1String("index") ? QStringLiteral("el índice %1 no es del programa").arg(nombre)
-                                                        : QStringLiteral("la vista %1 no es del programa").arg(nombre));
+            return fin(QStringLiteral("%1 %2 no es del programa").arg(conArticulo(tipo), nombre));
         }
-        if (tipo == QLatin1String("table") && !tablaDelPrograma(nombre))
-            return fin(QStringLiteral("la tabla %1 no es del programa").arg(nombre));
-        // A table's is told with the other differences of its tables (DiferenciaTablas).
-        if (longitud > kTextoMaximoObjeto && tipo != QLatin1String("table")) return fin(definicionLarga(tipo, nombre));
+        // The program makes no trigger.
+        const ClaseNombre clase =
+            tipo == QLatin1String("trigger") || entero.isNull() ? ClaseNombre::Ninguna : claseNombre(entero.toString());
+        if (clase == ClaseNombre::Ninguna) {
+            if (longitud > kTextoMaximoObjeto || entero.isNull()) return fin(ajenaLarga(tipo, nombre));
+            ajenos.append({tipo, entero.toString()});
+        } else {
+            if (!deClase(tipo, clase)) return fin(otraClase(tipo, nombre, clase));
+            // A table's is told with the other differences of its tables (DiferenciaTablas).
+            if (longitud > kTextoMaximoObjeto && tipo != QLatin1String("table"))
+                return fin(definicionLarga(tipo, nombre));
+        }
         total += longitud;
-        if (total > kTextoMaximoTotal)
-            return fin(QStringLiteral("sus definiciones suman más de %1 caracteres, y las del programa no llegan")
-                           .arg(kTextoMaximoTotal));
+        if (total > kTextoMaximoTotal) return fin(CopiaConDefinicionesLargas());
     }
     if (!e && rc != SQLITE_DONE) e = db.errorFor(rc);
     return fin({});
 }
 
-JuicioCopia JuzgaCopia(const QString& fichero)
+JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
 {
     JuicioCopia juicio;
+    progreso.setRange(0, 0);
+    progreso.setText(kComprobandoCopia);
+    progreso.setValue(0);
+    const auto fin = [&] {
+        progreso.setRange(0, 1);
+        progreso.setValue(1);
+        return juicio;
+    };
     const auto falla = [&](const Error& e) {
-        juicio.clase = cotaAlcanzada(e);
+        juicio.clase = Sqlite::isInterrupted(e) ? JuicioCopia::Cancelada : cotaAlcanzada(e);
         juicio.diferencia = juicio.clase == JuicioCopia::Memoria    ? kCopiaPideMemoria
                             : juicio.clase == JuicioCopia::Longitud ? kCopiaValorLargo
                             : juicio.clase == JuicioCopia::Danada   ? kCopiaDanada
                                                                     : QString();
         juicio.error = e;
-        return juicio;
+        return fin();
     };
     const auto difiere = [&](JuicioCopia::Clase clase, const QString& diferencia) {
         juicio.clase = clase;
         juicio.diferencia = diferencia;
-        return juicio;
+        return fin();
     };
+    // Between the steps too: a statement too short to be asked may have missed the clerk's word.
+    const auto detenida = [&] { return progreso.cancelled(); };
+    const Error cancelada = Sqlite::toError(SQLITE_INTERRUPT, QStringLiteral("interrupted"));
     const MemoriaAcotada memoria;
+    Vigilancia vigilancia(progreso);
     Error e;
     // From the list of its objects first, then from their text, before any of its rows is read.
-    if (const QString d = DiferenciaListaObjetos(fichero, &e); e || !d.isEmpty())
-        return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
+    QList<ObjetoAjeno> ajenos;
+    {
+        SqliteDatabase lista;
+        if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, lista))) return falla(e);
+        if (const QString d = DiferenciaListaObjetos(lista, ajenos, &e); e || !d.isEmpty())
+            return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
+    }
+    if (detenida()) return falla(cancelada);
     SqliteDatabase db;
-    if ((e = db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly))) return falla(e);
-    AcotaConexion(db);
-    VigilaLecturas(db);
+    if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
     if (const QString d = DiferenciaObjetos(db, &e); e || !d.isEmpty())
         return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
+    if (detenida()) return falla(cancelada);
+    // What the program never makes goes before anything reads a row: nothing of it is worked out from here on.
+    if (!ajenos.isEmpty()) {
+        db.close();
+        if (const QString d = dejaFuera(fichero, ajenos, vigilancia, e); e || !d.isEmpty())
+            return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
+        for (const ObjetoAjeno& o : ajenos) juicio.dejados << ObjetoDicho(o);
+        if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
+    }
     if (const QString falta = Schema::missingKeyTable(db); !falta.isEmpty())
         return difiere(JuicioCopia::Tabla, FaltaTabla(falta));
     if (const QString d = DiferenciaTablas(db, &e); e || !d.isEmpty())
         return e ? falla(e) : difiere(JuicioCopia::Tabla, d);
+    if (detenida()) return falla(cancelada);
     // Its rows, once nothing of its own is left that reading them would work out.
     const QList<QVariantList> integridad = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
     if (e) return falla(e);
+    if (detenida()) return falla(cancelada);
     if (integridad.size() != 1 || integridad[0].value(0).toString() != QLatin1String("ok"))
         return difiere(JuicioCopia::Danada, kCopiaDanada);
     // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
@@ -729,7 +1016,7 @@ JuicioCopia JuzgaCopia(const QString& fichero)
     if (e) return falla(e);
     if (version.value_or(0) > iVersionPrograma() || nivel > NivelPropioPrograma())
         return difiere(JuicioCopia::Posterior, {});
-    return juicio;
+    return fin();
 }
 
 void AcotaConexion(SqliteDatabase& db)

@@ -3,10 +3,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "shell/text/error.h"
 
+class ProgressSink;
 class SqliteDatabase;
 
 // The tables and indexes the program makes, compared with a database's by what they define, not by how their text is
@@ -43,56 +45,82 @@ const QHash<QString, DefinicionIndice>& IndicesPrograma();
 // level step) have run on a copy of the tables (their definitions, no rows but the office's version and level). A
 // table of the template missing; a column missing, added, out of its place, or declared otherwise (type, NOT NULL,
 // DEFAULT, key, COLLATE, CHECK or any other constraint); a table constraint or option that the template does not
-// give or lacks. Each user's parameter table is compared with the built-in administrator's; other tables are not
-// looked at. Blanks, comments, quotes and the letter case of names and keywords are no difference. A table whose text
-// holds a CHECK, a generated column or a DEFAULT other than a plain value, or is far longer than any of the
-// program's, is refused from its text first, before any row is read or the copy made: no expression of the file's
-// is ever worked out. Empty when there is none (and on an error).
+// give or lacks. Each user's parameter table is compared with the built-in administrator's, and the tables the
+// steps leave (TablasDePasos) with what their steps make; other tables are not looked at. Blanks, comments, quotes
+// and the letter case of names and keywords are no difference. A table whose text holds a CHECK, a generated column
+// or a DEFAULT other than a plain value, or is far longer than any of the program's, is refused from its text first,
+// before any row is read or the copy made: no expression of the file's is ever worked out. Empty when there is none
+// (and on an error).
 QString DiferenciaTablas(SqliteDatabase& db, Error* error = nullptr);
 
-// The first object of the database that the program does not make, read from the objects' list once every one of
-// them has passed the file's listing (JuzgaCopia): an index of a name the template does not give one, or defined
-// otherwise (table, key columns with their order and collation, uniqueness, condition); a view of a name the program
-// gives none (its text is never read: the views are written again); one of the template's tables held as something
-// else; a virtual table. Empty when there is none (and on an error).
+// The first object of the database under a name the program gives that is not as the program makes it, read from
+// the objects' list once every one of them has passed the file's listing (DiferenciaListaObjetos): an index defined
+// otherwise than the template's of its name (table, key columns with their order and collation, uniqueness,
+// condition); one of the template's tables made virtual. The views' text is never read (they are written again), and
+// what the check leaves out is not looked at. Empty when there is none (and on an error).
 QString DiferenciaObjetos(SqliteDatabase& db, Error* error = nullptr);
 
 // What the file of a backup may hold, all of it far beyond what the program ever writes: objects, the length of any
-// one object's definition, and of all of them together.
-inline constexpr int kObjetosMaximos = 10000;
+// one object's definition, and of all of them together. Each user adds a parameter table and its views, ten objects
+// and some 9,100 characters: the bounds admit an office of some 1,350 users, a third more than the largest one the
+// program serves (a thousand), which the check judges holding some 80 MB of SQLite's memory, well within
+// kMemoriaAcotada.
+inline constexpr int kObjetosMaximos = 15000;
 inline constexpr int kTextoMaximoObjeto = 64 * 1024;
-inline constexpr qint64 kTextoMaximoTotal = 4 * 1024 * 1024;
+inline constexpr qint64 kTextoMaximoTotal = 12 * 1024 * 1024;
 
-// The first object of the file that the program does not make, told from the list of its objects before any
-// definition is read: more objects, or longer definitions, than the bounds above; a trigger; a table that is neither
-// the template's, nor a user's parameters, nor one of SQLite's own as SQLite makes it; any other object of SQLite's
-// names but the indexes it makes for a table's keys. Each definition's length is asked of SQLite, and only then is
-// a definition read. Empty when there is none (and on an error).
-QString DiferenciaListaObjetos(const QString& fichero, Error* error = nullptr);
+// An object of a backup under a name the program never gives one (a table, view, index or trigger, whatever its
+// name: the program makes no trigger): the check leaves it out of the database rather than refuse it.
+struct ObjetoAjeno {
+    QString tipo;    // as SQLite names its kind: "table", "view", "index", "trigger"
+    QString nombre;  // whole
+};
+// How the clerk is told of it: "la tabla X", "la vista X", "el índice X", "el disparador X", a long name cut.
+QString ObjetoDicho(const ObjetoAjeno& objeto);
+
+// The first object of the file that stops the check, told from the list of its objects before any definition is
+// read: more objects, or longer definitions, than the bounds above; an object of a kind SQLite does not make; one of
+// SQLite's names not as SQLite makes it; one under a name the program gives an object of another kind. Each
+// definition's length is asked of SQLite, and only then is a definition read. The objects under names the program
+// never uses go to ajenos. Empty when there is none (and on an error). The connection reads the file with its schema
+// writable (PRAGMA writable_schema), so that a definition SQLite cannot make out does not keep the list from being
+// read.
+QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, Error* error = nullptr);
 
 // How a backup's database came out of the check that both the restore and the import run on it before anything
 // else reads it.
 struct JuicioCopia {
     enum Clase {
         Aceptada,
-        Objeto,     // holds an object the program does not make (diferencia names it)
+        Objeto,     // holds an object the program would make otherwise, or one it cannot leave out (diferencia)
         Tabla,      // a table is not as the program makes it at the backup's level (diferencia names it)
         Danada,     // not a database, or one that fails the integrity check
         Memoria,    // judging it needs more memory than any of the program's (MemoriaAcotada)
         Longitud,   // it holds a value or text longer than any the program writes (kLongitudAcotada)
         Posterior,  // made by a later release of the program, or at a later level of its own
+        Cancelada,  // the clerk stopped the check (error tells it: Sqlite::isInterrupted)
         Fallo,      // the file could not be read (error says why)
     };
     Clase clase = Aceptada;
     QString diferencia;  // what its refusals name: the object or table, or the bound reached, or the damage
     Error error;
+    // The objects left out of the file, each as ObjetoDicho tells it, in the file's order.
+    QStringList dejados;
 };
 // The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
-// (DiferenciaListaObjetos, DiferenciaObjetos), the program's key tables, its tables (DiferenciaTablas), SQLite's
-// integrity check, and last the version and level that made it.
-JuicioCopia JuzgaCopia(const QString& fichero);
+// (DiferenciaListaObjetos, DiferenciaObjetos), those under names the program never uses left out of the file, the
+// program's key tables, its tables (DiferenciaTablas), SQLite's integrity check, and last the version and level that
+// made it. The file is the caller's own copy of the archive's database: what is left out is dropped from it (on a
+// bounded connection, by name: nothing of the file's text is run), before its rows are read. The progress shows its
+// window from the start, and its Cancel stops the check at once, wherever it is, SQLite's reading of the schema
+// included.
+JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso);
+// What the progress shows while the check runs.
+inline const QString kComprobandoCopia = QStringLiteral("Comprobando la copia de seguridad");
 
 // Why a backup is refused when judging it reached a bound, or found it damaged, as its refusals name it.
+QString CopiaConDemasiadosObjetos(qint64 objetos);
+QString CopiaConDefinicionesLargas();
 inline const QString kCopiaPideMemoria =
     QStringLiteral("necesita para comprobarse más memoria que cualquier base de datos del programa");
 inline const QString kCopiaValorLargo =

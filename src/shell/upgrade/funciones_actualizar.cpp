@@ -323,6 +323,26 @@ Error ejecutaPasoPropio(SqliteDatabase& db, const EntornoActualizacion& entorno,
     return e;
 }
 
+// What the steps recorded as done left behind, finished in a transaction of its own.
+Error terminaRestos(SqliteDatabase& db, const EntornoActualizacion& entorno, int version, TramoBarra& progreso)
+{
+    const LatidoSentencias latidos(db, progreso);
+    Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    if (e) return e;
+    Actualizacion::Contexto contexto(db, entorno, progreso);
+    e = Actualizacion::TerminaPasosInterrumpidos(contexto, version);
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
+    if (e && db.inTransaction()) db.execScript(QStringLiteral("ROLLBACK"));
+    return e;
+}
+
+bool hayRestos(SqliteDatabase& db, int version)
+{
+    for (const TablaDePaso& t : TablasDePasos())
+        if (t.paso <= version && db.tableExists(t.nombre)) return true;
+    return false;
+}
+
 }  // namespace
 
 QString MensajeVersionMasModerna(const QString& versionBD)
@@ -389,7 +409,8 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
         prompter.message(MensajeNivelMasModerno(), Icon::Critical);
         return false;
     }
-    if (iVersionBD == programa && nivel == NivelPropioPrograma()) return true;
+    const bool restos = hayRestos(db, iVersionBD);
+    if (iVersionBD == programa && nivel == NivelPropioPrograma() && !restos) return true;
 
     if (entorno.estaSoloEnRed && !entorno.estaSoloEnRed()) {
         prompter.message(QStringLiteral("Para actualizar el programa SURCANO a la versión ") +
@@ -425,9 +446,19 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
     NullProgress sinVentana;
     ProgressSink& barra =
         entorno.trabajando ? entorno.trabajando->Muestra(kTituloActualizacion, QString(), false) : sinVentana;
-    barra.setRange(0, int(porHacer.size() + propios.size()) * kPorPaso);
+    barra.setRange(0, int(porHacer.size() + propios.size() + (restos ? 1 : 0)) * kPorPaso);
     TramoBarra tramo(barra);
     int posicion = 0;
+
+    if (restos) {
+        tramo.empieza(posicion++, QStringLiteral("Terminando una actualización interrumpida"));
+        if ((e = terminaRestos(db, entorno, iVersionBD, tramo))) {
+            termina();
+            muestraError(prompter, e, QStringLiteral("ActualizarBD"));
+            return false;
+        }
+        tramo.acaba();
+    }
 
     for (const Paso& p : porHacer) {
         if (!p.baseActualizacion.isEmpty()) ultimaBase = QStringLiteral("\\") + p.baseActualizacion;

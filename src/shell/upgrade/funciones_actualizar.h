@@ -60,6 +60,21 @@ std::optional<int> VersionBD(SqliteDatabase& db, Error* error = nullptr);
 // Step numbers of this release, in the order they run.
 QList<int> PasosActualizacion();
 
+// A table that a version step makes for its own work, or keeps of a table it rebuilds, and drops before it ends. An
+// earlier release ran its steps outside a transaction: a database whose step it cut holds one still, and so does a
+// backup of it. The next start finishes the work of a step recorded as done (ActualizarBD); one that is not runs
+// again and finishes it itself.
+struct TablaDePaso {
+    QString nombre;
+    int paso;
+    // Of a step's work table, its definition as the step makes it; empty for a rebuilt table's copy.
+    QString definicion;
+    // Of a rebuilt table's copy: the table it keeps the rows of, and the columns the rebuild reads from it.
+    QString reconstruida;
+    QStringList columnas;
+};
+const QList<TablaDePaso>& TablasDePasos();
+
 // The level of the program's own upgrade steps (M00NIV), which ActualizarBD runs after the version steps; a database
 // of a higher level was made by a newer program and is refused.
 int NivelPropioPrograma();

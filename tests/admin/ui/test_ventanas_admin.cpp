@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/copia_seguridad.h"
+#include "shell/upgrade/definiciones_programa.h"
 #include "shell/ui/campo_ruta.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "admin/ui/frmPuestos.h"
@@ -348,6 +349,39 @@ TEST_F(VentanaCopiaTest, AFailedBackupKeepsTheSessionAndAsksForNoNewLogOn)
     EXPECT_EQ(salidas, 0);
     EXPECT_TRUE(datos->Conexion().isOpen());
     EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+}
+
+// The archive chosen is unpacked and checked under the window's own bars before the clerk is asked to confirm
+// anything; while it is, "Total:" names it.
+TEST_F(VentanaCopiaTest, RestoreChecksTheArchiveBeforeTheQuestionAndItsTotalNamesIt)
+{
+    NullProgress nada;
+    ASSERT_FALSE(CopiaSeguridad::Comprime(t.path(), QDir(t.folder()).filePath(QStringLiteral("copias")), nada));
+    struct PrompterQueMira : FakePrompter {
+        std::function<void()> alPedir;
+        std::optional<QString> input(const QString& texto, const QString& titulo, const QString& inicial) override
+        {
+            if (alPedir) alPedir();
+            return FakePrompter::input(texto, titulo, inicial);
+        }
+    } mira;
+    frmCopiaSeguridad w(sesion, bd, t.folder(), &mira, nullptr);
+    w.LetRestaura(true);
+    muestra(&w);
+    const QString archivo =
+        QDir::toNativeSeparators(QDir(t.folder()).filePath(QStringLiteral("copias/") + CopiaSeguridad::kFicheroZip));
+    w.txtDirectorio->setText(archivo);
+    QStringList vistos;
+    mira.alPedir = [&] {
+        vistos << w.lblStatus1->text() << w.lblStatus2->text();
+        retrata(&w, "frmCopiaSeguridad_comprobada");
+    };
+    mira.inputs = {QStringLiteral("correcto")};  // not the word: nothing is restored
+    w.cmdInicio->click();
+    EXPECT_EQ(vistos, (QStringList{Funciones::kComprobandoCopia, archivo}));
+    EXPECT_EQ(mira.texts(), QStringList{CopiaSeguridad::TextoConfirmacion()});
+    EXPECT_EQ(cierres, 0);
+    EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(CopiaSeguridad::kFicheroExtraido)));
 }
 
 TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
