@@ -1916,25 +1916,37 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
 }
 
 // A live database the clerk may not write is refused as the start refuses it, by either path, before anything is
-// unpacked or asked: the restored file would take its mode, and the next start would shut him out.
+// unpacked or asked: the restored file would take its mode, and the next start would shut him out. The superuser may
+// write any file, so for him the database stands on a read-only drive.
 TEST_F(CopiaTest, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefusesIt)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     ASSERT_FALSE(Comprime(t.path(), destino, avance));
-    ASSERT_TRUE(QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::ReadGroup));
-    const QByteArray viva = huella(t.path());
+    std::optional<UnidadPequena> unidad;
+    QString carpeta = t.folder();
+    if (::geteuid() == 0) {
+        unidad.emplace();
+        if (!unidad->montada()) GTEST_SKIP() << unidad->motivo().toStdString();
+        carpeta = unidad->carpeta();
+        ASSERT_TRUE(QFile::copy(t.path(), QDir(carpeta).filePath(kMiembro)));
+        ASSERT_TRUE(unidad->soloLectura(true));
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::ReadGroup));
+    }
+    const QString vivo = QDir(carpeta).filePath(kMiembro);
+    const QByteArray viva = huella(vivo);
     for (const bool desdeFuera : {false, true}) {
         SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
         prompter.log.clear();
         prompter.inputs = {kPreguntaCorrecto};
         prompter.answers = {Answer::Yes};
-        EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
+        EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), carpeta, prompter, avance), Restauracion::Rechazada);
         EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No dispone de permisos de red para poder abrir la base "
                                                                "de datos\nNo se ha restaurado nada.")});
-        EXPECT_EQ(huella(t.path()), viva);
-        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+        EXPECT_EQ(huella(vivo), viva);
+        EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(kFicheroExtraido)));
     }
     EXPECT_EQ(cierres, 0);
+    if (unidad) unidad->soloLectura(false);
     QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
