@@ -378,9 +378,12 @@ Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& p
         // A file the library could not read or write: told as what happened to it, the library's words kept.
         if (r.sistema != 0 || r.error == ZIP_ER_WRITE || r.error == ZIP_ER_TMPOPEN || r.error == ZIP_ER_RENAME ||
             r.error == ZIP_ER_CLOSE || r.error == ZIP_ER_READ || r.error == ZIP_ER_OPEN) {
-            const QString fichero = r.fichero == rutaCopia ? carpeta : QFileInfo(r.fichero).absolutePath();
-            return enFichero(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, fichero, r.sistema,
-                                                         r.sistema != 0 ? QString() : TextoZip(codigo)));
+            const bool leida = r.fichero == rutaCopia;
+            const QString fichero = leida ? carpeta : QFileInfo(r.fichero).absolutePath();
+            return enFichero(codigo,
+                             SystemError::ofFile(ErrorNumber::DeviceIo, fichero, r.sistema,
+                                                 r.sistema != 0 ? QString() : TextoZip(codigo),
+                                                 leida ? SystemError::Access::Read : SystemError::Access::Write));
         }
         return Error::make(codigo, MensajeErrorZip(codigo));
     }

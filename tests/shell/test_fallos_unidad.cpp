@@ -25,8 +25,8 @@ QString frase(SystemError::Kind clase, const QString& ruta)
     switch (clase) {
     case SystemError::Kind::Gone:
         return QStringLiteral("La carpeta o la unidad de ") + r +
-               QStringLiteral(" no está disponible: compruebe que la unidad (el disco, la memoria USB o la unidad de "
-                              "red) está conectada y que la carpeta existe, y vuelva a intentarlo.");
+               QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la unidad de red está "
+                              "conectado y que la carpeta existe, y vuelva a intentarlo.");
     case SystemError::Kind::Full:
         return QStringLiteral("El disco de ") + r +
                QStringLiteral(" está lleno: libere espacio en él o elija otro destino, y vuelva a intentarlo.");
@@ -41,6 +41,10 @@ QString frase(SystemError::Kind clase, const QString& ruta)
     case SystemError::Kind::NotFound:
         return QStringLiteral("No se encuentra ") + r +
                QStringLiteral(": compruebe su nombre y la carpeta en que está, y vuelva a intentarlo.");
+    case SystemError::Kind::Name:
+        return QStringLiteral("No se puede dar el nombre ") + r +
+               QStringLiteral(": ya lo tiene otro fichero o carpeta, o la unidad no lo admite. Elija otro nombre o "
+                              "destino, y vuelva a intentarlo.");
     }
     return {};
 }
@@ -77,12 +81,14 @@ TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumb
     const QString fichero = dir.filePath(QStringLiteral("remesa.ANE"));
     const QString ida = dir.filePath(QStringLiteral("ida/remesa.ANE"));  // its folder is not there
     using K = SystemError::Kind;
+    using A = SystemError::Access;
     const struct {
         const char* caso;
         int sistema;
         QString ruta;
         int numero;
         K clase;
+        A acceso = A::Write;
     } casos[] = {
         {"disco lleno", ENOSPC, fichero, ErrorNumber::DeviceIo, K::Full},
         {"cuota agotada", EDQUOT, fichero, ErrorNumber::DeviceIo, K::Full},
@@ -98,10 +104,19 @@ TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumb
         {"sin número, fichero", 0, fichero, ErrorNumber::FileNotFoundText, K::NotFound},
         {"sin número, carpeta", 0, fichero, ErrorNumber::PathNotFoundText, K::Gone},
         {"sin número, permiso", 0, fichero, ErrorNumber::PathFileAccess, K::ReadOnly},
+        // A name that cannot be given is no failure of the drive; read, it is a file that is not there.
+        {"nombre tomado", EEXIST, fichero, ErrorNumber::PathFileAccess, K::Name},
+        {"carpeta no vacía con el nombre", ENOTEMPTY, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"una carpeta con el nombre", EISDIR, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"nombre largo", ENAMETOOLONG, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"nombre que la unidad no admite", EINVAL, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"leída una carpeta", EISDIR, fichero, ErrorNumber::DeviceIo, K::NotFound, A::Read},
+        {"leído un nombre largo", ENAMETOOLONG, fichero, ErrorNumber::DeviceIo, K::NotFound, A::Read},
+        {"leído sin permiso", EACCES, fichero, ErrorNumber::DeviceIo, K::ReadOnly, A::Read},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        const Error e = SystemError::ofFile(c.numero, c.ruta, c.sistema);
+        const Error e = SystemError::ofFile(c.numero, c.ruta, c.sistema, {}, c.acceso);
         EXPECT_EQ(e.number, c.numero);
         const QString esperado =
             frase(c.clase, c.ruta) + (c.sistema ? QStringLiteral(" (") + palabras(c.sistema) + QLatin1Char(')') : "");
@@ -114,6 +129,46 @@ TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumb
     EXPECT_EQ(SystemError::make(ErrorNumber::FileNotFoundText, fichero).description, frase(K::NotFound, fichero));
     EXPECT_EQ(SystemError::make(ErrorNumber::TypeMismatch, QStringLiteral("12,x")).description,
               QStringLiteral("No coinciden los tipos: 12,x"));
+}
+
+// Where the system's number says little (an input/output error), a drive that is full or takes no writes is blamed
+// for a write only, and a folder is judged on its own drive: the root of a stick, not the folder it is mounted in.
+TEST(SystemErrorClasses, TheDriveIsBlamedForWhatWasWrittenAndAFolderOnItsOwnDrive)
+{
+    using K = SystemError::Kind;
+    using A = SystemError::Access;
+    for (const bool llena : {true, false}) {
+        SCOPED_TRACE(llena ? "llena" : "solo lectura");
+        UnidadPequena unidad(256 * 1024);
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString fichero = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.zip"));
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (llena) {
+            unidad.llena();
+        } else {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        }
+        const K suya = llena ? K::Full : K::ReadOnly;
+        const struct {
+            const char* caso;
+            QString ruta;
+            A acceso;
+            K clase;
+        } casos[] = {
+            {"fichero escrito", fichero, A::Write, suya},
+            {"fichero leído", fichero, A::Read, K::DiskError},
+            {"raíz escrita", unidad.carpeta(), A::Write, suya},
+            {"raíz leída", unidad.carpeta(), A::Read, K::DiskError},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.caso);
+            EXPECT_EQ(SystemError::kindOf(EIO, c.ruta, K::DiskError, c.acceso), c.clase);
+            EXPECT_EQ(SystemError::ofFile(ErrorNumber::DeviceIo, c.ruta, EIO, {}, c.acceso).description.toStdString(),
+                      (frase(c.clase, c.ruta) + QStringLiteral(" (") + palabras(EIO) + QLatin1Char(')')).toStdString());
+        }
+    }
 }
 
 // On a real drive that filled, became read-only or lost the folder, every writer of files tells the class of what
