@@ -281,6 +281,7 @@ TEST_F(CopiaTest, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSessio
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
         const QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("copias"));
         ASSERT_TRUE(QDir().mkpath(carpeta));
         if (c.destino == Destino::Lleno) unidad.llena();

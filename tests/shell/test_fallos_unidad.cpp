@@ -4,8 +4,12 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "shell/report/printer_choice.h"
 #include "shell/report/report_export.h"
@@ -217,4 +221,37 @@ TEST(FicherosEnUnaUnidad, AFullReadOnlyOrVanishedDriveIsToldByItsClassByEveryWri
             EXPECT_FALSE(SystemError::ownWords(e).isEmpty()) << e.description.toStdString();
         }
     }
+}
+
+// A test that dies with its drive mounted leaves nothing mounted where it ran: the drive goes with its process.
+TEST(FicherosEnUnaUnidad, ATestsDriveGoesWithItsProcessHoweverItEnds)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        UnidadPequena unidad(64 * 1024);
+        const QByteArray dicho =
+            unidad.montada() ? QFile::encodeName(unidad.carpeta()) : "!" + unidad.motivo().toUtf8();
+        if (::write(tubo[1], dicho.constData(), size_t(dicho.size())) < 0) ::_exit(1);
+        // Killed with the drive mounted, as a test that crashes: nothing of it is run to the end.
+        ::kill(::getpid(), SIGKILL);
+    }
+    ::close(tubo[1]);
+    QByteArray dicho;
+    char b[512];
+    for (ssize_t n; (n = ::read(tubo[0], b, sizeof b)) > 0;) dicho.append(b, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_FALSE(dicho.isEmpty());
+    if (dicho.startsWith('!')) GTEST_SKIP() << dicho.mid(1).toStdString();
+    QFile montajes(QStringLiteral("/proc/self/mountinfo"));
+    ASSERT_TRUE(montajes.open(QIODevice::ReadOnly));
+    const bool queda = montajes.readAll().contains(' ' + dicho + ' ');
+    if (queda) ::umount2(dicho.constData(), MNT_DETACH);
+    ::rmdir(dicho.constData());
+    EXPECT_FALSE(queda) << dicho.toStdString();
 }
