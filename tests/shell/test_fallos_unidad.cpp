@@ -223,6 +223,52 @@ TEST(FicherosEnUnaUnidad, AFullReadOnlyOrVanishedDriveIsToldByItsClassByEveryWri
     }
 }
 
+// An export or a PDF written again onto a drive that fills half way fails, and the file it would have replaced is
+// kept as it was: nothing cut stands under its name, and nothing of the failed try is left beside it.
+TEST(FicherosEnUnaUnidad, AFileWrittenAgainOntoAFullDriveKeepsTheOneThatHadItsName)
+{
+    const ReportDocument corto = documento(1);
+    const ReportDocument largo = documento(40);
+    const struct {
+        const char* quien;
+        std::function<Error(const ReportDocument&, const QString&)> escribe;
+    } escritores[] = {
+        {"texto", [](const ReportDocument& d, const QString& r) { return ReportExport::writeText(d, r); }},
+        {"RTF", [](const ReportDocument& d, const QString& r) { return ReportExport::writeRtf(d, r); }},
+        {"PDF", [](const ReportDocument& d, const QString& r) { return ReportRender::writePdf(d, r); }},
+        {"PDF de una tanda",
+         [](const ReportDocument& d, const QString& r) {
+             PdfRun tanda(r);
+             const Error e = tanda.add(d);
+             const Error cierre = tanda.close();
+             return e ? e : cierre;
+         }},
+    };
+    for (const auto& w : escritores) {
+        SCOPED_TRACE(w.quien);
+        UnidadPequena unidad(256 * 1024);
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("informes"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("Listado"));
+        ASSERT_FALSE(w.escribe(corto, ruta));
+        QFile anterior(ruta);
+        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+        const QByteArray bueno = anterior.readAll();
+        anterior.close();
+        unidad.llena();
+
+        const Error e = w.escribe(largo, ruta);
+
+        ASSERT_TRUE(e) << "no error";
+        EXPECT_TRUE(e.description.startsWith(frase(SystemError::Kind::Full, ruta) + QStringLiteral(" (")))
+            << e.description.toStdString();
+        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(anterior.readAll() == bueno);
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Listado")});
+    }
+}
+
 // A test that dies with its drive mounted leaves nothing mounted where it ran: the drive goes with its process.
 TEST(FicherosEnUnaUnidad, ATestsDriveGoesWithItsProcessHoweverItEnds)
 {
