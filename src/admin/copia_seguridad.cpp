@@ -204,9 +204,9 @@ Error abreVivo(const QString& vivo, SqliteDatabase& db)
     const QStringList suyos = registrosDe(vivo), apartados = registrosDe(apartado);
     for (qsizetype i = 0; i < suyos.size(); ++i) {
         if (!QFileInfo::exists(suyos[i])) continue;
-        QFile::remove(apartados[i]);
-        if (!QFile::rename(suyos[i], apartados[i]))
-            return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(suyos[i]));
+        std::error_code ec;
+        std::filesystem::rename(rutaFs(suyos[i]), rutaFs(apartados[i]), ec);
+        if (ec) return SystemError::ofFile(ErrorNumber::DeviceIo, apartados[i], ec.value());
     }
     return e;
 }
@@ -440,8 +440,10 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
             const Error e = abreVivo(vivo, db);
             if (e && !noEsBaseDatos(e)) return e;
         }
-        for (const QString& f : registros) QFile::remove(f);
-        if (hayRegistro()) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(registros[1]));
+        for (const QString& f : registros) {
+            if (!std::filesystem::remove(rutaFs(f), ec) && ec)
+                return SystemError::ofFile(ErrorNumber::DeviceIo, f, ec.value());
+        }
     }
     if (QFileInfo::exists(vivo)) {
         if (Error e = tomaModo(nuevo, vivo, permisos)) return e;

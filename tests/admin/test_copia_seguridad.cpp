@@ -2027,6 +2027,27 @@ TEST_F(CopiaTest, AGroupOrModeTheShareRefusesFailsTheReplacementOnlyOnAnIoError)
     }
 }
 
+// A log beside the live database that cannot be removed before the replacement is named, with what the system said
+// of it: here a folder that has the name of the database's shared memory.
+TEST_F(CopiaTest, ALogThatCannotBeRemovedBeforeTheReplacementIsNamedWithWhatTheSystemSaid)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QString nuevo = QDir(t.folder()).filePath(kFicheroExtraido);
+    ASSERT_FALSE(Descomprime(zip(), nuevo, avance));
+    const QString memoria = t.path() + QStringLiteral("-shm");
+    ASSERT_TRUE(QDir().mkpath(QDir(memoria).filePath(QStringLiteral("dentro"))));
+    const QByteArray viejo = huella(t.path());
+
+    const Error e = Reemplaza(nuevo, t.path(), PermisosSistema());
+
+    EXPECT_EQ(e.description.toStdString(),
+              (SystemError::sentence(SystemError::Kind::Name, memoria) + QStringLiteral(" (") +
+               QString::fromLocal8Bit(std::strerror(ENOTEMPTY)) + QLatin1Char(')'))
+                  .toStdString());
+    EXPECT_EQ(huella(t.path()), viejo);
+    EXPECT_TRUE(QFileInfo::exists(nuevo));
+}
+
 // A journal beside a live database that cannot be opened (a folder under its name: the superuser may read any file)
 // cannot be dealt with: nothing is replaced, and the clerk is told why in Spanish.
 TEST_F(CopiaTest, ALiveDatabaseThatCannotBeOpenedBesideAJournalIsToldAndLeftAsItWas)

@@ -98,6 +98,19 @@ QString sentence(Kind kind, const QString& path)
     return kErrorDisco.arg(ruta);
 }
 
+QString reason(Kind kind)
+{
+    switch (kind) {
+    case Kind::Gone: return QStringLiteral("la carpeta o la unidad no está disponible");
+    case Kind::Full: return QStringLiteral("el disco está lleno");
+    case Kind::ReadOnly: return QStringLiteral("la unidad o la carpeta son de solo lectura o no hay permiso en ellas");
+    case Kind::NotFound: return QStringLiteral("no se encuentra");
+    case Kind::Name: return QStringLiteral("ya lo tiene otro fichero o carpeta, o la unidad no lo admite");
+    case Kind::DiskError: break;
+    }
+    return QStringLiteral("la unidad ha fallado");
+}
+
 Error ofFile(int number, const QString& path, int systemError, const QString& words, Access access)
 {
     const QString suyas =

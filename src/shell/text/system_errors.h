@@ -62,6 +62,8 @@ Kind kindOf(int systemError, const QString& path, Kind otherwise = Kind::DiskErr
 
 // The class's sentence naming the path (with the system's separators).
 QString sentence(Kind kind, const QString& path);
+// The class in a few words, for a text of the caller's own that names the path itself.
+QString reason(Kind kind);
 
 // The error of a failed operation on a file or folder: the caller's number, and the sentence of the failure's class
 // with the system's words in parentheses (words, or those of systemError when none are given; nothing when neither).
