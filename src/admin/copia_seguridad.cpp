@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -104,14 +105,31 @@ Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permi
     return {};
 }
 
+// Whether a file is a backup's working copy, or SQLite's file beside it while it is written: the name the backup's
+// temporary file takes (the prefix, six letters or digits, ".db3") and no other, whatever else a clerk may have
+// named alike.
+bool esCopiaDeTrabajo(const QString& nombre)
+{
+    static const QRegularExpression copia(QStringLiteral("^") + QRegularExpression::escape(kPrefijoCopia) +
+                                          QStringLiteral("[A-Za-z0-9]{6}\\.db3(\\.nueva)?(-journal)?$"));
+    return copia.match(nombre).hasMatch();
+}
+
+// The working copies a backup killed half-way left in the folder.
+void quitaCopiasDeTrabajo(QDir& carpeta)
+{
+    for (const QString& f : carpeta.entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
+        if (esCopiaDeTrabajo(f)) carpeta.remove(f);
+}
+
 // Full copies of the database that a backup or restore killed half-way leaves beside it. Removed only under the
 // exclusive mark, when no other backup or restore can be using them.
 void quitaRestos(const QString& carpetaBD)
 {
     QDir carpeta(carpetaBD);
+    quitaCopiasDeTrabajo(carpeta);
     const QStringList restos =
-        carpeta.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"),
-                           kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"),
+        carpeta.entryList({kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"),
                            kFicheroExtraido + QStringLiteral("-wal"), kFicheroExtraido + QStringLiteral("-shm"),
                            kFicheroReemplazado, kFicheroReemplazado + QStringLiteral("-journal"),
                            kFicheroReemplazado + QStringLiteral("-wal"), kFicheroReemplazado + QStringLiteral("-shm")},
@@ -119,16 +137,6 @@ void quitaRestos(const QString& carpetaBD)
     for (const QString& f : restos) carpeta.remove(f);
 }
 
-// The copy a backup killed half-way left in its folder: only the backup names its files so.
-void quitaCopiasDejadas(const QString& carpeta)
-{
-    QDir dir(carpeta);
-    const QStringList dejadas =
-        dir.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3.nueva"),
-                       kPrefijoCopia + QStringLiteral("*.db3.nueva-journal")},
-                      QDir::Files | QDir::Hidden);
-    for (const QString& f : dejadas) dir.remove(f);
-}
 
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
 {
@@ -363,7 +371,8 @@ Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& p
     progreso.setText(kMiembro);
 
     // The copy is taken where the archive goes: the database's own drive may have no room, or take no writes.
-    quitaCopiasDejadas(carpeta);
+    QDir enCarpeta(carpeta);
+    quitaCopiasDeTrabajo(enCarpeta);
     QTemporaryFile copia(QDir(carpeta).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
     errno = 0;
     if (!copia.open()) return enFichero(10, SystemError::ofFile(ErrorNumber::PathFileAccess, carpeta, errno));
