@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -104,14 +105,31 @@ Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permi
     return {};
 }
 
+// Whether a file is a backup's working copy, or SQLite's file beside it while it is written: the name the backup's
+// temporary file takes (the prefix, six letters or digits, ".db3") and no other, whatever else a clerk may have
+// named alike.
+bool esCopiaDeTrabajo(const QString& nombre)
+{
+    static const QRegularExpression copia(QStringLiteral("^") + QRegularExpression::escape(kPrefijoCopia) +
+                                          QStringLiteral("[A-Za-z0-9]{6}\\.db3(\\.nueva)?(-journal)?$"));
+    return copia.match(nombre).hasMatch();
+}
+
+// The working copies a backup killed half-way left in the folder.
+void quitaCopiasDeTrabajo(QDir& carpeta)
+{
+    for (const QString& f : carpeta.entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
+        if (esCopiaDeTrabajo(f)) carpeta.remove(f);
+}
+
 // Full copies of the database that a backup or restore killed half-way leaves beside it. Removed only under the
 // exclusive mark, when no other backup or restore can be using them.
 void quitaRestos(const QString& carpetaBD)
 {
     QDir carpeta(carpetaBD);
+    quitaCopiasDeTrabajo(carpeta);
     const QStringList restos =
-        carpeta.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"),
-                           kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"),
+        carpeta.entryList({kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"),
                            kFicheroExtraido + QStringLiteral("-wal"), kFicheroExtraido + QStringLiteral("-shm"),
                            kFicheroReemplazado, kFicheroReemplazado + QStringLiteral("-journal"),
                            kFicheroReemplazado + QStringLiteral("-wal"), kFicheroReemplazado + QStringLiteral("-shm")},
@@ -119,16 +137,6 @@ void quitaRestos(const QString& carpetaBD)
     for (const QString& f : restos) carpeta.remove(f);
 }
 
-// The copy a backup killed half-way left in its folder: only the backup names its files so.
-void quitaCopiasDejadas(const QString& carpeta)
-{
-    QDir dir(carpeta);
-    const QStringList dejadas =
-        dir.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3.nueva"),
-                       kPrefijoCopia + QStringLiteral("*.db3.nueva-journal")},
-                      QDir::Files | QDir::Hidden);
-    for (const QString& f : dejadas) dir.remove(f);
-}
 
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
 {
@@ -204,9 +212,9 @@ Error abreVivo(const QString& vivo, SqliteDatabase& db)
     const QStringList suyos = registrosDe(vivo), apartados = registrosDe(apartado);
     for (qsizetype i = 0; i < suyos.size(); ++i) {
         if (!QFileInfo::exists(suyos[i])) continue;
-        QFile::remove(apartados[i]);
-        if (!QFile::rename(suyos[i], apartados[i]))
-            return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(suyos[i]));
+        std::error_code ec;
+        std::filesystem::rename(rutaFs(suyos[i]), rutaFs(apartados[i]), ec);
+        if (ec) return SystemError::ofFile(ErrorNumber::DeviceIo, apartados[i], ec.value());
     }
     return e;
 }
@@ -363,7 +371,8 @@ Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& p
     progreso.setText(kMiembro);
 
     // The copy is taken where the archive goes: the database's own drive may have no room, or take no writes.
-    quitaCopiasDejadas(carpeta);
+    QDir enCarpeta(carpeta);
+    quitaCopiasDeTrabajo(enCarpeta);
     QTemporaryFile copia(QDir(carpeta).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
     errno = 0;
     if (!copia.open()) return enFichero(10, SystemError::ofFile(ErrorNumber::PathFileAccess, carpeta, errno));
@@ -378,9 +387,12 @@ Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& p
         // A file the library could not read or write: told as what happened to it, the library's words kept.
         if (r.sistema != 0 || r.error == ZIP_ER_WRITE || r.error == ZIP_ER_TMPOPEN || r.error == ZIP_ER_RENAME ||
             r.error == ZIP_ER_CLOSE || r.error == ZIP_ER_READ || r.error == ZIP_ER_OPEN) {
-            const QString fichero = r.fichero == rutaCopia ? carpeta : QFileInfo(r.fichero).absolutePath();
-            return enFichero(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, fichero, r.sistema,
-                                                         r.sistema != 0 ? QString() : TextoZip(codigo)));
+            const bool leida = r.fichero == rutaCopia;
+            const QString fichero = leida ? carpeta : QFileInfo(r.fichero).absolutePath();
+            return enFichero(codigo,
+                             SystemError::ofFile(ErrorNumber::DeviceIo, fichero, r.sistema,
+                                                 r.sistema != 0 ? QString() : TextoZip(codigo),
+                                                 leida ? SystemError::Access::Read : SystemError::Access::Write));
         }
         return Error::make(codigo, MensajeErrorZip(codigo));
     }
@@ -437,8 +449,10 @@ Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permi
             const Error e = abreVivo(vivo, db);
             if (e && !noEsBaseDatos(e)) return e;
         }
-        for (const QString& f : registros) QFile::remove(f);
-        if (hayRegistro()) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(registros[1]));
+        for (const QString& f : registros) {
+            if (!std::filesystem::remove(rutaFs(f), ec) && ec)
+                return SystemError::ofFile(ErrorNumber::DeviceIo, f, ec.value());
+        }
     }
     if (QFileInfo::exists(vivo)) {
         if (Error e = tomaModo(nuevo, vivo, permisos)) return e;

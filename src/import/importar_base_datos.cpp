@@ -446,17 +446,4 @@ QString MensajeImportadas(int importadas, int candidatos)
     return kImportacionFinalizada + QStringLiteral("\r\n") + cuantas;
 }
 
-QString MensajeImportacionDetenida(int importadas, int elegidas)
-{
-    const QString inicio = QStringLiteral("La importación se ha detenido");
-    if (importadas == 0) return inicio + QStringLiteral(" sin importar nada.");
-    const QString de = elegidas > 0 ? QStringLiteral(" de las ") + QString::number(elegidas) +
-                                          QStringLiteral(" elegidas y las demás no.")
-                                    : QStringLiteral(", y las demás no.");
-    return inicio +
-           (importadas == 1 ? QStringLiteral(": se ha importado 1")
-                            : QStringLiteral(": se han importado ") + QString::number(importadas)) +
-           de;
-}
-
 }  // namespace Importar

@@ -9,6 +9,7 @@
 #include "import/tablas_origen.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
+#include "shell/text/import_file.h"
 #include "shell/text/interaction.h"
 
 class DataAccess;
@@ -67,9 +68,8 @@ QString MensajeCandidatosRehusados(const QStringList& motivos);
 // How a run that refused candidates ends, instead of claiming success: kImportacionFinalizada and how many of its
 // candidates it imported ("No se ha importado nada." when none).
 QString MensajeImportadas(int importadas, int candidatos);
-// How a run that a failure stopped ends, after the failure is told: how many of the chosen it imported and that the
-// others were not (elegidas 0 when the run did not know how many there were).
-QString MensajeImportacionDetenida(int importadas, int elegidas);
+// How a run that a failure stopped ends (shared with the imports of the subsystems below).
+using ImportFile::MensajeImportacionDetenida;
 
 // Copies the chosen candidates (seleccion: row numbers from 1, in their order) from the source, one transaction per
 // candidate. An application whose code the database already holds with its CIF/NIF (when the run reaches it) is

@@ -491,42 +491,28 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
     s.progreso.setRange(0, int(seleccion.size()));
     s.progreso.setValue(0);
     s.progreso.setText(QString());
+    // An error stops the run at its row: told, then what was imported before it and that the rest was not.
+    const auto detiene = [&](Error e) {
+        s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
+        s.prompter.message(ImportFile::MensajeImportacionDetenida(r.listado.size(), int(seleccion.size())),
+                           Icon::Warning);
+        return r;
+    };
     int hechas = 0;
     for (int f : seleccion) {
         const QString cif = l.valor(f, exp ? kExpCifNif : kFicCifNif).toString();
         const QString nombre = l.valor(f, exp ? kExpSolicitante : kFicSolicitante).toString();
         Error e;
         const bool existe = s.datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e);
-        if (e) {
-            s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
-            return r;
-        }
+        if (e) return detiene(e);
         if (!existe) {
             s.progreso.setValue(++hechas);
             continue;
         }
         BloqueoSolicitante bloqueo(s.datos, s.prompter, cif, PreguntaBloqueadoPorOtro(cif, nombre));
-        if (bloqueo.fallo()) {
-            // Every row after it would fail alike: the run stops as on any error.
-            Error f = bloqueo.fallo();
-            s.prompter.reportError(f.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
-            return r;
-        }
+        // Every row after it would fail alike: the run stops as on any error.
+        if (bloqueo.fallo()) return detiene(bloqueo.fallo());
         if (bloqueo.tomado()) {
-            const QString remesa = l.valor(f, exp ? kExpRemesa : kFicRemesa).toString();
-            r.listado.append(
-                {exp ? QVariant(QString::number(l.valor(f, kExpExpediente).toLongLong())) : l.valor(f, kFicIdReg), cif,
-                 nombre, l.valor(f, exp ? kExpDC : kFicDC), l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen), remesa});
-            // Each remittance's certificate is headed by its own number, registration and date.
-            if (std::none_of(r.cabeceras.begin(), r.cabeceras.end(),
-                             [&](const Remesar::DatosCertificado& c) { return c.remesa == remesa; })) {
-                Remesar::DatosCertificado c;
-                c.remesa = remesa;
-                c.registro = l.valor(f, exp ? kExpIdReg : kFicIdReg).toString();
-                c.fecha =
-                    exp ? l.valor(f, kExpFecha).toDateTime() : QDateTime(l.valor(f, kFicFecha).toDate(), QTime(0, 0));
-                r.cabeceras << c;
-            }
             s.progreso.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral(" ..."));
             // The target is looked for afresh for every row, with no transaction open while the dialog asks.
             RowList candidatos;
@@ -551,9 +537,21 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
                 });
             }
             bloqueo.suelta();
-            if (e) {
-                s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
-                return r;
+            if (e) return detiene(e);
+            // Listed once written: the certificate lists what the database holds.
+            const QString remesa = l.valor(f, exp ? kExpRemesa : kFicRemesa).toString();
+            r.listado.append(
+                {exp ? QVariant(QString::number(l.valor(f, kExpExpediente).toLongLong())) : l.valor(f, kFicIdReg), cif,
+                 nombre, l.valor(f, exp ? kExpDC : kFicDC), l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen), remesa});
+            // Each remittance's certificate is headed by its own number, registration and date.
+            if (std::none_of(r.cabeceras.begin(), r.cabeceras.end(),
+                             [&](const Remesar::DatosCertificado& c) { return c.remesa == remesa; })) {
+                Remesar::DatosCertificado c;
+                c.remesa = remesa;
+                c.registro = l.valor(f, exp ? kExpIdReg : kFicIdReg).toString();
+                c.fecha =
+                    exp ? l.valor(f, kExpFecha).toDateTime() : QDateTime(l.valor(f, kFicFecha).toDate(), QTime(0, 0));
+                r.cabeceras << c;
             }
         }
         s.progreso.setValue(++hechas);

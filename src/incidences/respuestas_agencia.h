@@ -125,7 +125,8 @@ struct ResultadoRespuesta {
 
 // Writes the selected rows (positions in the list the grid shows), each under its applicant's lock and in one
 // transaction, after the user's confirmation; ends with the final message. An error ends the import at that row
-// (rolled back, told); the rows before keep what was written.
+// (rolled back, told, then how many rows were imported and that the rest were not); the rows before keep what was
+// written, and are listed for their certificates.
 ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRespuesta& lista,
                             const QList<int>& seleccion);
 

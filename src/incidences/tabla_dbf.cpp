@@ -89,9 +89,9 @@ Error DbfTable::error(int numero, const QString& texto) const
     return Error::make(numero, texto + QStringLiteral(": ") + QDir::toNativeSeparators(path_));
 }
 
-Error DbfTable::falloFichero(int numero, int sistema, const QString& palabras) const
+Error DbfTable::falloFichero(int numero, int sistema, const QString& palabras, SystemError::Access acceso) const
 {
-    return SystemError::ofFile(numero, path_, sistema, palabras);
+    return SystemError::ofFile(numero, path_, sistema, palabras, acceso);
 }
 
 Error DbfTable::open(const QString& path, bool escritura)
@@ -121,7 +121,8 @@ Error DbfTable::compruebaCabecera() const
 {
     QFile f(path_);
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) return falloFichero(ErrorNumber::PathFileAccess, errno, {});
+    if (!f.open(QIODevice::ReadOnly))
+        return falloFichero(ErrorNumber::PathFileAccess, errno, {}, SystemError::Access::Read);
     const QByteArray b = f.read(32);
     if (b.size() < 32) return noEsTabla();
     const quint64 registros = entero(b, 4, 4);
@@ -220,7 +221,7 @@ DbfTable::Lectura DbfTable::read(int registro)
     const char* tupla = DBFReadTuple(handleDbf(h_), registro);
     if (!tupla) {
         const int sistema = errno;
-        error_ = falloFichero(ErrorNumber::DeviceIo, sistema, motivo(noSeLee));
+        error_ = falloFichero(ErrorNumber::DeviceIo, sistema, motivo(noSeLee), SystemError::Access::Read);
         return Lectura::Ilegible;
     }
     if (tupla[0] == '*') return Lectura::Borrado;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shell/text/error.h"
+#include "shell/text/system_errors.h"
 
 // A dBASE III table (the agency's diagnostics and their split copies) through shapelib: its fields, its records
 // as the file holds them, and copies of records into tables of the same structure. Character fields are
@@ -72,7 +73,8 @@ public:
 private:
     Error error(int numero, const QString& texto) const;
     // The table's file failing (errno as the call left it), told by the failure's class; palabras in parentheses.
-    Error falloFichero(int numero, int sistema, const QString& palabras) const;
+    Error falloFichero(int numero, int sistema, const QString& palabras,
+                       SystemError::Access acceso = SystemError::Access::Write) const;
     Error noEsTabla() const;
     Error compruebaCabecera() const;
     void adopta(void* handle);

@@ -31,6 +31,12 @@ int abiertasMaximo()
     return std::max(16, int(std::min<rlim_t>(limite.rlim_cur, 100000)) - 64);
 }
 
+// A table whose name would lead out of its folder: told by its name, no path.
+Error nombreNoValido(const QString& nombre)
+{
+    return Error::make(ErrorNumber::PathFileAccess, SystemError::sentence(SystemError::Kind::Name, nombre));
+}
+
 // The output tables of a run, made in a folder of their own.
 class Salidas {
 public:
@@ -45,7 +51,7 @@ public:
             }
             DbfTable t;
             const QString ruta = RutaTroceado(carpeta_.path(), nombre);
-            if (ruta.isEmpty()) return SystemError::make(ErrorNumber::PathFileAccess, nombre);
+            if (ruta.isEmpty()) return nombreNoValido(nombre);
             if (hechas_.contains(nombre)) {
                 if (Error e = t.open(ruta, true)) return e;
             } else {
@@ -74,7 +80,7 @@ public:
         for (const QString& f : carpeta.entryList(QDir::Files | QDir::Hidden)) existentes[f.toLower()] << f;
         for (const QString& nombre : hechas_) {
             const QString ruta = RutaTroceado(destino, nombre);
-            if (ruta.isEmpty()) return SystemError::make(ErrorNumber::PathFileAccess, nombre);
+            if (ruta.isEmpty()) return nombreNoValido(nombre);
             std::error_code ec;
             for (const QString& viejo : existentes.value(nombre.toLower()))
                 if (!std::filesystem::remove(carpeta.filePath(viejo).toStdU16String(), ec) && ec)

@@ -127,15 +127,19 @@ bool ExportarDatosGeograficos(cClaseDatosADO& datos, const QString& destino, con
     progreso.setText(QStringLiteral("Exportando..."));
     progreso.setRange(0, 100);
     progreso.setValue(0);
-    if ((e = escribeFichero(datos, texto, progreso))) return falla(e);
+    // Only the archive is left in the folder: the text file goes, whole or cut short, however the export ends. The
+    // archive takes its name only when written whole.
+    if ((e = escribeFichero(datos, texto, progreso))) {
+        QFile::remove(texto);
+        return falla(e);
+    }
     const Zip::Resultado zip = Zip::Comprime({{texto, entidad + QStringLiteral(".txt")}},
                                              QDir(carpeta).filePath(entidad + QStringLiteral(".ZIP")));
-    if (!zip.hecho)
-        return falla(zip.sistema != 0
-                         ? SystemError::ofFile(ErrorNumber::DeviceIo, zip.fichero, zip.sistema)
-                         : Error::make(ErrorNumber::DeviceIo,
-                                       QStringLiteral("No se pudo crear el fichero comprimido (%1)").arg(zip.error)));
     QFile::remove(texto);
+    if (!zip.hecho)
+        return falla(SystemError::ofFile(
+            ErrorNumber::DeviceIo, zip.fichero, zip.sistema, zip.sistema != 0 ? QString() : Zip::palabras(zip.error),
+            zip.fichero == texto ? SystemError::Access::Read : SystemError::Access::Write));
     prompter.message(QStringLiteral("El fichero se ha creado con éxito."), Icon::Information);
     progreso.setValue(0);
     progreso.setText({});

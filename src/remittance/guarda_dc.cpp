@@ -79,7 +79,7 @@ Error escribe(const QString& ruta, long codigo, const QString& cifNif, qint64 in
         errno = 0;
         enFichero = f.readAll();
         if (f.error() != QFileDevice::NoError)
-            return SystemError::ofFile(ErrorNumber::DeviceIo, ruta, errno, f.errorString());
+            return SystemError::ofFile(ErrorNumber::DeviceIo, ruta, errno, f.errorString(), SystemError::Access::Read);
         leido = &enFichero;
     }
     if (Error e = parchea(*leido, codigo, cifNif, ruta, inicio, tabla)) return e;

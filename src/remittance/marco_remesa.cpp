@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -498,7 +497,7 @@ const CopiasDestino& CopiasSistema()
     return copias;
 }
 
-QString MotivoCopia(int errorSistema)
+QString MotivoCopia(int errorSistema, const QString& ruta)
 {
     switch (errorSistema) {
     case EEXIST:
@@ -509,7 +508,7 @@ QString MotivoCopia(int errorSistema)
     case EROFS: return QStringLiteral("dispositivo de sólo lectura");
     case EBUSY:
     case ETXTBSY: return QStringLiteral("fichero en uso");
-    default: return QString::fromLocal8Bit(std::strerror(errorSistema));
+    default: return SystemError::reason(SystemError::kindOf(errorSistema, ruta));
     }
 }
 
@@ -651,7 +650,7 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
                                            QStringLiteral(" (") + motivo + QLatin1Char(')'));
     };
     const auto noRenombrada = [&](const CopiaPendiente& c, int errorSistema) {
-        anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), MotivoCopia(errorSistema));
+        anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), MotivoCopia(errorSistema, c.temporal));
     };
     const QString base = BaseDatos(datos);
     // Never touched: the database that made it may be between its copy and its recording, and puts it right itself.
@@ -738,7 +737,7 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             if ((r = QFileInfo::exists(c.final) ? EEXIST : copias.renombra(c.temporal, c.final))) noRenombrada(c, r);
         } else if (t.que == Trato::Borra) {
             if ((r = copias.borra(c.temporal)) == ENOENT) r = 0;
-            if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r));
+            if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r, c.temporal));
         } else {
             ajena(c, t);
             continue;
@@ -753,7 +752,7 @@ QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString
 {
     return QStringLiteral("La remesa ") + QString::number(numero) + QStringLiteral(" queda registrada con el nombre ") +
            QDir::toNativeSeparators(temporal) + QStringLiteral(", que el envío no recoge: no puede llamarse ") +
-           QFileInfo(final).fileName() + QStringLiteral(" (") + MotivoCopia(errorSistema) +
+           QFileInfo(final).fileName() + QStringLiteral(" (") + MotivoCopia(errorSistema, temporal) +
            QStringLiteral(").\nTomará ese nombre al entrar en el programa o al abrir la ventana de remesa, en cuanto "
                           "sea posible.");
 }

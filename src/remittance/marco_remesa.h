@@ -46,8 +46,8 @@ public:
 };
 const CopiasDestino& CopiasSistema();
 
-// Why a copy could not be removed or renamed, from the system's error number.
-QString MotivoCopia(int errorSistema);
+// Why the copy at ruta could not be removed or renamed, from the system's error number.
+QString MotivoCopia(int errorSistema, const QString& ruta);
 
 // Who and what a run works with.
 struct ServiciosRemesa {

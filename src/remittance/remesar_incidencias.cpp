@@ -1,5 +1,6 @@
 #include "remittance/remesar_incidencias.h"
 
+#include <cerrno>
 #include <functional>
 
 #include "remittance/bloque.h"
@@ -155,8 +156,9 @@ QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta
 {
     TextFile::Reader lector;
     if ((e = lector.open(ruta))) return {};
+    errno = 0;
     if (posicion && !lector.seek(*posicion)) {
-        e = SystemError::make(ErrorNumber::DeviceIo, ruta);
+        e = SystemError::ofFile(ErrorNumber::DeviceIo, ruta, errno, {}, SystemError::Access::Read);
         return {};
     }
     const QString cif = Cp1252::toUpper(cifNif);

@@ -31,6 +31,7 @@
 #include "shell/text/paths.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
 #include "support/bases_anteriores.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
@@ -281,6 +282,7 @@ TEST_F(CopiaTest, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSessio
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
         const QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("copias"));
         ASSERT_TRUE(QDir().mkpath(carpeta));
         if (c.destino == Destino::Lleno) unidad.llena();
@@ -1840,7 +1842,21 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
     auto copiasEn = [&](const QString& carpeta) {
         return QDir(carpeta).entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files);
     };
-    auto copias = [&] { return copiasEn(destino) + copiasEn(t.folder()); };
+    // The clerk's own files, under names like the copy's, are never the backup's to remove.
+    const QStringList suyos = {
+        kPrefijoCopia + QStringLiteral("de-marzo.db3"), kPrefijoCopia + QStringLiteral("2013.db3"),
+        kPrefijoCopia + QStringLiteral("AbC1234.db3.nueva"), kPrefijoCopia + QStringLiteral("XyZ789.db3.viejo")};
+    for (const QString& carpeta : {destino, t.folder()})
+        for (const QString& f : suyos) ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(f), {f}));
+    const auto quedanSuyos = [&] {
+        for (const QString& carpeta : {destino, t.folder()})
+            for (const QString& f : suyos) EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(f))) << f.toStdString();
+    };
+    auto copias = [&] {
+        QStringList c = copiasEn(destino) + copiasEn(t.folder());
+        for (const QString& f : suyos) c.removeAll(f);
+        return c;
+    };
     // A backup killed while it writes the archive: the copy of the database it packs stays in the backup's folder.
     const pid_t hijo = fork();
     if (hijo == 0) {
@@ -1854,7 +1870,7 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
     int estado = 0;
     ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    ASSERT_EQ(copiasEn(destino).size(), 1);
+    ASSERT_EQ(copias().size(), 1);
     // One an earlier release left beside the database, and a restore killed while it extracted.
     ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("XyZ789.db3"))));
     ASSERT_TRUE(QFile::copy(t.path(), extraido));
@@ -1875,6 +1891,7 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
     ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
     EXPECT_TRUE(copias().isEmpty());
     EXPECT_FALSE(QFile::exists(extraido));
+    quedanSuyos();
 
     // The next restore removes them likewise.
     ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("AbC123.db3"))));
@@ -1883,6 +1900,7 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
     EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
     EXPECT_TRUE(copias().isEmpty());
     EXPECT_FALSE(QFile::exists(extraido));
+    quedanSuyos();
 }
 
 TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
@@ -2024,6 +2042,27 @@ TEST_F(CopiaTest, AGroupOrModeTheShareRefusesFailsTheReplacementOnlyOnAnIoError)
         }
         QFile::remove(nuevo);
     }
+}
+
+// A log beside the live database that cannot be removed before the replacement is named, with what the system said
+// of it: here a folder that has the name of the database's shared memory.
+TEST_F(CopiaTest, ALogThatCannotBeRemovedBeforeTheReplacementIsNamedWithWhatTheSystemSaid)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QString nuevo = QDir(t.folder()).filePath(kFicheroExtraido);
+    ASSERT_FALSE(Descomprime(zip(), nuevo, avance));
+    const QString memoria = t.path() + QStringLiteral("-shm");
+    ASSERT_TRUE(QDir().mkpath(QDir(memoria).filePath(QStringLiteral("dentro"))));
+    const QByteArray viejo = huella(t.path());
+
+    const Error e = Reemplaza(nuevo, t.path(), PermisosSistema());
+
+    EXPECT_EQ(e.description.toStdString(),
+              (SystemError::sentence(SystemError::Kind::Name, memoria) + QStringLiteral(" (") +
+               QString::fromLocal8Bit(std::strerror(ENOTEMPTY)) + QLatin1Char(')'))
+                  .toStdString());
+    EXPECT_EQ(huella(t.path()), viejo);
+    EXPECT_TRUE(QFileInfo::exists(nuevo));
 }
 
 // A journal beside a live database that cannot be opened (a folder under its name: the superuser may read any file)

@@ -387,6 +387,52 @@ TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingI
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 1);
 }
 
+// Another workstation's write keeps the database busy and the clerk gives up waiting for the lock: that
+// workstation's hold, asked about as another user's, and the run goes on with the next block once it is declined.
+TEST_F(ImportarRemesa, ADatabaseKeptBusyByAnotherWorkstationIsAskedAboutAsItsHoldAndTheRunGoesOn)
+{
+    struct Espia : PrompterTransaccion {
+        using PrompterTransaccion::PrompterTransaccion;
+        std::function<void(const QString&)> alPreguntar;
+        Answer ask(const QString& text, Buttons b, Answer porDefecto, Icon icon, const QString& title) override
+        {
+            if (alPreguntar) alPreguntar(text);
+            return PrompterTransaccion::ask(text, b, porDefecto, icon, title);
+        }
+    } espia(datos);
+    datos.setPrompter(&espia);
+    ASSERT_FALSE(datos.Conexion().applySharedFileSettings(0));
+    solicitante(kCifI);
+    const QString r = fichero(bloque(kCifI, {dg0(kCifI)}) + bloque(kCifJ, {dg0(kCifJ)}));
+    const auto p = Importar::PreCargarRemesa(datos, espia, &progreso, r);
+    ASSERT_TRUE(p);
+    SqliteDatabase& otro = t.db();
+    ASSERT_FALSE(otro.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    const QString pregunta =
+        QStringLiteral("El solicitante ") + kCifI +
+        QStringLiteral(" 'GARCIA  JUAN' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo "
+                       "de nuevo?");
+    // The other workstation ends its write while the run's question is up.
+    espia.alPreguntar = [&](const QString& texto) {
+        if (texto.startsWith(QStringLiteral("El solicitante"))) {
+            EXPECT_FALSE(otro.exec(QStringLiteral("ROLLBACK")));
+        }
+    };
+    espia.answers = {Answer::No, Answer::Cancel};
+
+    EXPECT_TRUE(Importar::ImportarRemesaSolicitudes(datos, espia, progreso, r, p->candidatos, p->tamano,
+                                                    EstadoImportadas::Abiertas));
+
+    ASSERT_EQ(espia.texts().size(), 3) << espia.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(espia.texts()[0].endsWith(QStringLiteral("¿Reintentar?"))) << espia.texts()[0].toStdString();
+    EXPECT_EQ(espia.texts()[1], pregunta);
+    EXPECT_EQ(espia.texts()[2], QStringLiteral("Proceso de importación finalizado"));
+    EXPECT_TRUE(espia.errors.isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifI}), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 1);
+    EXPECT_EQ(sol("Bloqueo"), QString());
+}
+
 // The database's drive filled before the run: whether the first block needs its applicant's lock or writes a new
 // one, the failure is told once, nothing is asked, and the run stops saying that it imported nothing, never that it
 // finished.

@@ -335,7 +335,12 @@ TEST_F(RespuestasExpedientes, AFailedWriteUndoesItsRowAndEndsTheImportWithTheRow
     // The applicant's file number went with the failed application's entry.
     EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QString());
     EXPECT_EQ(sol(kCif, "Bloqueo").toString(), QString());
-    EXPECT_FALSE(prompter.texts().contains(FinImportar(Respuesta::Expedientes)));
+    // The run says what it did and did not do, never that it finished; only the row written is listed.
+    EXPECT_EQ(prompter.texts().mid(1), QStringList{QStringLiteral("La importación se ha detenido: se ha importado 1 "
+                                                                  "de las 2 elegidas y las demás no.")});
+    ASSERT_EQ(r.listado.size(), 1);
+    EXPECT_EQ(r.listado.value(0, QStringLiteral("CifNif")).toString(), kOtro);
+    EXPECT_EQ(r.cabeceras.size(), 1);
 }
 
 TEST_F(RespuestasExpedientes, CancellingTheConfirmationWritesNothing)

@@ -10,6 +10,8 @@
 #include "remesa_fixture.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/text/cp1252.h"
+#include "shell/text/system_errors.h"
+#include "support/unidad_prueba.h"
 
 namespace {
 
@@ -119,6 +121,26 @@ TEST_F(DatosGeograficos, WithoutEnclosuresTheArchiveHoldsTheEmptyFile)
     ASSERT_EQ(m.size(), 1);
     EXPECT_TRUE(m[0].second.isEmpty());
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("El fichero se ha creado con éxito."));
+}
+
+// A drive that fills under the export is told by its class, and nothing of the export is left on it.
+TEST_F(DatosGeograficos, AnExportTheDriveCutsShortIsToldAsSuchAndLeavesNoTextFileBehind)
+{
+    recinto(QStringLiteral("12345678Z"), 7, 123, 4, 0.29);
+    UnidadPequena unidad(256 * 1024);
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    const QString exportacion = QDir(unidad.carpeta()).filePath(QStringLiteral("DatosGeograficos103010001"));
+    unidad.llena();
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_FALSE(Remesar::ExportarDatosGeograficos(datos, unidad.carpeta(), sonda, prompter, progreso));
+
+    ASSERT_EQ(prompter.errors.size(), 1);
+    const QString dicho = prompter.errors[0].description;
+    const QString texto = QDir(exportacion).filePath(QStringLiteral("103010001.txt"));
+    EXPECT_TRUE(dicho.startsWith(SystemError::sentence(SystemError::Kind::Full, texto) + QStringLiteral(" (")))
+        << dicho.toStdString();
+    EXPECT_EQ(QDir(exportacion).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(DatosGeograficos, ARemovableOrOpticalDestinationOrADeclinedQuestionWritesNothing)

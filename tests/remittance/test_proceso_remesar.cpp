@@ -1557,6 +1557,35 @@ TEST_F(ProcesoRemesar, CopiesThatCannotBePutRightAreToldOnceAndTheRunRecordsItsR
     EXPECT_TRUE(marcaLibre());
 }
 
+// What keeps a copy from its name, or from going, is told in Spanish: by the class of the failure where the program
+// has no words of its own for the system's number, never in the system's words.
+TEST(MotivoCopia, EveryReasonIsToldInSpanishByItsClass)
+{
+    QTemporaryDir dir;
+    const QString copia = dir.filePath(QStringLiteral("REM.ANE.tmp"));
+    const QString ida = dir.filePath(QStringLiteral("ida/REM.ANE.tmp"));
+    const struct {
+        int sistema;
+        QString ruta;
+        const char* motivo;
+    } casos[] = {
+        {EEXIST, copia, "ya hay un fichero o carpeta con ese nombre"},
+        {EROFS, copia, "dispositivo de sólo lectura"},
+        {ENODEV, copia, "la carpeta o la unidad no está disponible"},
+        {ENOENT, ida, "la carpeta o la unidad no está disponible"},
+        {ENOSPC, copia, "el disco está lleno"},
+        {EIO, copia, "la unidad ha fallado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        EXPECT_EQ(Remesar::MotivoCopia(c.sistema, c.ruta).toStdString(), c.motivo);
+    }
+    const QString dicho = Remesar::MensajeSinNombreFinal(12, copia, dir.filePath(QStringLiteral("REM.ANE")), ENODEV);
+    EXPECT_TRUE(
+        dicho.contains(QStringLiteral("no puede llamarse REM.ANE (la carpeta o la unidad no está disponible).")))
+        << dicho.toStdString();
+}
+
 // Two databases of one office: its own (A) and a copy of its file (B), on whose users' records the clerk sends from
 // the same folder, and whose settings keep the folder he last typed, whichever he opens.
 class DosBases : public ProcesoRemesar {

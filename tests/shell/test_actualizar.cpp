@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/db/schema.h"
+#include "shell/text/system_errors.h"
 #include "shell/text/settings.h"
 #include "shell/text/text_file.h"
 #include "shell/text/value_readers.h"
@@ -538,6 +541,15 @@ TEST(EjecutaScript, RunsTheFileAsOneBatch)
     EXPECT_FALSE(EjecutaScript(t.db(), folder.path(), QStringLiteral("\\prueba.sql"), p));
     EXPECT_EQ(rows(t.db(), QStringLiteral("SELECT A FROM X")), QStringList({QStringLiteral("t:á")}));
     EXPECT_TRUE(p.log.isEmpty());
+
+    // A script that is not there is told by name, and its error names the file where it was looked for.
+    const Error falta = EjecutaScript(t.db(), folder.path(), QStringLiteral("\\falta.sql"), p);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("No se encuentra el archivo \\falta.sql.")});
+    EXPECT_EQ(falta.number, ErrorNumber::FileNotFoundText);
+    EXPECT_EQ(falta.description.toStdString(),
+              (SystemError::sentence(SystemError::Kind::NotFound, folder.filePath(QStringLiteral("falta.sql"))) +
+               QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char(')'))
+                  .toStdString());
 }
 
 namespace {

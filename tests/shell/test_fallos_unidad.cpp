@@ -4,8 +4,12 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "shell/report/printer_choice.h"
 #include "shell/report/report_export.h"
@@ -25,8 +29,8 @@ QString frase(SystemError::Kind clase, const QString& ruta)
     switch (clase) {
     case SystemError::Kind::Gone:
         return QStringLiteral("La carpeta o la unidad de ") + r +
-               QStringLiteral(" no está disponible: compruebe que la unidad (el disco, la memoria USB o la unidad de "
-                              "red) está conectada y que la carpeta existe, y vuelva a intentarlo.");
+               QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la unidad de red está "
+                              "conectado y que la carpeta existe, y vuelva a intentarlo.");
     case SystemError::Kind::Full:
         return QStringLiteral("El disco de ") + r +
                QStringLiteral(" está lleno: libere espacio en él o elija otro destino, y vuelva a intentarlo.");
@@ -41,6 +45,10 @@ QString frase(SystemError::Kind clase, const QString& ruta)
     case SystemError::Kind::NotFound:
         return QStringLiteral("No se encuentra ") + r +
                QStringLiteral(": compruebe su nombre y la carpeta en que está, y vuelva a intentarlo.");
+    case SystemError::Kind::Name:
+        return QStringLiteral("No se puede dar el nombre ") + r +
+               QStringLiteral(": ya lo tiene otro fichero o carpeta, o la unidad no lo admite. Elija otro nombre o "
+                              "destino, y vuelva a intentarlo.");
     }
     return {};
 }
@@ -77,12 +85,14 @@ TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumb
     const QString fichero = dir.filePath(QStringLiteral("remesa.ANE"));
     const QString ida = dir.filePath(QStringLiteral("ida/remesa.ANE"));  // its folder is not there
     using K = SystemError::Kind;
+    using A = SystemError::Access;
     const struct {
         const char* caso;
         int sistema;
         QString ruta;
         int numero;
         K clase;
+        A acceso = A::Write;
     } casos[] = {
         {"disco lleno", ENOSPC, fichero, ErrorNumber::DeviceIo, K::Full},
         {"cuota agotada", EDQUOT, fichero, ErrorNumber::DeviceIo, K::Full},
@@ -98,10 +108,19 @@ TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumb
         {"sin número, fichero", 0, fichero, ErrorNumber::FileNotFoundText, K::NotFound},
         {"sin número, carpeta", 0, fichero, ErrorNumber::PathNotFoundText, K::Gone},
         {"sin número, permiso", 0, fichero, ErrorNumber::PathFileAccess, K::ReadOnly},
+        // A name that cannot be given is no failure of the drive; read, it is a file that is not there.
+        {"nombre tomado", EEXIST, fichero, ErrorNumber::PathFileAccess, K::Name},
+        {"carpeta no vacía con el nombre", ENOTEMPTY, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"una carpeta con el nombre", EISDIR, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"nombre largo", ENAMETOOLONG, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"nombre que la unidad no admite", EINVAL, fichero, ErrorNumber::DeviceIo, K::Name},
+        {"leída una carpeta", EISDIR, fichero, ErrorNumber::DeviceIo, K::NotFound, A::Read},
+        {"leído un nombre largo", ENAMETOOLONG, fichero, ErrorNumber::DeviceIo, K::NotFound, A::Read},
+        {"leído sin permiso", EACCES, fichero, ErrorNumber::DeviceIo, K::ReadOnly, A::Read},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        const Error e = SystemError::ofFile(c.numero, c.ruta, c.sistema);
+        const Error e = SystemError::ofFile(c.numero, c.ruta, c.sistema, {}, c.acceso);
         EXPECT_EQ(e.number, c.numero);
         const QString esperado =
             frase(c.clase, c.ruta) + (c.sistema ? QStringLiteral(" (") + palabras(c.sistema) + QLatin1Char(')') : "");
@@ -114,6 +133,46 @@ TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumb
     EXPECT_EQ(SystemError::make(ErrorNumber::FileNotFoundText, fichero).description, frase(K::NotFound, fichero));
     EXPECT_EQ(SystemError::make(ErrorNumber::TypeMismatch, QStringLiteral("12,x")).description,
               QStringLiteral("No coinciden los tipos: 12,x"));
+}
+
+// Where the system's number says little (an input/output error), a drive that is full or takes no writes is blamed
+// for a write only, and a folder is judged on its own drive: the root of a stick, not the folder it is mounted in.
+TEST(SystemErrorClasses, TheDriveIsBlamedForWhatWasWrittenAndAFolderOnItsOwnDrive)
+{
+    using K = SystemError::Kind;
+    using A = SystemError::Access;
+    for (const bool llena : {true, false}) {
+        SCOPED_TRACE(llena ? "llena" : "solo lectura");
+        UnidadPequena unidad(256 * 1024);
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString fichero = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.zip"));
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (llena) {
+            unidad.llena();
+        } else {
+            ASSERT_TRUE(unidad.soloLectura(true));
+        }
+        const K suya = llena ? K::Full : K::ReadOnly;
+        const struct {
+            const char* caso;
+            QString ruta;
+            A acceso;
+            K clase;
+        } casos[] = {
+            {"fichero escrito", fichero, A::Write, suya},
+            {"fichero leído", fichero, A::Read, K::DiskError},
+            {"raíz escrita", unidad.carpeta(), A::Write, suya},
+            {"raíz leída", unidad.carpeta(), A::Read, K::DiskError},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.caso);
+            EXPECT_EQ(SystemError::kindOf(EIO, c.ruta, K::DiskError, c.acceso), c.clase);
+            EXPECT_EQ(SystemError::ofFile(ErrorNumber::DeviceIo, c.ruta, EIO, {}, c.acceso).description.toStdString(),
+                      (frase(c.clase, c.ruta) + QStringLiteral(" (") + palabras(EIO) + QLatin1Char(')')).toStdString());
+        }
+    }
 }
 
 // On a real drive that filled, became read-only or lost the folder, every writer of files tells the class of what
@@ -162,4 +221,83 @@ TEST(FicherosEnUnaUnidad, AFullReadOnlyOrVanishedDriveIsToldByItsClassByEveryWri
             EXPECT_FALSE(SystemError::ownWords(e).isEmpty()) << e.description.toStdString();
         }
     }
+}
+
+// An export or a PDF written again onto a drive that fills half way fails, and the file it would have replaced is
+// kept as it was: nothing cut stands under its name, and nothing of the failed try is left beside it.
+TEST(FicherosEnUnaUnidad, AFileWrittenAgainOntoAFullDriveKeepsTheOneThatHadItsName)
+{
+    const ReportDocument corto = documento(1);
+    const ReportDocument largo = documento(40);
+    const struct {
+        const char* quien;
+        std::function<Error(const ReportDocument&, const QString&)> escribe;
+    } escritores[] = {
+        {"texto", [](const ReportDocument& d, const QString& r) { return ReportExport::writeText(d, r); }},
+        {"RTF", [](const ReportDocument& d, const QString& r) { return ReportExport::writeRtf(d, r); }},
+        {"PDF", [](const ReportDocument& d, const QString& r) { return ReportRender::writePdf(d, r); }},
+        {"PDF de una tanda",
+         [](const ReportDocument& d, const QString& r) {
+             PdfRun tanda(r);
+             const Error e = tanda.add(d);
+             const Error cierre = tanda.close();
+             return e ? e : cierre;
+         }},
+    };
+    for (const auto& w : escritores) {
+        SCOPED_TRACE(w.quien);
+        UnidadPequena unidad(256 * 1024);
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString carpeta = QDir(unidad.carpeta()).filePath(QStringLiteral("informes"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("Listado"));
+        ASSERT_FALSE(w.escribe(corto, ruta));
+        QFile anterior(ruta);
+        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+        const QByteArray bueno = anterior.readAll();
+        anterior.close();
+        unidad.llena();
+
+        const Error e = w.escribe(largo, ruta);
+
+        ASSERT_TRUE(e) << "no error";
+        EXPECT_TRUE(e.description.startsWith(frase(SystemError::Kind::Full, ruta) + QStringLiteral(" (")))
+            << e.description.toStdString();
+        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(anterior.readAll() == bueno);
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Listado")});
+    }
+}
+
+// A test that dies with its drive mounted leaves nothing mounted where it ran: the drive goes with its process.
+TEST(FicherosEnUnaUnidad, ATestsDriveGoesWithItsProcessHoweverItEnds)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        UnidadPequena unidad(64 * 1024);
+        const QByteArray dicho =
+            unidad.montada() ? QFile::encodeName(unidad.carpeta()) : "!" + unidad.motivo().toUtf8();
+        if (::write(tubo[1], dicho.constData(), size_t(dicho.size())) < 0) ::_exit(1);
+        // Killed with the drive mounted, as a test that crashes: nothing of it is run to the end.
+        ::kill(::getpid(), SIGKILL);
+    }
+    ::close(tubo[1]);
+    QByteArray dicho;
+    char b[512];
+    for (ssize_t n; (n = ::read(tubo[0], b, sizeof b)) > 0;) dicho.append(b, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_FALSE(dicho.isEmpty());
+    if (dicho.startsWith('!')) GTEST_SKIP() << dicho.mid(1).toStdString();
+    QFile montajes(QStringLiteral("/proc/self/mountinfo"));
+    ASSERT_TRUE(montajes.open(QIODevice::ReadOnly));
+    const bool queda = montajes.readAll().contains(' ' + dicho + ' ');
+    if (queda) ::umount2(dicho.constData(), MNT_DETACH);
+    ::rmdir(dicho.constData());
+    EXPECT_FALSE(queda) << dicho.toStdString();
 }

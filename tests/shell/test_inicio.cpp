@@ -314,14 +314,12 @@ TEST(Inicio, AConfiguredLocationThatCannotBeUsedIsToldAndTheClerkChoosesTheWayOn
         QString refused;  // what the location window says of that folder
     } cases[] = {
         {"drive away",
-         QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que la unidad (el disco, la "
-                        "memoria USB o la unidad de red) está conectada y que la carpeta existe, y vuelva a "
-                        "intentarlo.") +
+         QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o "
+                        "la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.") +
              otherWays,
          QString(),
-         QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que la unidad (el disco, la "
-                        "memoria USB o la unidad de red) está conectada y que la carpeta existe, y vuelva a "
-                        "intentarlo.")},
+         QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o "
+                        "la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.")},
         {"database moved",
          QStringLiteral("En la carpeta «%1» no está el fichero surcano.db3, que forma parte de la base de datos de la "
                         "oficina.") +
@@ -627,9 +625,8 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
          true},
         {"folder gone", QStringLiteral("1450"), -1,
          [](TestDb& o) { return QDir(o.folder()).filePath(QStringLiteral("unidad")); },
-         QStringLiteral("La carpeta o la unidad de %1/unidad no está disponible: compruebe que la unidad (el disco, la "
-                        "memoria USB o la unidad de red) está conectada y que la carpeta existe, y vuelva a "
-                        "intentarlo."),
+         QStringLiteral("La carpeta o la unidad de %1/unidad no está disponible: compruebe que el disco, la memoria "
+                        "USB o la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo."),
          true},
         {"not a database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {

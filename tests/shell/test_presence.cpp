@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -27,6 +28,10 @@ TEST(Presence, HeldFileMeansConnectedALeftoverIsDeleted)
         HeldFile second = Presence::take(t.folder(), QStringLiteral("0007"), &e);
         EXPECT_FALSE(second.isHeld());
         EXPECT_EQ(e.number, ErrorNumber::PermissionDenied);
+        // Told as the hold it is, never as a permission the user lacks.
+        EXPECT_EQ(e.description.toStdString(), (QStringLiteral("Otra sesión del programa tiene en uso ") +
+                                                QDir::toNativeSeparators(file) + QLatin1Char('.'))
+                                                   .toStdString());
     }
     EXPECT_TRUE(QFile::exists(file));  // the session ended without removing it
     EXPECT_FALSE(Presence::isConnected(t.folder(), QStringLiteral("0007"), &e));

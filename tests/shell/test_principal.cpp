@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"
@@ -18,6 +21,7 @@
 #include "shell/session/principal.h"
 #include "shell/session/sesion.h"
 #include "shell/text/settings.h"
+#include "shell/text/system_errors.h"
 #include "shell/report/solicitudes_5ha.h"
 
 namespace {
@@ -564,6 +568,23 @@ TEST(CompactarTest, ByCommandAsksCompactsReconnectsAndLogsTheSameUserOnAgain)
     EXPECT_TRUE(Presence::isConnected(f.t.folder(), QStringLiteral("0001"), &e));
     EXPECT_TRUE(f.marcaLibre());
     EXPECT_TRUE(f.prompter.errors.isEmpty());
+}
+
+// The older copy that cannot be removed first is told by what the system said of it, never by a guess: here a
+// folder that has its name.
+TEST(CompactarTest, AnOlderCopyThatCannotBeRemovedIsToldByWhatTheSystemSaid)
+{
+    Sesionada f;
+    const QString anterior = QDir(f.t.folder()).filePath(QStringLiteral("surcano-Anterior.db3"));
+    ASSERT_TRUE(QDir().mkpath(QDir(anterior).filePath(QStringLiteral("dentro"))));
+    f.prompter.answers = {Answer::Yes};
+    EXPECT_FALSE(Funciones::CompactarBD(f.datos, f.sesion, f.prompter, false, f.bd));
+    ASSERT_EQ(f.prompter.errors.size(), 1);
+    EXPECT_EQ(f.prompter.errors[0].description.toStdString(),
+              (SystemError::sentence(SystemError::Kind::Name, anterior) + QStringLiteral(" (") +
+               QString::fromLocal8Bit(std::strerror(ENOTEMPTY)) + QLatin1Char(')'))
+                  .toStdString());
+    EXPECT_TRUE(QFileInfo(anterior).isDir());
 }
 
 TEST(CompactarTest, AutomaticAsksNothingAndAFailedReconnectionEndsTheProgram)

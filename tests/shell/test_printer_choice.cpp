@@ -9,6 +9,7 @@
 
 #include "shell/report/printer_choice.h"
 #include "shell/report/report.h"
+#include "shell/text/system_errors.h"
 #include "support/fake_printer_choice.h"
 #include "support/fake_prompter.h"
 
@@ -109,8 +110,7 @@ TEST(PrinterChoice, AReportRetriedAfterAFailureLeavesNoPageOfTheFailedAttempt)
     ASSERT_TRUE(run.choose(1, QStringLiteral("Hojas")));
     Tanda tanda;
     ASSERT_TRUE(tanda.imprime(run, prompter));
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Se ha producido un error al imprimir. Compruebe su impresora, por favor.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La impresora no responde")});
     EXPECT_EQ(run.attempts, 4);
     EXPECT_EQ(tamanos(run.file), kTamanos);
     EXPECT_EQ(textos(run.file), kTextos);
@@ -187,6 +187,36 @@ TEST(PrinterChoice, AFileThatCannotBeWrittenIsAPrinterError)
     FakePrompter prompter;
     EXPECT_FALSE(run.printRetrying(a, {QStringLiteral("UNO")}, prompter));  // the default answer is Cancel
     EXPECT_EQ(prompter.log.size(), 1);
+}
+
+// A file whose folder is not there (a stick unplugged) is told by what happened to it, on a printer's question
+// "Se ha producido un error al imprimir. Compruebe su impresora"; once the folder is back, Retry writes the run whole.
+TEST(PrinterChoice, AFileThatCannotBeWrittenIsToldAsSuchAndARetryWritesItOnceItCan)
+{
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("memoria"));
+    struct Vuelve : FakePrompter {
+        QString carpeta;
+        Answer ask(const QString& text, Buttons b, Answer porDefecto, Icon icon, const QString& title) override
+        {
+            QDir().mkpath(carpeta);
+            return FakePrompter::ask(text, b, porDefecto, icon, title);
+        }
+    } prompter;
+    prompter.carpeta = carpeta;
+    prompter.answers = {Answer::Retry};
+    FakePrinterChoice run;
+    run.file = QDir(carpeta).filePath(QStringLiteral("tanda.pdf"));
+    ASSERT_TRUE(run.choose(1, QStringLiteral("Hojas")));
+    Tanda tanda;
+    ASSERT_TRUE(tanda.imprime(run, prompter)) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.log[0].text.startsWith(SystemError::sentence(SystemError::Kind::Gone, run.file) +
+                                                QStringLiteral(" (")))
+        << prompter.log[0].text.toStdString();
+    EXPECT_EQ(prompter.log[0].icon, Icon::Warning);
+    EXPECT_EQ(tamanos(run.file), kTamanos);
+    EXPECT_EQ(textos(run.file), kTextos);
 }
 
 TEST(PrinterChoice, AFileIsProposedUnderTheNameOfTheDocumentPrinted)

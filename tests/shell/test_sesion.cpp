@@ -732,12 +732,14 @@ TEST_F(SessionTest, ALockOrMarkThatCannotBeWrittenIsToldAsTheFailureNeverAsAnoth
                                          c.frase + QStringLiteral(" (")))
                 << dicho.toStdString();
         }
-        // One try: the failure goes to the error window, once, and no holder is named.
+        // One try: the failure goes to the error window, once, naming the applicant, and no holder is named.
         const BloqueoSolicitante unaVez(*datos, prompter, kCif);
         EXPECT_FALSE(unaVez.tomado());
         EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(prompter.errors.size(), 1);
-        EXPECT_TRUE(prompter.errors[0].description.startsWith(c.frase)) << prompter.errors[0].description.toStdString();
+        EXPECT_TRUE(prompter.errors[0].description.startsWith(
+            QStringLiteral("No se ha podido bloquear al solicitante B12345678. ") + c.frase + QStringLiteral(" (")))
+            << prompter.errors[0].description.toStdString();
         // An empty mark file takes no room: only a drive that takes no writes, or is gone, refuses it.
         if (c.fallo != Fallo::Lleno) {
             prompter.errors.clear();
@@ -759,6 +761,41 @@ TEST_F(SessionTest, ALockOrMarkThatCannotBeWrittenIsToldAsTheFailureNeverAsAnoth
         }
         datos = connect(prompter);
     }
+}
+
+// Another workstation's write keeps the database busy and the user gives up waiting: that workstation's hold, as
+// another user's lock. An owner that asks asks its question, as for any hold; nothing is told as a failure.
+TEST_F(SessionTest, ADatabaseKeptBusyByAnotherWorkstationIsItsHoldNeverAFailure)
+{
+    ASSERT_TRUE(logOn(QStringLiteral("ANA"), QStringLiteral("clave")));
+    SqliteDatabase& otro = t.db();
+    ASSERT_FALSE(otro.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    auto ana = connect(prompter, 0);
+    ana->Usuario(kAna);
+    const PreguntaBloqueo pregunta{QStringLiteral("¿Otra vez?"), Buttons::YesNo, Answer::No, Icon::Critical,
+                                   Answer::Yes};
+    // The wait given up, then the owner's question declined.
+    prompter.answers = {Answer::No, Answer::No};
+    {
+        const BloqueoSolicitante conPregunta(*ana, prompter, kCif, pregunta);
+        EXPECT_FALSE(conPregunta.tomado());
+        EXPECT_FALSE(conPregunta.fallo()) << conPregunta.fallo().description.toStdString();
+    }
+    ASSERT_EQ(prompter.log.size(), 2);
+    EXPECT_TRUE(prompter.log[0].text.endsWith(QStringLiteral("¿Reintentar?"))) << prompter.log[0].text.toStdString();
+    EXPECT_EQ(prompter.log[1].text, QStringLiteral("¿Otra vez?"));
+    // One try: the wait given up is all.
+    prompter.log.clear();
+    prompter.answers = {Answer::No};
+    {
+        const BloqueoSolicitante unaVez(*ana, prompter, kCif);
+        EXPECT_FALSE(unaVez.tomado());
+        EXPECT_FALSE(unaVez.fallo()) << unaVez.fallo().description.toStdString();
+    }
+    EXPECT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    ASSERT_FALSE(otro.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(bloqueo(), QString());
 }
 
 TEST_F(SessionTest, AGoneApplicantCannotBeLockedOrUnlocked)

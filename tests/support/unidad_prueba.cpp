@@ -5,13 +5,25 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include "shell/db/cclasedatosado.h"
 
 namespace {
 
 QByteArray opciones(qint64 bytes) { return "size=" + QByteArray::number(bytes) + ",mode=0777"; }
+
+// The test process's mounts kept to itself, once per process: they go with it however it ends, and a test that dies
+// leaves no drive mounted on the machine. Where that is refused the drive is mounted as before.
+void montajesPropios()
+{
+    static pid_t aparte = 0;
+    if (aparte == ::getpid()) return;
+    aparte = ::getpid();
+    if (::unshare(CLONE_NEWNS) == 0) (void)::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+}
 
 }  // namespace
 
@@ -22,6 +34,7 @@ UnidadPequena::UnidadPequena(qint64 bytes)
         motivo_ = QStringLiteral("no hay carpeta temporal donde montar la unidad de prueba");
         return;
     }
+    montajesPropios();
     if (::mount("tmpfs", ruta.constData(), "tmpfs", MS_NOSUID | MS_NODEV, opciones(bytes).constData()) != 0) {
         motivo_ = QStringLiteral("no se puede montar una unidad de prueba (hace falta poder montar, como en CI): ") +
                   QString::fromLocal8Bit(std::strerror(errno));
@@ -38,6 +51,8 @@ UnidadPequena::~UnidadPequena()
 
 void UnidadPequena::llena()
 {
+    // Never the machine's own temporary folder.
+    ASSERT_TRUE(montada_) << "nada montado que llenar en " << dir_.path().toStdString();
     QFile f(QDir(dir_.path()).filePath(QStringLiteral("relleno")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
     const QByteArray bloque(64 * 1024, 'x');

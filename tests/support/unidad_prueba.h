@@ -25,7 +25,8 @@ public:
     // The drive's root folder.
     QString carpeta() const { return dir_.path(); }
 
-    // A file written until the drive takes no more, so that the next write fails with "no space left".
+    // A file written until the drive takes no more, so that the next write fails with "no space left". Refused, the
+    // test failing, when nothing is mounted.
     void llena();
     // The drive remounted read-only (true) or writable again (false). Refused while a file of it is open for
     // writing: made read-only before the program opens what it will fail to write.

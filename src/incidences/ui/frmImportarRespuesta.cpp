@@ -386,11 +386,13 @@ void frmImportarRespuesta::Importar()
     barTrabajando->setVisible(false);
     importando_ = false;
     habilitaHerramientas();
-    if (!r.terminada) return;
+    // The rows written before a failure stopped the run have their certificates as well; the window stays for the
+    // rest.
     if (optOrigen1->isChecked()) {
         CursorEspera espera;
         Incidencias::ImprimeListado(tipo_, datos_, *prompter_, *sink_, r);
     }
+    if (!r.terminada) return;
     Funciones::GuardaPosicionFormulario(this);
     accept();
 }

@@ -1,7 +1,7 @@
 #include "shell/report/printer_choice.h"
 
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -41,11 +41,13 @@ Error PdfRun::add(const ReportDocument& document, int fromPage, int toPage)
                              QMarginsF(0, 0, 0, 0));
     for (int page = first; page <= last; ++page) {
         if (!painter_) {
-            file_ = std::make_unique<QFile>(path_);
+            file_ = std::make_unique<QSaveFile>(path_);
             errno = 0;
-            if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                closed_ = true;
-                return failed(errno);
+            if (!file_->open(QIODevice::WriteOnly)) {
+                // Not for good: the drive may come back for the next try.
+                const Error e = failed(errno);
+                file_.reset();
+                return e;
             }
             writer_ = std::make_unique<QPdfWriter>(file_.get());
             writer_->setResolution(1440);
@@ -56,8 +58,9 @@ Error PdfRun::add(const ReportDocument& document, int fromPage, int toPage)
             if (!painter_->begin(writer_.get())) {
                 painter_.reset();
                 writer_.reset();
-                closed_ = true;
-                return failed(0);
+                const Error e = failed(0);
+                file_.reset();
+                return e;
             }
             painter_->setRenderHint(QPainter::Antialiasing, false);
         } else {
@@ -81,12 +84,10 @@ Error PdfRun::close()
     writer_.reset();
     int sistema = 0;
     if (file_) {
-        // What the writer could not write shows only here.
+        // What the writer could not write shows only here; a file not committed is discarded.
         errno = 0;
-        ok = file_->flush() && ok;
+        ok = ok && file_->flush() && file_->commit();
         sistema = errno;
-        file_->close();
-        ok = ok && file_->error() == QFileDevice::NoError;
     }
     const Error e = ok ? Error() : failed(sistema);
     file_.reset();
@@ -158,10 +159,16 @@ Error PrinterChoice::print(Report& report, const PrintJob& job)
 
 bool PrinterChoice::printRetrying(Report& report, const PrintJob& job, Prompter& prompter)
 {
-    while (print(report, job))
-        if (prompter.ask(QStringLiteral("Se ha producido un error al imprimir. Compruebe su impresora, por favor."),
-                         Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
+    while (const Error e = print(report, job)) {
+        // A file is no printer: what happened to it says what to do.
+        const bool fichero = !file_.isEmpty();
+        if (prompter.ask(fichero ? e.description
+                                 : QStringLiteral("Se ha producido un error al imprimir. Compruebe su impresora, por "
+                                                  "favor."),
+                         Buttons::RetryCancel, Answer::Cancel,
+                         fichero ? Icon::Warning : Icon::Question) != Answer::Retry)
             return false;
+    }
     return true;
 }
 

@@ -8,14 +8,16 @@
 #include "shell/report/report_sink.h"
 
 class Prompter;
-class QFile;
+class QSaveFile;
 class QPainter;
 class QPdfWriter;
 class Report;
 
 // One PDF file for a whole print run: every report's pages drawn into it in print order, each page at its report's
 // paper size and orientation. Pages are only drawn once their report has been produced whole, so a report that fails
-// leaves nothing in the file; the file is closed when the run ends, however it ends.
+// leaves nothing in the file; the file is closed when the run ends, however it ends. It takes its name only then, and
+// only when written whole: a drive that fails keeps the file that had the name. A file that cannot be opened is
+// tried again by the next report, or the same report retried.
 class PdfRun {
 public:
     explicit PdfRun(QString path);
@@ -36,7 +38,7 @@ private:
     Error failed(int systemError) const;
 
     QString path_;
-    std::unique_ptr<QFile> file_;  // ours: the writer does not report what it could not write
+    std::unique_ptr<QSaveFile> file_;  // ours: the writer does not report what it could not write
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     int pages_ = 0;
@@ -82,7 +84,8 @@ public:
     // when the printer fails; the caller may ask to try again, which produces the report again.
     Error print(Report& report, const PrintJob& job);
     // print(), and while the printer fails the question "Se ha producido un error al imprimir. Compruebe su
-    // impresora, por favor." (Retry/Cancel): Retry produces the report again. False when the user cancels.
+    // impresora, por favor." (Retry/Cancel): Retry produces the report again. False when the user cancels. A run
+    // to a file asks in the words of what happened to the file.
     bool printRetrying(Report& report, const PrintJob& job, Prompter& prompter);
     // Ends the run: the run's file is closed. The destructor ends a run not ended.
     Error end();

@@ -1,5 +1,6 @@
 #include "shell/report/report_export.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QtMath>
@@ -134,7 +135,17 @@ QString delimitedText(const ReportDocument& document)
 
 Error writeText(const ReportDocument& document, const QString& path)
 {
-    return TextFile::writeLines(path, delimitedLines(document));
+    // Whole or not at all, as the rich text: a drive that fails half way keeps the file that had the name.
+    const QStringList lineas = delimitedLines(document);
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        QByteArray linea;
+        if (Error e = TextFile::encode(
+                lineas[i], QStringLiteral("la línea %1 de %2").arg(i + 1).arg(QFileInfo(path).fileName()), linea))
+            return e;
+        bytes += linea + "\r\n";
+    }
+    return writeFile(path, bytes);
 }
 
 QByteArray rtf(const ReportDocument& doc)

@@ -1,6 +1,6 @@
 #include "shell/report/report_render.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPageSize>
@@ -466,14 +466,15 @@ QPageSize pageSize(const ReportDocument& document)
 
 Error writePdf(const ReportDocument& document, const QString& path)
 {
-    // The file is ours: the writer does not report what it could not write.
-    QFile file(path);
+    // The file is ours: the writer does not report what it could not write. It takes its name only when written
+    // whole, so a drive that fails half way keeps the file that had it; one not committed is discarded.
+    QSaveFile file(path);
     const auto falla = [&](int sistema) {
         return SystemError::ofFile(ErrorNumber::PathNotFound, path, sistema,
                                    file.error() != QFileDevice::NoError ? file.errorString() : QString());
     };
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falla(errno);
+    if (!file.open(QIODevice::WriteOnly)) return falla(errno);
     QPdfWriter writer(&file);
     writer.setPageSize(pageSize(document));
     writer.setPageOrientation(document.orientation == Orientation::Landscape ? QPageLayout::Landscape
@@ -491,10 +492,8 @@ Error writePdf(const ReportDocument& document, const QString& path)
     }
     const bool terminado = painter.end();
     errno = 0;
-    const bool escrito = file.flush();
-    const int sistema = errno;
-    file.close();
-    if (!terminado || !escrito || file.error() != QFileDevice::NoError) return falla(sistema);
+    // Flushed before the commit, which would take for whole a file whose buffered bytes the drive refused.
+    if (!terminado || !file.flush() || !file.commit()) return falla(errno);
     return {};
 }
 

@@ -5,6 +5,17 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/funciones_sql.h"
 
+namespace {
+
+// The failure told with the applicant it kept from being locked.
+void nombraSolicitante(Error& fallo, const QString& cifNif)
+{
+    fallo.description =
+        QStringLiteral("No se ha podido bloquear al solicitante ") + cifNif + QStringLiteral(". ") + fallo.description;
+}
+
+}  // namespace
+
 PreguntaBloqueo PreguntaBloqueadoPorOtro(const QString& cifNif, const QString& nombre)
 {
     return {QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
@@ -19,9 +30,7 @@ BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter
         const Funciones::IntentoBloqueo r =
             Funciones::IntentaBloquearSolicitante(datos, prompter, cifNif, true, &fallo_);
         if (r == Funciones::IntentoBloqueo::Tomado) break;
-        if (fallo_)
-            fallo_.description = QStringLiteral("No se ha podido bloquear al solicitante ") + cifNif +
-                                 QStringLiteral(". ") + fallo_.description;
+        if (fallo_) nombraSolicitante(fallo_, cifNif);
         // Asked only while another user holds it: nothing else goes away by trying again.
         if (r != Funciones::IntentoBloqueo::DeOtro ||
             prompter.ask(pregunta.texto, pregunta.botones, pregunta.porDefecto, pregunta.icono) != pregunta.reintentar)
@@ -33,7 +42,13 @@ BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter
 BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif)
     : cifNif_(cifNif)
 {
-    if (Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) datos_ = &datos;
+    if (Funciones::IntentaBloquearSolicitante(datos, prompter, cifNif, false, &fallo_) ==
+        Funciones::IntentoBloqueo::Tomado) {
+        datos_ = &datos;
+    } else if (fallo_) {
+        nombraSolicitante(fallo_, cifNif);
+        prompter.reportError(fallo_);
+    }
 }
 
 BloqueoSolicitante::~BloqueoSolicitante() { suelta(); }

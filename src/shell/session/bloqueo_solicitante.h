@@ -34,7 +34,8 @@ public:
     // and stops.
     BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
                        const PreguntaBloqueo& pregunta);
-    // One try, telling the user who holds the applicant when it is refused, or why the lock could not be written.
+    // One try, telling the user who holds the applicant when it is refused, or why the lock could not be written
+    // (`fallo`, told in the error window).
     BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif);
     ~BloqueoSolicitante();
     // Takes over the lock the user's own write left on the row (a row saved locked, one whose code a save changed):

@@ -320,6 +320,9 @@ IntentoBloqueo IntentaBloquearSolicitante(cClaseDatosADO& datos, Prompter& promp
                                           bool silencioso, Error* fallo)
 {
     auto report = [&](Error e) {
+        // The database busy with another workstation's write, and the user gave up waiting: that workstation's
+        // hold, whatever row it is writing, and asked about as such by the runs.
+        if (e.number == ErrorNumber::Locked) return IntentoBloqueo::DeOtro;
         e.at(kModuloSesion, QStringLiteral("BloquearSolicitante"));
         if (fallo)
             *fallo = e;

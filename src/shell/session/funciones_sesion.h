@@ -53,7 +53,8 @@ bool EstaSoloEnRed(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, b
 // How a try to lock an applicant ended.
 enum class IntentoBloqueo {
     Tomado,
-    DeOtro,    // another connected user holds it (told unless silent)
+    DeOtro,    // another connected user holds it (told unless silent), or another workstation's write kept the
+               // database busy until the user gave up waiting (told by the busy question)
     NoExiste,  // the applicant is gone (told unless silent)
     Fallido,   // the lock could not be read or written (a full, read-only or gone drive)
 };

@@ -67,4 +67,13 @@ Resultado Comprime(const QList<Miembro>& miembros, const QString& destino, Progr
     return {true, 0, 0, {}};
 }
 
+QString palabras(int error)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, error);
+    const QString texto = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return texto;
+}
+
 }  // namespace Zip

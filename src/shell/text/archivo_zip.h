@@ -29,4 +29,7 @@ struct Resultado {
 // leaves a previous archive as it was. With progreso, its value goes from 0 to 100 and its cancel is polled.
 Resultado Comprime(const QList<Miembro>& miembros, const QString& destino, ProgressSink* progreso = nullptr);
 
+// The library's own words for one of its error codes.
+QString palabras(int error);
+
 }  // namespace Zip

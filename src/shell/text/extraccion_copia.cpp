@@ -117,7 +117,8 @@ Error Descomprime(const QString& archivo, const QString& destino, ProgressSink& 
         const int codigo = codigoUnzip(error);
         // The archive that could not be opened or read, as opposed to one that is no valid archive.
         if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_SEEK)
-            return resultado(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, archivo, sistema, TextoUnzip(codigo)));
+            return resultado(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, archivo, sistema, TextoUnzip(codigo),
+                                                         SystemError::Access::Read));
         return resultado(codigo);
     }
     auto termina = [&](int codigo, const Error& causa = {}) {
@@ -168,8 +169,8 @@ Error Descomprime(const QString& archivo, const QString& destino, ProgressSink& 
             codigo = codigoUnzip(zip_error_code_zip(e));
             // The archive's drive failing under the read, as opposed to data that are not valid.
             if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
-                causa =
-                    SystemError::ofFile(ErrorNumber::DeviceIo, archivo, zip_error_code_system(e), TextoUnzip(codigo));
+                causa = SystemError::ofFile(ErrorNumber::DeviceIo, archivo, zip_error_code_system(e),
+                                            TextoUnzip(codigo), SystemError::Access::Read);
             break;
         }
         if (n == 0) break;

@@ -60,4 +60,8 @@ std::optional<QStringList> readRecords(const QString& path, Blanks blanks,
                                        const std::function<QString(const QString&)>& fault, Prompter& prompter,
                                        Error& error);
 
+// How an import that a failure stopped ends, after the failure is told: how many of the chosen it imported and that
+// the others were not (elegidas 0 when the run did not know how many there were).
+QString MensajeImportacionDetenida(int importadas, int elegidas);
+
 }  // namespace ImportFile

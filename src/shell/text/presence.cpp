@@ -19,6 +19,13 @@ Error systemError(int err, const QString& path)
 
 bool lockBusy(int err) { return err == EAGAIN || err == EACCES; }
 
+// Another session's hold: the callers tell it in their own words, by its number.
+Error heldElsewhere(const QString& path)
+{
+    return Error::make(ErrorNumber::PermissionDenied,
+                       QStringLiteral("Otra sesión del programa tiene en uso %1.").arg(QDir::toNativeSeparators(path)));
+}
+
 // Whether the open file is still the file the folder names (it may have been deleted as a leftover and made
 // again between our open and our lock).
 enum class Same { Yes, No, Gone };
@@ -76,8 +83,8 @@ Probe probe(const QString& path, bool deleteWhenFree, Error* error)
         ::close(fd);
         return Probe::Free;
     }
-    if (error)
-        *error = Error::make(ErrorNumber::PermissionDenied, QStringLiteral("No se pudo comprobar '%1'.").arg(path));
+    // Replaced every time it was looked at: a share that does not keep its files, no holder's lock.
+    if (error) *error = SystemError::ofFile(ErrorNumber::DeviceIo, path, 0, {}, SystemError::Access::Read);
     return Probe::Failed;
 }
 
@@ -131,9 +138,7 @@ HeldFile HeldFile::take(const QString& path, bool truncate, Error* error)
             }
             // Another session holds it, or someone testing it holds it for an instant.
             if (++conflicts >= 3) {
-                if (error)
-                    *error =
-                        Error::make(ErrorNumber::PermissionDenied, QStringLiteral("Permiso denegado: '%1'.").arg(path));
+                if (error) *error = heldElsewhere(path);
                 return {};
             }
             QThread::msleep(20);
@@ -154,7 +159,8 @@ HeldFile HeldFile::take(const QString& path, bool truncate, Error* error)
         held.path_ = path;
         return held;
     }
-    if (error) *error = Error::make(ErrorNumber::PermissionDenied, QStringLiteral("Permiso denegado: '%1'.").arg(path));
+    // Gone every time it was locked: a share that does not keep its files, no holder's lock.
+    if (error) *error = SystemError::ofFile(ErrorNumber::DeviceIo, path, 0);
     return {};
 }
 

@@ -32,7 +32,7 @@ Kind kindOfNumber(int number)
 
 }  // namespace
 
-Kind kindOf(int systemError, const QString& path, Kind otherwise)
+Kind kindOf(int systemError, const QString& path, Kind otherwise, Access access)
 {
     switch (systemError) {
     case ENOSPC:
@@ -44,6 +44,12 @@ Kind kindOf(int systemError, const QString& path, Kind otherwise)
     case ETXTBSY: return Kind::ReadOnly;
     case ENOENT:
     case ENOTDIR: return carpetaPresente(path) ? Kind::NotFound : Kind::Gone;
+    // The name itself: taken already, or not one the drive takes.
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EINVAL: return access == Access::Write ? Kind::Name : Kind::NotFound;
     // A drive unplugged, a network share lost or gone stale.
     case ENODEV:
     case ENXIO:
@@ -62,12 +68,18 @@ Kind kindOf(int systemError, const QString& path, Kind otherwise)
     case ENOLINK: return Kind::Gone;
     default: break;
     }
-    // The number says little (an input/output error, none kept): what the path's drive is like now says more.
-    if (!carpetaPresente(path)) return Kind::Gone;
-    const QStorageInfo unidad(QFileInfo(path).absolutePath());
-    if (unidad.isValid() && unidad.isReady()) {
-        if (unidad.isReadOnly()) return Kind::ReadOnly;
-        if (unidad.bytesAvailable() < kCasiLleno) return Kind::Full;
+    // The number says little (an input/output error, none kept): what the path's drive is like now says more. A
+    // folder is on its own drive (a stick's root is not on the drive of the folder it is mounted in).
+    const QFileInfo info(path);
+    const bool carpeta = info.isDir();
+    if (!carpeta && !carpetaPresente(path)) return Kind::Gone;
+    // A read fails alike on a drive that takes no writes.
+    if (access == Access::Write) {
+        const QStorageInfo unidad(carpeta ? info.absoluteFilePath() : info.absolutePath());
+        if (unidad.isValid() && unidad.isReady()) {
+            if (unidad.isReadOnly()) return Kind::ReadOnly;
+            if (unidad.bytesAvailable() < kCasiLleno) return Kind::Full;
+        }
     }
     return otherwise;
 }
@@ -80,16 +92,30 @@ QString sentence(Kind kind, const QString& path)
     case Kind::Full: return kDiscoLleno.arg(ruta);
     case Kind::ReadOnly: return kSinPermiso.arg(ruta);
     case Kind::NotFound: return kNoEncontrado.arg(ruta);
+    case Kind::Name: return kNombreNoValido.arg(ruta);
     case Kind::DiskError: break;
     }
     return kErrorDisco.arg(ruta);
 }
 
-Error ofFile(int number, const QString& path, int systemError, const QString& words)
+QString reason(Kind kind)
+{
+    switch (kind) {
+    case Kind::Gone: return QStringLiteral("la carpeta o la unidad no está disponible");
+    case Kind::Full: return QStringLiteral("el disco está lleno");
+    case Kind::ReadOnly: return QStringLiteral("la unidad o la carpeta son de solo lectura o no hay permiso en ellas");
+    case Kind::NotFound: return QStringLiteral("no se encuentra");
+    case Kind::Name: return QStringLiteral("ya lo tiene otro fichero o carpeta, o la unidad no lo admite");
+    case Kind::DiskError: break;
+    }
+    return QStringLiteral("la unidad ha fallado");
+}
+
+Error ofFile(int number, const QString& path, int systemError, const QString& words, Access access)
 {
     const QString suyas =
         !words.isEmpty() ? words : (systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : QString());
-    QString texto = sentence(kindOf(systemError, path, kindOfNumber(number)), path);
+    QString texto = sentence(kindOf(systemError, path, kindOfNumber(number), access), path);
     if (!suyas.isEmpty()) texto += QStringLiteral(" (") + suyas + QLatin1Char(')');
     return Error::make(number, texto);
 }

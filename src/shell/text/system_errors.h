@@ -30,12 +30,16 @@ enum class Kind {
     ReadOnly,   // no permission, or a read-only drive or folder
     DiskError,  // the drive failed to read or write
     NotFound,   // the file is not there; its folder is
+    Name,       // the name cannot be given: a file or folder has it already, or the drive takes no such name
 };
+
+// Whether the call that failed read or wrote: a read is never blamed on a drive that is read-only or full.
+enum class Access { Write, Read };
 
 // What a clerk reads for each class; %1 is the path. None holds a parenthesis: the system's words follow in one.
 inline const QString kNoDisponible = QStringLiteral(
-    "La carpeta o la unidad de %1 no está disponible: compruebe que la unidad (el disco, la memoria USB o la unidad de "
-    "red) está conectada y que la carpeta existe, y vuelva a intentarlo.");
+    "La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o la unidad de red está "
+    "conectado y que la carpeta existe, y vuelva a intentarlo.");
 inline const QString kDiscoLleno =
     QStringLiteral("El disco de %1 está lleno: libere espacio en él o elija otro destino, y vuelva a intentarlo.");
 inline const QString kSinPermiso = QStringLiteral(
@@ -46,20 +50,27 @@ inline const QString kErrorDisco = QStringLiteral(
     "si se repite, avise al servicio técnico.");
 inline const QString kNoEncontrado =
     QStringLiteral("No se encuentra %1: compruebe su nombre y la carpeta en que está, y vuelva a intentarlo.");
+inline const QString kNombreNoValido = QStringLiteral(
+    "No se puede dar el nombre %1: ya lo tiene otro fichero o carpeta, o la unidad no lo admite. Elija otro nombre o "
+    "destino, y vuelva a intentarlo.");
 
 // The class of a failure on path, from the system's error number (errno) of the call that failed. Where that number
-// says little (0, an input/output error, one of no class), the path is looked at: its folder gone, its drive full or
-// read-only; failing all, `otherwise`.
-Kind kindOf(int systemError, const QString& path, Kind otherwise = Kind::DiskError);
+// says little (0, an input/output error, one of no class), the path is looked at: its folder gone, or, for a write,
+// its drive full or read-only (a folder's own drive); failing all, `otherwise`. A name that cannot be given is told
+// so for a write, and as not found for a read.
+Kind kindOf(int systemError, const QString& path, Kind otherwise = Kind::DiskError, Access access = Access::Write);
 
 // The class's sentence naming the path (with the system's separators).
 QString sentence(Kind kind, const QString& path);
+// The class in a few words, for a text of the caller's own that names the path itself.
+QString reason(Kind kind);
 
 // The error of a failed operation on a file or folder: the caller's number, and the sentence of the failure's class
 // with the system's words in parentheses (words, or those of systemError when none are given; nothing when neither).
 // The class a number that says nothing falls back on follows the number: a file not found (53), a folder not found
 // (76), no permission (70, 75), a disk error (any other).
-Error ofFile(int number, const QString& path, int systemError, const QString& words = {});
+Error ofFile(int number, const QString& path, int systemError, const QString& words = {},
+             Access access = Access::Write);
 
 // The system's words in an error made above (empty when it had none).
 QString ownWords(const Error& e);

@@ -12,12 +12,14 @@ namespace TextFile {
 namespace {
 
 // systemError is errno as the failed open left it.
-Error openError(const QString& path, bool mustExist, int systemError)
+Error openError(const QString& path, bool mustExist, int systemError,
+                SystemError::Access access = SystemError::Access::Write)
 {
     const QFileInfo info(path);
-    if (!info.absoluteDir().exists()) return SystemError::ofFile(ErrorNumber::PathNotFoundText, path, systemError);
-    if (!info.exists() && mustExist) return SystemError::ofFile(ErrorNumber::FileNotFoundText, path, systemError);
-    return SystemError::ofFile(ErrorNumber::PermissionDenied, path, systemError);
+    const int number = !info.absoluteDir().exists()  ? ErrorNumber::PathNotFoundText
+                       : !info.exists() && mustExist ? ErrorNumber::FileNotFoundText
+                                                     : ErrorNumber::PermissionDenied;
+    return SystemError::ofFile(number, path, systemError, {}, access);
 }
 
 }  // namespace
@@ -101,9 +103,9 @@ Error Reader::open(const QString& path)
     skipLf_ = false;
     error_ = {};
     file_.setFileName(path);
-    if (!QFileInfo(path).isFile()) return openError(path, true, ENOENT);
+    if (!QFileInfo(path).isFile()) return openError(path, true, ENOENT, SystemError::Access::Read);
     errno = 0;
-    if (!file_.open(QIODevice::ReadOnly)) return openError(path, true, errno);
+    if (!file_.open(QIODevice::ReadOnly)) return openError(path, true, errno, SystemError::Access::Read);
     return {};
 }
 
@@ -141,7 +143,8 @@ bool Reader::fill()
     const int sistema = errno;
     pos_ = 0;
     if (block_.isEmpty() && file_.error() != QFileDevice::NoError)
-        error_ = SystemError::ofFile(ErrorNumber::DeviceIo, file_.fileName(), sistema, file_.errorString());
+        error_ = SystemError::ofFile(ErrorNumber::DeviceIo, file_.fileName(), sistema, file_.errorString(),
+                                     SystemError::Access::Read);
     return !block_.isEmpty();
 }
 

@@ -53,8 +53,10 @@ namespace {
 // After an import the applicant register reads its list again when next shown.
 void refrescaSolicitantes(frmPrincipal& w) { frmSolicitantes::Ventana(*w.contexto().datos, &w)->RefrescaGrid = true; }
 
-// The backup window, only while the user is alone in the network; the mark is given up when it closes. A run
-// closes the database: it is then opened again and the user logs on again.
+// The backup window, only while the user is alone in the network; the mark is given up when it closes. A backup
+// that is made closes the database, and so does a restore that fails replacing it: the database is then opened again
+// and the user logs on again (a restore that is done ends the program). A backup that failed, or a restore refused
+// before the replacement, leaves the session as it was.
 void copiaSeguridad(frmPrincipal& w, bool copia)
 {
     if (!w.EstaSoloEnRed()) return;

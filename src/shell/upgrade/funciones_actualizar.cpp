@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <sqlite3.h>
 
 #include "shell/upgrade/actualizacion_pasos.h"
@@ -611,7 +612,7 @@ Error EjecutaScript(SqliteDatabase& db, const QString& carpetaPrograma, const QS
     if (!QFileInfo::exists(ruta)) {
         prompter.message(QStringLiteral("No se encuentra el archivo ") + nombre + QStringLiteral("."),
                          Icon::Information);
-        return SystemError::make(ErrorNumber::FileNotFoundText, nombre);
+        return SystemError::ofFile(ErrorNumber::FileNotFoundText, ruta, ENOENT, {}, SystemError::Access::Read);
     }
     QStringList lineas;
     if (Error e = TextFile::readLines(ruta, lineas)) return e;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <sqlite3.h>
 
 #include "shell/db/cclasedatosado.h"
@@ -57,8 +58,9 @@ bool CompactarBD(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, boo
     QString carpeta = Settings::databasePath();
     if (carpeta.isEmpty()) carpeta = datos.directorio();
     const QString anterior = Paths::findIgnoringCase(QDir(carpeta).filePath(kFicheroAnterior));
-    if (QFileInfo::exists(anterior) && !QFile::remove(anterior))
-        e = SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(anterior));
+    std::error_code ec;
+    if (!std::filesystem::remove(std::filesystem::path(anterior.toStdU16String()), ec) && ec)
+        e = SystemError::ofFile(ErrorNumber::PermissionDenied, anterior, ec.value());
     if (!e) e = datos.Ejecutar(QStringLiteral("vacuum;"), false);
     if (!e) {
         if (bd.CierraBD) bd.CierraBD();

@@ -17,6 +17,7 @@
 #include "incidences/ui/frmImportarFechaIncidencias.h"
 #include "incidences/ui/frmImportarNumeroFechaPAC.h"
 #include "incidences/ui/frmNumSol.h"
+#include "shell/report/report_export.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
@@ -103,6 +104,31 @@ TEST_F(VentanaRespuestas, TheFileNumbersWindowPreLoadsFiltersAndImportsWithTheLi
     EXPECT_EQ(de2(kOtro, 1, "FDE2FECPAC").toString(), QStringLiteral("2013-03-05 09:15:02"));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].report, QStringLiteral("rptListadoCertificadoRemesa"));
+}
+
+// A run that an error stopped prints the certificate of the rows it wrote, and the window stays for the rest.
+TEST_F(VentanaRespuestas, ARunStoppedByAnErrorPrintsTheCertificateOfTheRowsItWrote)
+{
+    remitida(kOtro, 1, 4, 457);
+    remitida(kCif, 1, 4, 456);
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF FDE2FECPAC ON D00DE2 WHEN NEW.FDE2CIFNIF = '12345678Z' "
+                       "BEGIN SELECT RAISE(ABORT, 'escritura imposible'); END"));
+    auto w = abre<frmImportarNumeroFechaPAC>();
+    precarga(w.get(),
+             fichero({lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFechaVentana),
+                      lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFechaVentana)}));
+    seleccionaTodas(w.get());
+    w->herramienta(QStringLiteral("ID_Importar"))->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.texts().contains(
+        QStringLiteral("La importación se ha detenido: se ha importado 1 de las 2 elegidas y las demás no.")));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].report, QStringLiteral("rptListadoCertificadoRemesa"));
+    const QString texto = ReportExport::dump(sink.shown[0].document);
+    EXPECT_TRUE(texto.contains(QStringLiteral("fldCIFNIF: ") + kOtro + QLatin1Char('\n'))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("fldCIFNIF: ") + kCif)) << texto.toStdString();
 }
 
 TEST_F(VentanaRespuestas, TheDiskSourceWritesTheSameAndPrintsNoListing)

@@ -410,8 +410,8 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
         modals.seen.mid(0, 4),
         (QStringList{
             QStringLiteral("La carpeta o la unidad de ") + away +
-                QStringLiteral(" no está disponible: compruebe que la unidad (el disco, la memoria USB o la unidad "
-                               "de red) está conectada y que la carpeta existe, y vuelva a intentarlo.\r\n"
+                QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la unidad de red "
+                               "está conectado y que la carpeta existe, y vuelva a intentarlo.\r\n"
                                "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o "
                                "Cancelar para salir del programa."),
             QStringLiteral("frmUbicacionBD"),
