@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "incidences/tabla_dbf.h"
+#include "shell/text/system_errors.h"
 #include "support/fichero_diagnostico.h"
 
 namespace {
