@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "applications/controles_cabecera.h"
+#include "applications/guardar_solicitud.h"
 #include "shell/ado_fixture.h"
 
 using namespace Solicitudes;

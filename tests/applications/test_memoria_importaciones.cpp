@@ -8,6 +8,7 @@
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_solicitud.h"
 #include "support/fichero_rec.h"
+#include "support/memoria_proceso.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ QString copiaFixture(const QString& carpeta, const QString& nombre)
 // as a stream, never held, so the peak stays far below the file's size in lines.
 TEST(MemoriaImportaciones, AFileOfLineEndsIsReadAsAStream)
 {
+    if (MemoriaProceso::conAddressSanitizer()) GTEST_SKIP() << MemoriaProceso::kSinCotaConAddressSanitizer;
     AdoFixture f;
     ASSERT_FALSE(Funciones::InicializaDatosSolicitud(f.datos, kCifMemoria, 1));
     ASSERT_FALSE(Solicitudes::InsertaSolicitudNueva(f.datos, QDate(2013, 2, 1)));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "applications/predicados_impresion.h"
+#include "shell/db/funciones_bdincidencias.h"
 #include "shell/db/schema.h"
 #include "shell/text/settings.h"
 #include "shell/text/funciones_cifrado.h"

@@ -9,6 +9,7 @@
 #include "remittance/remesar.h"
 #include "remittance/verificacion.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/text/product.h"
 
 using Impresion::ModoSeleccion;
 using Impresion::SolicitudImprimir;

@@ -24,6 +24,7 @@
 #include "shell/text/registros_remesa.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
+#include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
 
 using Remesar::IncidenciaRemesa;

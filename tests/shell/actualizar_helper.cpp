@@ -1,13 +1,42 @@
 // Child process of the concurrent-update test: a workstation that adds one to shared counters of D00SOL
 // (FSOLNUMERO of the rows with Id 100, 200, ...) through read, change and update, reading the row again when the
 // update finds it changed. Prints "ready" once connected, starts when a line arrives on its input (so that all the
-// workstations start together) and prints how many updates were read again.
+// workstations start together) and prints how many updates were read again and how many times it was asked to try
+// again while the others held the file.
 //   actualizar_helper <database> <user code> <rows> <updates>
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
+#include <optional>
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
+
+namespace {
+
+// The clerk at the workstation: asked whether to try again while another workstation holds the file, says yes, however
+// long the wait (on a loaded machine it may be long); anything else is not asked here.
+class Oficinista : public Prompter {
+public:
+    int reintentos = 0;
+    void message(const QString& text, Icon, const QString&) override
+    {
+        std::fprintf(stderr, "actualizar_helper: told %s\n", qPrintable(text));
+    }
+    Answer ask(const QString& text, Buttons, Answer, Icon, const QString&) override
+    {
+        if (!text.endsWith(QStringLiteral("¿Reintentar?"))) {
+            std::fprintf(stderr, "actualizar_helper: asked %s\n", qPrintable(text));
+            return Answer::Cancel;
+        }
+        ++reintentos;
+        return Answer::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    void reportError(const Error&) override {}
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,6 +56,8 @@ int main(int argc, char** argv)
     cClaseDatosADO datos;
     datos.Conexion(std::move(db));
     datos.Usuario(args[2]);
+    Oficinista oficinista;
+    datos.setPrompter(&oficinista);
     std::printf("ready\n");
     std::fflush(stdout);
     char line[8];
@@ -52,6 +83,6 @@ int main(int argc, char** argv)
             ++readAgain;
         }
     }
-    std::printf("%d\n", readAgain);
+    std::printf("%d %d\n", readAgain, oficinista.reintentos);
     return 0;
 }

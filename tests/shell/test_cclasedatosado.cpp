@@ -416,14 +416,19 @@ TEST(AdoProcess, ConcurrentIncrementsThroughTheOptimisticCheckAreNeverLost)
         process->write("go\n");
         ASSERT_TRUE(process->waitForBytesWritten(10000));
     }
-    int conflicts = 0;
+    // Each workstation's clerk tries again for as long as the others hold the file: however slow the machine, every
+    // update is made and none is lost.
+    int conflicts = 0, retries = 0;
     for (auto& process : processes) {
-        ASSERT_TRUE(process->waitForFinished(120000));
+        ASSERT_TRUE(process->waitForFinished(-1));
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
-        conflicts += process->readAllStandardOutput().trimmed().toInt();
+        const QList<QByteArray> counts = process->readAllStandardOutput().simplified().split(' ');
+        ASSERT_EQ(counts.size(), 2);
+        conflicts += counts[0].toInt();
+        retries += counts[1].toInt();
     }
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT sum(FSOLNUMERO) FROM D00SOL")).toInt(), kProcesses * kUpdates);
-    std::printf("%d updates were read again after 9001\n", conflicts);
+    std::printf("%d updates were read again after 9001; %d times a clerk was asked to try again\n", conflicts, retries);
 }
 
 TEST_F(Ado, ActualizarWritesOnlyChangedColumns)

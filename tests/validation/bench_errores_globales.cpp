@@ -2,9 +2,14 @@
 // each (5,000 give 60,000 lines), pairs of applicants sharing their enclosures, against a plain loop in the same run
 // that reads the same lines through one prepared statement and looks each enclosure up in SIGPAC once. Reports each
 // check's time, the ratio of the three to three plain loops and the time per line (flat when the checks are linear).
+// Then what the clerk's progress window costs: 310 and 313 on 60,000 lines with the real window (offscreen) against
+// the same checks with no bar, side by side in one run, in processor time.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,7 +19,9 @@
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/schema.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/progress_window.h"
 #include "support/bench_support.h"
+#include "support/bench_ventanas.h"
 #include "validation/errores_globales.h"
 
 namespace {
@@ -137,6 +144,26 @@ double bucleSimpleGlobalMs(const OficinaGlobal& o, const char* consulta)
     return ms;
 }
 
+using Control = bool (*)(cClaseDatosADO&, cClaseDatosDAO*, Prompter&, ProgressWindow&, Validacion::ResultadoErrores&);
+
+// The office's database and its SIGPAC file, opened as a workstation opens them.
+struct ConexionGlobal {
+    cClaseDatosADO datos;
+    cClaseDatosDAO sigpac;
+    ConexionGlobal(const OficinaGlobal& oficina, Prompter& prompter)
+    {
+        SqliteDatabase db;
+        Bench::comprueba(db.open(oficina.database));
+        datos.Conexion(std::move(db));
+        datos.directorio(oficina.dir.path());
+        datos.Usuario(QStringLiteral("0001"));
+        datos.setPrompter(&prompter);
+        SqliteDatabase sdb;
+        Bench::comprueba(cClaseDatosDAO::openFile(oficina.sigpac, true, sdb));
+        sigpac.Conexion(std::move(sdb));
+    }
+};
+
 void BM_ErroresGlobales(benchmark::State& state)
 {
     const int solicitantes = int(state.range(0));
@@ -147,33 +174,21 @@ void BM_ErroresGlobales(benchmark::State& state)
     double baseMs = 0;
     bool hallados = true;
     for (auto _ : state) {
-        cClaseDatosADO datos;
-        SqliteDatabase db;
-        Bench::comprueba(db.open(oficina.database));
-        datos.Conexion(std::move(db));
-        datos.directorio(oficina.dir.path());
-        datos.Usuario(QStringLiteral("0001"));
-        datos.setPrompter(&prompter);
-        SqliteDatabase sdb;
-        Bench::comprueba(cClaseDatosDAO::openFile(oficina.sigpac, true, sdb));
-        cClaseDatosDAO sigpac;
-        sigpac.Conexion(std::move(sdb));
+        std::optional<ConexionGlobal> c(std::in_place, oficina, prompter);
         double total = 0;
-        using Control =
-            bool (*)(cClaseDatosADO&, cClaseDatosDAO*, Prompter&, ProgressWindow&, Validacion::ResultadoErrores&);
         const Control controles[] = {Error204::ControlError204, Error310::ControlError310, Error313::ControlError313};
         for (int i = 0; i < 3; ++i) {
             Validacion::ResultadoErrores resultado;
             QElapsedTimer timer;
             timer.start();
-            const bool hay = controles[i](datos, &sigpac, prompter, ventana, resultado);
+            const bool hay = controles[i](c->datos, &c->sigpac, prompter, ventana, resultado);
             const double m = double(timer.nsecsElapsed()) / 1e6;
             hallados = hallados && (hay == (i < 2));
             ms[i] += m;
             total += m;
         }
         state.SetIterationTime(total / 1000);
-        datos.Conexion(SqliteDatabase());
+        c.reset();
         baseMs += bucleSimpleGlobalMs(oficina, "[Error 204]") + 2 * bucleSimpleGlobalMs(oficina, "[Error 310]");
     }
     if (prompter.errores || !hallados) state.SkipWithError("the checks did not find what the office holds");
@@ -187,7 +202,69 @@ void BM_ErroresGlobales(benchmark::State& state)
     state.counters["us_per_line"] = (ms[0] + ms[1] + ms[2]) * 1000 / n / oficina.lineas;
 }
 
+// The median of a round's ratios: a round that the machine's other work slowed is not the answer.
+double mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// 310 and 313 each run with the clerk's progress window and with none, in turns (the first of a pair changing from
+// one round to the next, so that neither always finds the caches warm); a round before the measured ones warms them.
+// Each round gives a ratio of processor time, with the window to without it.
+void BM_BarraErroresGlobales(benchmark::State& state)
+{
+    Bench::AplicacionVentanas("bench_validation");
+    OficinaGlobal oficina(int(state.range(0)));
+    Bench::SilentPrompter prompter;
+    Bench::SilentProgressWindow sinBarra;
+    TrabajandoWindow conBarra;
+    ConexionGlobal c(oficina, prompter);
+    const Control controles[] = {Error310::ControlError310, Error313::ControlError313};
+    double cpu[2][2] = {{0, 0}, {0, 0}};  // [check][with the window]
+    std::vector<double> razones[2];
+    bool hallados = true;
+    auto corre = [&](int i, bool ventana) {
+        Validacion::ResultadoErrores resultado;
+        const double antes = Bench::SegundosProcesador();
+        ProgressWindow& w = ventana ? static_cast<ProgressWindow&>(conBarra) : sinBarra;
+        // The office holds findings of 310 and none of 313.
+        hallados = controles[i](c.datos, &c.sigpac, prompter, w, resultado) == (i == 0) && hallados;
+        return Bench::SegundosProcesador() - antes;
+    };
+    for (int i = 0; i < 2; ++i)
+        for (const bool ventana : {false, true}) corre(i, ventana);
+    int ronda = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (int i = 0; i < 2; ++i) {
+            double s[2] = {0, 0};
+            for (const bool primeroConVentana : {false, true}) {
+                const bool ventana = primeroConVentana == (ronda % 2 == 0);
+                s[ventana] = corre(i, ventana);
+                cpu[i][ventana] += s[ventana];
+                total += s[ventana];
+            }
+            razones[i].push_back(s[0] > 0 ? s[1] / s[0] : 0);
+        }
+        ++ronda;
+        state.SetIterationTime(total);
+    }
+    if (prompter.errores || !hallados) state.SkipWithError("the checks did not find what the office holds");
+    const double n = double(state.iterations());
+    state.counters["lines"] = oficina.lineas;
+    state.counters["cpu_ms_310"] = cpu[0][1] * 1000 / n;
+    state.counters["cpu_ms_313"] = cpu[1][1] * 1000 / n;
+    state.counters["plain_cpu_ms_310"] = cpu[0][0] * 1000 / n;
+    state.counters["plain_cpu_ms_313"] = cpu[1][0] * 1000 / n;
+    state.counters["ratio_310"] = mediana(razones[0]);
+    state.counters["ratio_313"] = mediana(razones[1]);
+}
+
 }  // namespace
+
+BENCHMARK(BM_BarraErroresGlobales)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 BENCHMARK(BM_ErroresGlobales)
     ->Arg(1250)

@@ -26,6 +26,7 @@
 #include "schemes/entradas_complementarias.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_matrices.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"

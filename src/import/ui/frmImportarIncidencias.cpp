@@ -15,6 +15,7 @@
 
 #include "import/importar_base_datos.h"
 #include "import/origen_base_datos.h"
+#include "shell/db/cclasedatosdao.h"
 #include "shell/text/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"

@@ -8,6 +8,7 @@
 
 #include "declaration/entradas_declaracion.h"
 #include "declaration/referencia_cultivo.h"
+#include "incidences/composicion.h"
 #include "incidences/edicion_lineas.h"
 #include "incidences/fichas.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"

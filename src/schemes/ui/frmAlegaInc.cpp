@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "incidences/entradas_incidencias.h"
+#include "schemes/guardar_complementaria.h"
 #include "shell/session/entry_points.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"

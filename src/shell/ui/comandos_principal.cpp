@@ -29,6 +29,7 @@
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmRemesarIncidencias.h"
 #include "remittance/ui/frmRemesarPAC.h"
+#include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
 #include "shell/ui/cursor_espera.h"

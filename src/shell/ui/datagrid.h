@@ -23,6 +23,8 @@ class DataGrid : public QWidget {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
+    // An open cell editor goes first, committing nothing.
+    ~DataGrid() override;
 
     GridModel* model() const { return model_; }
     QTreeView* view() const { return view_; }

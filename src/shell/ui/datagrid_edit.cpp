@@ -220,6 +220,13 @@ void DataGrid::setEditor(RowEditor* editor)
     });
 }
 
+// A cell editor still open closes, uncommitted, while the grid is whole: as it goes (the focus it loses as the grid
+// hides) it would reach the delegate, and through it a grid half destroyed.
+DataGrid::~DataGrid()
+{
+    if (QWidget* abierto = cellEditor()) Q_EMIT view_->itemDelegate()->closeEditor(abierto);
+}
+
 QWidget* DataGrid::cellEditor() const
 {
     const QModelIndex at = view_->currentIndex();

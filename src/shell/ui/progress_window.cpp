@@ -9,14 +9,18 @@
 #include <QTimer>
 
 #include "shell/ui/frmTrabajando.h"
+#include "shell/ui/progress_bar.h"
 
 namespace {
 
-class ProgresoTrabajando : public ProgressSink {
+class ProgresoTrabajando : public PacedProgress {
 public:
     explicit ProgresoTrabajando(frmTrabajando& ventana) : ventana_(ventana) { reloj_.start(); }
-    void setRange(int minimum, int maximum) override { ventana_.setRange(minimum, maximum); }
-    void setValue(int value) override
+    bool cancelled() const override { return ventana_.cancelled(); }
+
+protected:
+    void showRange(int minimum, int maximum) override { ventana_.setRange(minimum, maximum); }
+    void showValue(int value) override
     {
         ventana_.setValue(value);
         if (reloj_.elapsed() >= 100) {
@@ -24,8 +28,7 @@ public:
             reloj_.restart();
         }
     }
-    void setText(const QString& text) override { ventana_.setText(text); }
-    bool cancelled() const override { return ventana_.cancelled(); }
+    void showText(const QString& text) override { ventana_.setText(text); }
 
 private:
     frmTrabajando& ventana_;
@@ -52,8 +55,9 @@ ProgressSink& TrabajandoWindow::Muestra(const QString& titulo, const QString& et
 
 void TrabajandoWindow::Oculta()
 {
-    // The window repaints only now and then: it paints its last value before it goes, or a short operation is seen to
-    // end where the last repaint left it.
+    // The window repaints only now and then: it paints its last value and text before it goes, or a short operation is
+    // seen to end where the last repaint left it.
+    if (progreso_) progreso_->showPending();
     if (ventana_ && ventana_->isVisible()) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const QProgressBar* barra = ventana_->barTrabajando;

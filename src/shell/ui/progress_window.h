@@ -4,10 +4,11 @@
 
 #include "shell/text/interaction.h"
 
+class PacedProgress;
 class frmTrabajando;
 
-// The progress window frmTrabajando as the core's progress window: made on first use, its bar letting the window
-// repaint now and then rather than after every row.
+// The progress window frmTrabajando as the core's progress window: made on first use, its bar and text moving in
+// steps a person can see (PacedProgress) and letting the window repaint now and then rather than after every row.
 class TrabajandoWindow : public ProgressWindow {
 public:
     // finalEnVista: the milliseconds a full bar stays in sight when Oculta comes, for an operation that another window
@@ -22,5 +23,5 @@ public:
 private:
     int finalEnVista_;
     std::unique_ptr<frmTrabajando> ventana_;
-    std::unique_ptr<ProgressSink> progreso_;
+    std::unique_ptr<PacedProgress> progreso_;
 };

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "applications/entradas_solicitudes.h"
 #include "applications/guardar_solicitud.h"
 #include "applications/lista_solicitudes.h"
 #include "applications/ui/frmEstSolPAC.h"

@@ -28,6 +28,7 @@
 #include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
+#include "support/ventanas_test.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "shell/session/form_settings.h"
 #include "shell/text/row_editor.h"
@@ -88,6 +89,28 @@ TEST(DataGridEdit, TypedValueIsCommittedWithEnterAndTheNextCellIsCurrent)
     EXPECT_EQ(r.shown(0, eSR), QStringLiteral("Secano"));  // a list cell shows its text
     r.editor.column(eSup).choices = {{QStringLiteral("1"), QStringLiteral("Uno")}};
     EXPECT_EQ(r.shown(0, eSup), QStringLiteral("Uno"));
+}
+
+// A grid that goes with a cell editor open closes it first: what was typed there runs no check and changes no value.
+TEST(DataGridEdit, AGridThatGoesWithACellEditorOpenCommitsNothing)
+{
+    int comprobadas = 0, cambios = 0;
+    auto r = std::make_unique<Rejilla>();
+    r->editor.setCellCheck([&comprobadas](int, int, const QVariant&) -> std::optional<Refusal> {
+        ++comprobadas;
+        return std::nullopt;
+    });
+    QObject::connect(&r->editor, &RowEditor::valueChanged, [&cambios] { ++cambios; });
+    r->grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r->grid));
+    r->goTo(0, eCod);
+    auto* line = r->edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("123"));
+    ASSERT_TRUE(line->hasFocus());
+    r.reset();
+    EXPECT_EQ(comprobadas, 0);
+    EXPECT_EQ(cambios, 0);
 }
 
 TEST(DataGridEdit, EditorsFollowTheColumnRules)

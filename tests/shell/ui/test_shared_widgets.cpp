@@ -131,6 +131,23 @@ TEST(SharedWidgets, EscapeOrACloseRequestNeverHidesTheProgressWindowAndCancelsOn
         }
 }
 
+namespace {
+
+// What the progress window had in sight, its text and its bar's value, when its pending events ran as it went.
+QString vistoAlIrse(TrabajandoWindow& window, const QPointer<frmTrabajando>& w)
+{
+    QString visto = QStringLiteral("nada");
+    QObject mientras;
+    QTimer::singleShot(0, &mientras, [&] {
+        if (w && w->isVisible())
+            visto = w->lblTrabajando->text() + QLatin1Char(' ') + QString::number(w->barTrabajando->value());
+    });
+    window.Oculta();
+    return visto;
+}
+
+}  // namespace
+
 // An operation that ends before the window's next repaint would come: the window goes only after what was pending when
 // it ended has run, its bar full, so that it paints its last value.
 TEST(SharedWidgets, TheProgressWindowPaintsItsLastValueBeforeItGoes)
@@ -147,16 +164,126 @@ TEST(SharedWidgets, TheProgressWindowPaintsItsLastValueBeforeItGoes)
     progress.setValue(1000);
     progress.setText(QStringLiteral("Segundo paso"));
     progress.setValue(2000);
-    // What the window had in sight when its pending events ran.
-    QString visto = QStringLiteral("nada");
-    QObject mientras;
-    QTimer::singleShot(0, &mientras, [&] {
-        if (w && w->isVisible())
-            visto = w->lblTrabajando->text() + QLatin1Char(' ') + QString::number(w->barTrabajando->value());
-    });
-    window.Oculta();
-    EXPECT_EQ(visto, QStringLiteral("Segundo paso 2000"));
+    EXPECT_EQ(vistoAlIrse(window, w), QStringLiteral("Segundo paso 2000"));
     EXPECT_TRUE(w.isNull());
+}
+
+namespace {
+
+// A progress that records what it shows, on a clock the test moves; showing a text takes the time given.
+class ProgresoVisto : public PacedProgress {
+public:
+    qint64 reloj = 0;  // ns
+    qint64 costeTexto = 0;
+    QList<int> valores;
+    QStringList textos;
+    bool cancelled() const override { return false; }
+
+protected:
+    void showRange(int, int) override {}
+    void showValue(int value) override { valores << value; }
+    void showText(const QString& text) override
+    {
+        textos << text;
+        reloj += costeTexto;
+    }
+    qint64 now() const override { return reloj; }
+};
+
+constexpr qint64 kMicro = 1000, kMili = 1000 * kMicro;
+
+}  // namespace
+
+// A bar moves by a hundredth of its length or a tenth of a second, not row by row; a step's caption shows at once,
+// texts that come faster than they can be read take a hundredth of the run at most; the last value and text are
+// always shown.
+TEST(SharedWidgets, AProgressShowsTheStepsAPersonSeesAndAlwaysItsLast)
+{
+    const struct {
+        const char* caso;
+        int filas;      // rows 1, 2, ... up to this, out of 60,000
+        qint64 entre;   // between two rows
+        qint64 cuesta;  // showing a text
+        bool textoPorFila;
+        QList<int> vistos;  // the values shown, when the case fixes them
+        int paso;           // between two values shown, but the last
+        qsizetype maxVistos;
+        qsizetype maxTextos;
+    } casos[] = {
+        {"60,000 fast rows", 60000, kMicro, 0, false, {}, 600, 101, 0},
+        {"slow rows", 4, 150 * kMili, 0, false, {1, 2, 3, 4}, 1, 4, 0},
+        {"a run that stops short", 43210, kMicro, 0, false, {}, 600, 74, 0},
+        {"a text per row", 60000, kMicro, 100 * kMicro, true, {}, 600, 101, 300},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ProgresoVisto p;
+        p.costeTexto = c.cuesta;
+        p.setRange(0, 60000);
+        for (int fila = 1; fila <= c.filas; ++fila) {
+            p.reloj += c.entre;
+            if (c.textoPorFila) p.setText(QStringLiteral("Fila %1").arg(fila));
+            p.setValue(fila);
+        }
+        p.showPending();
+        ASSERT_FALSE(p.valores.isEmpty());
+        EXPECT_EQ(p.valores.first(), 1);
+        EXPECT_EQ(p.valores.last(), c.filas);
+        if (!c.vistos.isEmpty()) {
+            EXPECT_EQ(p.valores, c.vistos);
+        }
+        EXPECT_LE(p.valores.size(), c.maxVistos);
+        for (qsizetype i = 1; i < p.valores.size() - 1; ++i) EXPECT_GE(p.valores[i] - p.valores[i - 1], c.paso);
+        EXPECT_LE(p.textos.size(), c.maxTextos);
+        if (c.textoPorFila) {
+            EXPECT_EQ(p.textos.last(), QStringLiteral("Fila %1").arg(c.filas));
+        }
+    }
+    // Captions of quick steps, each shown as it comes.
+    ProgresoVisto pasos;
+    pasos.costeTexto = 200 * kMicro;
+    for (int paso = 1; paso <= 30; ++paso) {
+        pasos.reloj += 5 * kMili;
+        pasos.setText(QStringLiteral("Paso %1").arg(paso));
+        ASSERT_EQ(pasos.textos.size(), paso);
+    }
+}
+
+// The progress window and a window's bar go through the same steps, and show the last value and text when the run
+// ends: the window as it goes, the bar as its progress goes.
+TEST(SharedWidgets, TheProgressWindowAndABarMoveInStepsAndEndOnTheLastValue)
+{
+    const auto corre = [](ProgressSink& p) {
+        p.setRange(0, 60000);
+        for (int fila = 1; fila <= 43210; ++fila) {
+            p.setText(QStringLiteral("Fila %1").arg(fila));
+            p.setValue(fila);
+        }
+    };
+    {
+        TrabajandoWindow window;
+        ProgressSink& progress = window.Muestra(QStringLiteral("Error 310"), QString(), true);
+        QPointer<frmTrabajando> w;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<frmTrabajando*>(top); t && t->isVisible()) w = t;
+        ASSERT_FALSE(w.isNull());
+        int pasos = 0;
+        QObject::connect(w->barTrabajando, &QProgressBar::valueChanged, [&pasos] { ++pasos; });
+        corre(progress);
+        EXPECT_LT(pasos, 1000);
+        EXPECT_EQ(vistoAlIrse(window, w), QStringLiteral("Fila 43210 43210"));
+    }
+    QProgressBar bar;
+    bar.show();
+    int pasos = 0;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&pasos] { ++pasos; });
+    {
+        ProgressBarSink sink(&bar);
+        corre(sink);
+        EXPECT_LT(pasos, 1000);
+    }
+    EXPECT_EQ(bar.value(), 43210);
+    EXPECT_EQ(bar.text(), QStringLiteral("Fila 43210"));
 }
 
 TEST(SharedWidgets, ProgressWindowShowsCaptionAndCancelAndCloses)
