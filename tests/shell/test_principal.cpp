@@ -23,6 +23,7 @@
 #include "shell/text/settings.h"
 #include "shell/text/system_errors.h"
 #include "shell/report/solicitudes_5ha.h"
+#include "support/unidad_prueba.h"
 
 namespace {
 
@@ -310,6 +311,27 @@ TEST(Solicitudes5haTest, FileLinesInWindows1252WithCrLf)
     // A code that is no plain name never names a file.
     EXPECT_TRUE(Funciones::FicheroSolicitudes5ha(
         f.datos, Funciones::RutaFicheroSolicitudes5ha(f.t.folder(), QStringLiteral("../x"))));
+}
+
+// A drive that fills while the file is written: told by its class, and no file cut short is left for the agency.
+TEST(Solicitudes5haTest, AFileTheDriveCutsShortIsToldAndRemoved)
+{
+    AdoFixture f;
+    solicitante(f.t, QStringLiteral("11111111H"), QStringLiteral("ALVAREZ"), QStringLiteral("101010001"));
+    solicitud(f.t, QStringLiteral("11111111H"), 1, true, false, true, false, 3, 1);
+    recinto(f.t, QStringLiteral("11111111H"), 1, 2.5);
+    UnidadPequena unidad(256 * 1024);
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    const QString ruta = Funciones::RutaFicheroSolicitudes5ha(unidad.carpeta(), QStringLiteral("101010000"));
+    unidad.llena();
+    bool escrito = true;
+
+    const Error e = Funciones::FicheroSolicitudes5ha(f.datos, ruta, &escrito);
+
+    EXPECT_TRUE(e.description.startsWith(SystemError::sentence(SystemError::Kind::Full, ruta) + QStringLiteral(" (")))
+        << e.description.toStdString();
+    EXPECT_FALSE(escrito);
+    EXPECT_FALSE(QFile::exists(ruta));
 }
 
 // ---- integrity reports

@@ -1,6 +1,7 @@
 #include "shell/report/solicitudes_5ha.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -27,18 +28,20 @@ Error FicheroSolicitudes5ha(cClaseDatosADO& datos, const QString& ruta, bool* es
     if (!filas) return {};
     TextFile::Writer fichero;
     if (Error e = fichero.open(ruta, TextFile::Writer::Mode::Replace)) return e;
-    {
-        const int cif = filas->columnIndex(QStringLiteral("CIF/NIF"));
-        const int sup = filas->columnIndex(QStringLiteral("Superficie"));
-        const int ent = filas->columnIndex(QStringLiteral("FSOLCODENT"));
-        for (int r = 0; r < filas->rowCount(); ++r) {
-            const QString linea = SpanishText::valueText(filas->value(r, cif)) + QLatin1Char('\t') +
-                                  SpanishText::number(filas->value(r, sup).toDouble() * 100) + QLatin1Char('\t') +
-                                  SpanishText::valueText(filas->value(r, ent));
-            if (Error e = fichero.writeLine(linea)) return e;
-        }
+    Error e;
+    const int cif = filas->columnIndex(QStringLiteral("CIF/NIF"));
+    const int sup = filas->columnIndex(QStringLiteral("Superficie"));
+    const int ent = filas->columnIndex(QStringLiteral("FSOLCODENT"));
+    for (int r = 0; r < filas->rowCount() && !e; ++r)
+        e = fichero.writeLine(SpanishText::valueText(filas->value(r, cif)) + QLatin1Char('\t') +
+                              SpanishText::number(filas->value(r, sup).toDouble() * 100) + QLatin1Char('\t') +
+                              SpanishText::valueText(filas->value(r, ent)));
+    if (const Error cierre = fichero.close(); !e) e = cierre;
+    // A file the drive cut short is never left for the agency.
+    if (e) {
+        QFile::remove(ruta);
+        return e;
     }
-    if (Error e = fichero.close()) return e;
     if (escrito) *escrito = true;
     return {};
 }
