@@ -137,7 +137,6 @@ void quitaRestos(const QString& carpetaBD)
     for (const QString& f : restos) carpeta.remove(f);
 }
 
-
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
 {
     // Closing the database gives the mark up; the backup and restore keep it until they have finished.

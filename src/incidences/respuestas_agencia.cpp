@@ -2,9 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "shell/db/cclasedatosado.h"

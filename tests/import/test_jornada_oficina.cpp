@@ -1192,6 +1192,16 @@ void restaura(Mostrador& m, const QString& zip, bool desdeFuera)
     Funciones::FinProcesoExclusivo(m.sesion);
 }
 
+// The program's backup of a database file into the folder, made by a session of its own.
+void respalda(const QString& base, const QString& carpeta)
+{
+    tSesion suya;
+    FakePrompter avisos;
+    NullProgress barra;
+    ASSERT_TRUE(CopiaSeguridad::HacerCopia(suya, {}, base, carpeta, avisos, barra))
+        << avisos.texts().join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
 
 // The usual order of an office: a backup, the new release installed, the backup needed. The database of each earlier
@@ -1233,12 +1243,7 @@ TEST(CopiaAnterior, ABackupOfAnEarlierReleaseIsRestoredUpgradedAndWorkedUpToARem
                 ASSERT_FALSE(db.open(vieja, SqliteDatabase::Mode::Create));
                 ASSERT_FALSE(db.execScript(QString::fromUtf8(volcado.readAll())));
             }
-            {
-                tSesion suya;
-                FakePrompter avisos;
-                NullProgress barra;
-                ASSERT_TRUE(CopiaSeguridad::HacerCopia(suya, {}, vieja, copias.path(), avisos, barra));
-            }
+            ASSERT_NO_FATAL_FAILURE(respalda(vieja, copias.path()));
             const QString zip = QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip);
 
             // The office of this release restores it; the program then ends.
@@ -1330,12 +1335,7 @@ TEST(CopiaAnterior, ABackupHoldingWhatACutStepLeftIsRestoredImportedAndFinishedB
                 oficina.db().close();
                 ASSERT_TRUE(QFile::copy(oficina.path(), vieja));
             }
-            {
-                tSesion suya;
-                FakePrompter avisos;
-                NullProgress barra;
-                ASSERT_TRUE(CopiaSeguridad::HacerCopia(suya, {}, vieja, copias.path(), avisos, barra));
-            }
+            ASSERT_NO_FATAL_FAILURE(respalda(vieja, copias.path()));
             const QString zip = QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip);
 
             Mostrador m;

@@ -50,6 +50,7 @@ TEST(Funciones, ValorSqlQuotesEveryValueAndWritesNullBare)
     for (const auto& [value, expected] : cases) EXPECT_EQ(ValorSQL(value), expected) << expected.toStdString();
     EXPECT_EQ(EntreComillas(s("d'Ors")), s("'d''Ors'"));
     EXPECT_EQ(DuplicaComillas(s("a'b'c")), s("a''b''c"));
+    EXPECT_EQ(NombreSQL(s("a\"b c")), s("\"a\"\"b c\""));
 }
 
 TEST(Funciones, NuloGuards)

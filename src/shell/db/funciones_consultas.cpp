@@ -6,6 +6,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/query_catalog.h"
 #include "shell/db/sqlite.h"
+#include "shell/text/funciones_sql.h"
 
 namespace Funciones {
 
@@ -64,7 +65,7 @@ Error BorraTablaParametros(SqliteDatabase& db, const QString& codigo)
     if (!TabParams::isValidUserCode(codigo))
         return Error::make(TabParams::InvalidName, QStringLiteral("El código de usuario no es válido: ") + codigo);
     for (const TabParams::View& vista : TabParams::views(codigo))
-        if (Error e = db.exec(QStringLiteral("DROP VIEW IF EXISTS \"%1\"").arg(vista.name))) return e;
+        if (Error e = db.exec(QStringLiteral("DROP VIEW IF EXISTS ") + NombreSQL(vista.name))) return e;
     return db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + TabParams::tableName(codigo));
 }
 

@@ -8,6 +8,7 @@
 #include "schema_files.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/sqlite.h"
+#include "shell/text/funciones_sql.h"
 
 namespace Schema {
 
@@ -146,9 +147,7 @@ Error rebuildViews(SqliteDatabase& db)
     if (e || (e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"))))
         return e.at(QStringLiteral("Schema"), QStringLiteral("rebuildViews"));
     for (const QString& view : views)
-        if (!e)
-            e = db.exec(QStringLiteral("DROP VIEW \"%1\"")
-                            .arg(QString(view).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        if (!e) e = db.exec(QStringLiteral("DROP VIEW ") + Funciones::NombreSQL(view));
     for (const auto& [name, sql] : delivered().views)
         if (!e) e = db.exec(sql);
     for (const QString& user : users)

@@ -43,4 +43,9 @@ QString DuplicaComillas(const QString& text)
 
 QString EntreComillas(const QString& text) { return QLatin1Char('\'') + DuplicaComillas(text) + QLatin1Char('\''); }
 
+QString NombreSQL(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 }  // namespace Funciones

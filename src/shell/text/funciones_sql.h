@@ -14,5 +14,7 @@ QString ValorSQL(const QVariant& value);
 QString DuplicaComillas(const QString& text);
 // The text as an SQL string literal: 'd''Ors'.
 QString EntreComillas(const QString& text);
+// A name as an SQL identifier, whatever it holds: "a""b".
+QString NombreSQL(const QString& name);
 
 }  // namespace Funciones

@@ -11,6 +11,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/text/funciones_sql.h"
 #include "shell/text/interaction.h"
 #include "shell/text/paths.h"
 #include "shell/text/system_errors.h"
@@ -49,11 +50,6 @@ bool nombreSeguro(const QString& nombre)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,128}$"));
     return re.match(nombre).hasMatch();
-}
-
-QString entreComillas(const QString& nombre)
-{
-    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 struct Columna {
@@ -283,7 +279,7 @@ bool CopiaBD(cClaseDatosADO& datos, const QString& ruta, Prompter& prompter, Pro
         progreso.setValue(i);
         if (!nombreSeguro(tabla)) continue;
 
-        const RowList filas = datos.LeerLista(QStringLiteral("SELECT * FROM  ") + entreComillas(tabla), e);
+        const RowList filas = datos.LeerLista(QStringLiteral("SELECT * FROM  ") + NombreSQL(tabla), e);
         if (e) return abandona(e);
         if (filas.isEmpty()) continue;
         QList<Columna> cols;
@@ -297,10 +293,10 @@ bool CopiaBD(cClaseDatosADO& datos, const QString& ruta, Prompter& prompter, Pro
                 cols[c].nombre.compare(QLatin1String("FNOTNOTA"), Qt::CaseInsensitive) == 0)
                 jet = kJetMemo;
             const QString tipo = TipoDeclaradoJet(jet);
-            definicion << (tipo.isEmpty() ? entreComillas(cols[c].nombre)
-                                          : entreComillas(cols[c].nombre) + QLatin1Char(' ') + tipo);
+            definicion << (tipo.isEmpty() ? NombreSQL(cols[c].nombre)
+                                          : NombreSQL(cols[c].nombre) + QLatin1Char(' ') + tipo);
         }
-        if ((e = copia.Conexion().exec(QStringLiteral("CREATE TABLE ") + entreComillas(tabla) + QStringLiteral(" (") +
+        if ((e = copia.Conexion().exec(QStringLiteral("CREATE TABLE ") + NombreSQL(tabla) + QStringLiteral(" (") +
                                        definicion.join(QStringLiteral(", ")) + QLatin1Char(')'))))
             return abandona(e);
 

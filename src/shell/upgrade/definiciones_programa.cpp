@@ -12,6 +12,7 @@
 #include "shell/db/tabparams.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/puesto_captura.h"
+#include "shell/text/funciones_sql.h"
 #include "shell/text/interaction.h"
 #include "shell/text/paths.h"
 #include "shell/text/spanish_text.h"
@@ -659,11 +660,6 @@ Error abreVigilada(const QString& fichero, SqliteDatabase::Mode modo, Vigilancia
     return {};
 }
 
-QString nombreEntreComillas(const QString& nombre)
-{
-    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // The objects under names the program never uses dropped from the file, in one transaction: triggers and views first,
 // which hold no rows, then indexes, then virtual tables (their module drops the tables it keeps), then the other
 // tables. Only the program's statements run, each naming its object: nothing of the file's text is worked out. A
@@ -692,7 +688,7 @@ QString dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigi
         for (const ObjetoAjeno& o : ajenos) {
             if (e || !diferencia.isEmpty()) break;
             if (o.tipo != QLatin1String(pasada.tipo) || virtuales.contains(o.nombre) != pasada.virtual_) continue;
-            e = db.exec(QLatin1String(pasada.orden) + nombreEntreComillas(o.nombre));
+            e = db.exec(QLatin1String(pasada.orden) + NombreSQL(o.nombre));
             if (e && pasada.virtual_ && Sqlite::ownWords(e).startsWith(QLatin1String("no such module"))) {
                 e = {};
                 diferencia = QStringLiteral("la tabla virtual %1 no es del programa, y sin su módulo no se puede "
