@@ -374,7 +374,11 @@ TEST_F(ProcesoRemesar, ALockThatCannotBeWrittenStopsTheRunWithoutAskingAndRecord
     EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido bloquear al solicitante ") + kGanadero +
                                  QStringLiteral(". ") + Sqlite::kDiscoLleno + QStringLiteral(" (")))
         << dicho.toStdString();
-    EXPECT_TRUE(dicho.endsWith(QLatin1Char('\n') + Remesar::kRemesaDetenida)) << dicho.toStdString();
+    // What the clerk reads after the failure.
+    EXPECT_TRUE(dicho.endsWith(QStringLiteral("\nLa remesa se ha detenido: no se ha remesado nada ni se ha gastado "
+                                              "ningún número de remesa. Cuando se haya resuelto el problema, vuelva a "
+                                              "hacerla.")))
+        << dicho.toStdString();
     EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("BloquearSolicitante"));
     EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
     EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
