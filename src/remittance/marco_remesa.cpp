@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 
 #include <algorithm>
@@ -312,9 +313,13 @@ std::optional<QStringList> bloquesDe(const QString& ruta, const RecordLayoutTabl
 
 // A copy's blocks against what this database records under its number and after it.
 struct Cotejo {
-    // It holds every block still recorded under its number, and each of its other blocks' applicants was recorded
-    // since under a higher number (sent again): it is that remittance.
+    // It holds at least one block whose latest recorded sending is under its number, every block still recorded
+    // under its number, and each of its other blocks' applicants was recorded since under a higher number (sent
+    // again): it is that remittance, and holds the only sending of some of its blocks.
     bool suya = false;
+    // Nothing of it is recorded under its number any more and each of its blocks' applicants was recorded since
+    // under a higher number: given its final name it would send each of them twice, the older after the newer.
+    bool reenviada = false;
     // Its blocks sent again since: each applicant with the later numbers, "CIF/NIF (remesa N)", in the copy's order.
     QStringList reenviados;
     // The applicants of its blocks recorded under its number, each once: for all this database knows, the copy may
@@ -340,19 +345,24 @@ Error coteja(cClaseDatosADO& datos, const CopiaPendiente& c, Cotejo& r)
     }
     const std::optional<QStringList> llevados = bloquesDe(c.temporal, c.numeracion->registros());
     if (!llevados || llevados->isEmpty()) return {};
+    const bool nadaRegistrado = pendientes.isEmpty();
     QStringList aNombre;  // the applicants with an item recorded under the number
     for (const QString& item : std::as_const(pendientes)) aNombre << item.section(QLatin1Char('\t'), 0, 0);
     QStringList otros;  // the applicants of the blocks not recorded under the number
+    int propios = 0;    // the blocks recorded under the number
     for (const QString& item : *llevados) {
         const QString cifNif = item.section(QLatin1Char('\t'), 0, 0);
         if (aNombre.contains(cifNif) && !r.registrados.contains(cifNif)) r.registrados << cifNif;
-        if (!pendientes.removeOne(item)) otros << cifNif;
+        if (pendientes.removeOne(item))
+            ++propios;
+        else
+            otros << cifNif;
     }
-    r.suya = pendientes.isEmpty();
+    bool reenviadosTodos = true;
     for (const QString& cifNif : std::as_const(otros)) {
         const QList<int> numeros = despues.value(cifNif);
         if (numeros.isEmpty()) {
-            r.suya = false;
+            reenviadosTodos = false;
             continue;
         }
         QStringList textos;
@@ -362,7 +372,33 @@ Error coteja(cClaseDatosADO& datos, const CopiaPendiente& c, Cotejo& r)
                                   textos.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (!r.reenviados.contains(reenviado)) r.reenviados << reenviado;
     }
+    // Holding nothing still recorded under the number is no sending of its own.
+    r.suya = propios > 0 && pendientes.isEmpty() && reenviadosTodos;
+    r.reenviada = nadaRegistrado && reenviadosTodos;
     return {};
+}
+
+// The numbers after numero, up to the office's last of the kind, under which this database records no remittance:
+// sent all the same for all it knows (a restore keeps the office's numbering; a run passes over a number whose file
+// is at its target), with blocks it never learnt of.
+QList<int> sinRegistrarDespues(cClaseDatosADO& datos, const NumeracionRemesa& n, int numero, const QString& entidad,
+                               Error& e)
+{
+    int ultimo = 0;
+    QString oficina;
+    if ((e = leeContador(datos, n, ultimo, oficina)) || ultimo <= numero) return {};
+    const QString col = QLatin1String(n.columnas);
+    const RowList filas = datos.LeerLista(
+        QStringLiteral("SELECT DISTINCT %2CODIGO FROM %1 WHERE %2CODENT = ? AND %2CODIGO > ? AND %2CODIGO <= ?")
+            .arg(QLatin1String(n.tabla), col),
+        {entidad, numero, ultimo}, e);
+    if (e) return {};
+    QSet<int> registrados;
+    for (int f = 0; f < filas.rowCount(); ++f) registrados.insert(int(Funciones::NuloACeroDoble(filas.value(f, 0))));
+    QList<int> faltan;
+    for (int m = numero + 1; m <= ultimo; ++m)
+        if (!registrados.contains(m)) faltan << m;
+    return faltan;
 }
 
 const QString kCopias = QStringLiteral("M00CTM");
@@ -391,16 +427,19 @@ Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QStrin
     return a;
 }
 
-// What the putting right does to a copy of this office, and, for one it leaves, whose the copy is, or the
-// remittance recorded under its number when that is another one or, for a copy without its moment, the very one.
+// What the putting right does to a copy of this office and, for one it leaves, what it is told as: whose it is
+// (kCopiaAjena); one whose number went to another remittance; one without its moment that is the remittance
+// recorded under its number, to be given its final name; one without its moment every block of which was sent again
+// since; or one that is that remittance but whose blocks later remittances this database does not record may have
+// sent again.
 struct Trato {
     enum { Renombra, Borra, Deja } que = Deja;
-    QString de;
-    std::optional<QString> otraRemesa;  // its emission moment
-    std::optional<QString> suRemesa;    // its emission moment
-    QStringList reenviados;             // of suRemesa, the blocks sent again since (Cotejo)
-    QStringList registrados;            // of a copy of otraRemesa without its moment, those it may hold the only
-                                        // sending of (Cotejo)
+    enum class Dicho { Ajena, OtraRemesa, PorEnviar, Reenviada, SinRegistrar } dicho = Dicho::Ajena;
+    QString de;               // Ajena: whose it is
+    QString emision;          // the emission moment of the remittance recorded under its number
+    QStringList reenviados;   // PorEnviar, Reenviada: its blocks sent again since (Cotejo)
+    QStringList registrados;  // OtraRemesa, SinRegistrar: those it may hold the only sending of (Cotejo)
+    QList<int> sinRegistrar;  // SinRegistrar: the later numbers this database records no remittance under
 };
 Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
 {
@@ -409,20 +448,26 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
     if (c.emision.isEmpty()) {
         t.de = kDeVersionAnterior;
         // No moment ties it to a run: under a number recorded here it is that remittance's only when it carries
-        // what is still recorded under the number and its other blocks were sent again since. Any other, given its
-        // final name, would be a second remittance of it.
+        // what is still recorded under the number, at least one block of it, and its other blocks were sent again
+        // since. Any other, given its final name, would be a second remittance of it; one all of whose blocks were
+        // sent again since would send each of them twice.
         const std::optional<QString> emitida = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
         if (e || !emitida) return e;
+        t.emision = *emitida;
         Cotejo cotejo;
         if ((e = coteja(datos, c, cotejo))) return e;
-        if (cotejo.suya) {
-            t.suRemesa = emitida;
-            t.reenviados = cotejo.reenviados;
+        t.reenviados = cotejo.reenviados;
+        t.registrados = cotejo.registrados;
+        if (cotejo.reenviada) {
+            t.dicho = Trato::Dicho::Reenviada;
+        } else if (cotejo.suya) {
+            // What this database does not record after it may have sent its blocks again.
+            t.sinRegistrar = sinRegistrarDespues(datos, *c.numeracion, c.numero, entidad, e);
+            t.dicho = t.sinRegistrar.isEmpty() ? Trato::Dicho::PorEnviar : Trato::Dicho::SinRegistrar;
         } else {
-            t.otraRemesa = emitida;
-            t.registrados = cotejo.registrados;
+            t.dicho = Trato::Dicho::OtraRemesa;
         }
-        return {};
+        return e;
     }
     // A remittance recorded here takes its final name whatever path the copy's record names: the same database is
     // reached by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file
@@ -444,9 +489,13 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
     }
     // Its number went to another remittance that this database records (sent since from another workstation, after
     // a restore): whoever made the copy, given its final name it would be a second remittance of that number.
-    t.otraRemesa = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
+    const std::optional<QString> otraRemesa = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
     if (e) return e;
-    if (t.otraRemesa) return {};
+    if (otraRemesa) {
+        t.dicho = Trato::Dicho::OtraRemesa;
+        t.emision = *otraRemesa;
+        return {};
+    }
     t.de = a == Anotacion::DeOtraBase ? DeOtraBaseDeDatos(otra) : kDeOtraBaseOVersionAnterior;
     return {};
 }
@@ -561,6 +610,46 @@ QString MotivoPorEnviar(int numero, const QString& emision, const QStringList& r
     return texto;
 }
 
+QString MotivoReenviada(int numero, const QStringList& reenviados)
+{
+    return QStringLiteral("lleva el número ") + QString::number(numero) +
+           QStringLiteral(", pero todos sus bloques se enviaron de nuevo después, con un número mayor: ") +
+           reenviados.join(QStringLiteral(", "));
+}
+
+namespace {
+// Numbers in order as ranges: "16", "16 y 17", "16 a 20, 23 y 25".
+QString tramosNumeros(const QList<int>& numeros)
+{
+    QStringList partes;
+    for (qsizetype i = 0; i < numeros.size();) {
+        qsizetype j = i;
+        while (j + 1 < numeros.size() && numeros[j + 1] == numeros[j] + 1) ++j;
+        if (j - i >= 2) {
+            partes << QString::number(numeros[i]) + QStringLiteral(" a ") + QString::number(numeros[j]);
+        } else {
+            for (qsizetype k = i; k <= j; ++k) partes << QString::number(numeros[k]);
+        }
+        i = j + 1;
+    }
+    if (partes.size() < 2) return partes.join(QString());
+    const QString ultima = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
+}
+}  // namespace
+
+QString MotivoSinRegistrar(int numero, const QString& emision, const QList<int>& sinRegistrar)
+{
+    const bool una = sinRegistrar.size() == 1;
+    return QStringLiteral("es la remesa ") + QString::number(numero) +
+           QStringLiteral(", que esta base de datos tiene registrada") + comoEmitida(emision) +
+           (una ? QStringLiteral(", pero no tiene registrada la remesa ")
+                : QStringLiteral(", pero no tiene registradas las remesas ")) +
+           tramosNumeros(sinRegistrar) +
+           (una ? QStringLiteral(", enviada después, que pudo llevar de nuevo sus bloques")
+                : QStringLiteral(", enviadas después, que pudieron llevar de nuevo sus bloques"));
+}
+
 QString DeOtraBaseDeDatos(const QString& base)
 {
     return kDeOtraBaseDeDatos + QStringLiteral(": ") + QDir::toNativeSeparators(base);
@@ -657,31 +746,62 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     // Told once by each database on this workstation, not at every log-on and run.
     const QStringList avisadas = Settings::copiasAvisadas();
     QStringList nuevas;
-    bool ajenasNuevas = false, noEnviarNuevas = false, noBorrarNuevas = false, porEnviarNuevas = false;
+    bool ajenasNuevas = false, noEnviarNuevas = false, noBorrarNuevas = false, porEnviarNuevas = false,
+         reenviadasNuevas = false;
     const auto ajena = [&](const CopiaPendiente& c, const Trato& t) {
         // Told again whenever what it is told changes: once its number has gone to another remittance, what the
         // clerk was told to do with it before would send that number twice; once a block of it is sent again, the
         // clerk is told which.
         QString clave = c.temporal + QLatin1Char('\t') + base;
-        if (t.otraRemesa)
+        switch (t.dicho) {
+        case Trato::Dicho::OtraRemesa:
             clave += t.registrados.isEmpty() ? QStringLiteral("\tno enviar") : QStringLiteral("\tno enviar ni borrar");
-        else if (t.suRemesa)
+            break;
+        case Trato::Dicho::PorEnviar:
             clave += QStringLiteral("\tenviar\t") + t.reenviados.join(QLatin1Char('\t'));
+            break;
+        case Trato::Dicho::Reenviada:
+            clave += QStringLiteral("\treenviada\t") + t.reenviados.join(QLatin1Char('\t'));
+            break;
+        case Trato::Dicho::SinRegistrar: {
+            QStringList numeros;
+            for (const int n : t.sinRegistrar) numeros << QString::number(n);
+            clave += QStringLiteral("\tno enviar ni borrar\t") + numeros.join(QLatin1Char(','));
+            break;
+        }
+        case Trato::Dicho::Ajena: break;
+        }
         if (avisadas.contains(clave) || nuevas.contains(clave)) return;
         nuevas << clave;
-        if (t.otraRemesa && !t.registrados.isEmpty()) {
-            anota(c, kCopiaNoEnviar,
-                  MotivoNoEnviar(c.numero, *t.otraRemesa) + QStringLiteral("; ") + MotivoNoBorrar(t.registrados));
-            noBorrarNuevas = true;
-        } else if (t.otraRemesa) {
-            anota(c, kCopiaNoEnviar, MotivoNoEnviar(c.numero, *t.otraRemesa));
-            noEnviarNuevas = true;
-        } else if (t.suRemesa) {
-            anota(c, kCopiaPorEnviar, MotivoPorEnviar(c.numero, *t.suRemesa, t.reenviados));
+        switch (t.dicho) {
+        case Trato::Dicho::OtraRemesa:
+            if (t.registrados.isEmpty()) {
+                anota(c, kCopiaNoEnviar, MotivoNoEnviar(c.numero, t.emision));
+                noEnviarNuevas = true;
+            } else {
+                anota(c, kCopiaNoEnviar,
+                      MotivoNoEnviar(c.numero, t.emision) + QStringLiteral("; ") + MotivoNoBorrar(t.registrados));
+                noBorrarNuevas = true;
+            }
+            break;
+        case Trato::Dicho::PorEnviar:
+            anota(c, kCopiaPorEnviar, MotivoPorEnviar(c.numero, t.emision, t.reenviados));
             porEnviarNuevas = true;
-        } else {
+            break;
+        case Trato::Dicho::Reenviada:
+            anota(c, kCopiaNoEnviar, MotivoReenviada(c.numero, t.reenviados));
+            reenviadasNuevas = true;
+            break;
+        case Trato::Dicho::SinRegistrar:
+            anota(c, kCopiaNoEnviar,
+                  MotivoSinRegistrar(c.numero, t.emision, t.sinRegistrar) + QStringLiteral("; ") +
+                      MotivoNoBorrar(t.registrados));
+            noBorrarNuevas = true;
+            break;
+        case Trato::Dicho::Ajena:
             anota(c, kCopiaAjena, t.de);
             ajenasNuevas = true;
+            break;
         }
     };
     QList<CopiaPendiente> pendientes;
@@ -703,6 +823,7 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
         if (ajenasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
         if (noEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoEnviar;
         if (noBorrarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoBorrar;
+        if (reenviadasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasReenviadas;
         prompter.message(texto, Icon::Warning);
         if (nuevas.isEmpty()) return;
         // A copy that is gone is forgotten.

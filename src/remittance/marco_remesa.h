@@ -171,10 +171,14 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // be told apart, or one named as the earlier versions named them, without the moment) is told and never touched;
 // so is one whose number this database records for another remittance, told as not to be sent: for a copy with its
 // moment, a remittance of another moment. One without it, which no moment ties to a run, is the remittance recorded
-// under its number when it holds every block still recorded under that number (the CIF/NIF and code of each) and
-// each of its other blocks' applicants was recorded since under a higher number (sent again): told as one to give
-// its final name, naming those sent again; any other is told as not to be sent, and never as one to delete while it
-// holds a block of an applicant recorded under its number.
+// under its number when it holds at least one block whose latest recorded sending is under that number, every block
+// still recorded under it (the CIF/NIF and code of each), and each of its other blocks' applicants was recorded since
+// under a higher number (sent again): told as one to give its final name, naming those sent again, unless this
+// database records no remittance under a later number of the office's, which may have sent its blocks again (told
+// then as not to be sent nor deleted). One nothing of which is recorded under its number any more, every block sent
+// again since, is told as not to be sent and one that may be deleted, naming the later remittances. Any other is
+// told as not to be sent, and never as one to delete while it holds a block of an applicant recorded under its
+// number.
 // Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
 // or removed under the exclusive mark, taken for the while when the session does not hold it; when another
 // workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
@@ -227,6 +231,21 @@ inline const QString kQueHacerCopiasNoBorrar = QStringLiteral(
     "Una copia que no debe enviarse pero lleva bloques que esta base de datos tiene por enviados con su número puede "
     "ser lo único que queda de ese envío: no la borre. Guárdela fuera de las carpetas de remesa y compruebe con el "
     "organismo pagador qué recibió con ese número. Cada una se avisa una sola vez.");
+
+// A copy of this office without its run's moment nothing of which is recorded under its number any more, each of its
+// blocks sent again since under a higher number: given its final name it would send each of them twice, the older
+// after the newer. Told as one not to send (kCopiaNoEnviar); its line names the later remittances of each block
+// (MotivoReenviada) and, under the lines, the first time, that it may be deleted.
+QString MotivoReenviada(int numero, const QStringList& reenviados);
+inline const QString kQueHacerCopiasReenviadas = QStringLiteral(
+    "Una copia cuyos bloques se enviaron todos de nuevo con un número mayor no debe enviarse: el organismo pagador "
+    "los recibiría dos veces, los antiguos después de los nuevos. Puede borrarla. Cada una se avisa una sola vez.");
+
+// A copy of this office without its run's moment that is the remittance this database records under its number,
+// while remittances of later numbers that this database does not record (a restored backup keeps the office's
+// numbering) may have sent its blocks again: told as one not to send, naming those numbers (MotivoSinRegistrar),
+// and, as it may hold the only sending of its blocks, never to delete (MotivoNoBorrar, kQueHacerCopiasNoBorrar).
+QString MotivoSinRegistrar(int numero, const QString& emision, const QList<int>& sinRegistrar);
 
 // A copy of this office without its run's moment that is the remittance this database records under its number: the
 // sending does not pick it up until it has its final name. Its line names the remittance and the blocks sent again

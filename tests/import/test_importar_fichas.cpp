@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "import/fichas_importacion_fixture.h"
 #include "import/lectores_fichas.h"
+#include "shell/db/sqlite.h"
+#include "support/unidad_prueba.h"
 
 namespace {
 
@@ -51,6 +54,55 @@ TEST_F(ImportarFichasTest, ASheetRemittedAndImportedClosedIsTheSameSheet)
     QFile(otraRuta).open(QIODevice::WriteOnly);
     escribeBloque(otra.datos, otra.prompter, kCif, ultimaFicha(), otraRuta);
     EXPECT_EQ(lineas(otraRuta), lineas(ruta));
+}
+
+// The bar of a run, which runs haz once the run has gone through that many sheets.
+class BarraFichas : public NullProgress {
+public:
+    int hechas = 0;
+    std::function<void()> haz;
+    void setValue(int valor) override
+    {
+        if (valor == hechas && haz) std::exchange(haz, {})();
+    }
+};
+
+// The second office's database drive fills once the first of three sheets is in (each block written by the program's
+// writer, the sheet's allegations changed between them): the run stops at the next sheet, tells that failure once,
+// says what it imported and what not, and tries nothing after it.
+TEST_F(ImportarFichasTest, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
+{
+    const QString ruta = remite();
+    for (const char* alegaciones : {"SEGUNDA", "TERCERA"}) {
+        t.exec(QStringLiteral("UPDATE D00FIC SET FFICALEGA = ?"), {QString::fromLatin1(alegaciones)});
+        escribeBloque(datos, prompter, kCif, numero, ruta);
+    }
+    const std::optional<QList<Importar::FichaRemesa>> p =
+        Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
+    ASSERT_TRUE(p && p->size() == 3) << otra.prompter.texts().join(QLatin1Char('|')).toStdString();
+    UnidadPequena unidad;
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    const QString base = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QFile::copy(otra.t.path(), base));
+    ASSERT_FALSE(AbreBaseDatosEn(otra.datos, base));
+    otra.prompter.log.clear();
+    BarraFichas barra;
+    barra.hechas = 1;
+    barra.haz = [&] { unidad.llena(); };
+
+    EXPECT_FALSE(Importar::ImportarRemesaIncidencias(otra.datos, otra.prompter, barra, ruta, *p,
+                                                     Importar::EstadoImportadas::Cerradas));
+
+    EXPECT_EQ(otra.prompter.texts(),
+              QStringList{QStringLiteral("La importación se ha detenido: se ha importado 1 de las 3 elegidas y las "
+                                         "demás no.")});
+    ASSERT_EQ(otra.prompter.errors.size(), 1);
+    const QString dicho = otra.prompter.errors[0].description;
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido bloquear al solicitante ") + kCif +
+                                 QStringLiteral(". ") + Sqlite::kDiscoLleno))
+        << dicho.toStdString();
+    EXPECT_EQ(otra.datos.Conexion().scalar(QStringLiteral("SELECT group_concat(FFICALEGA) FROM D00FIC")).toString(),
+              QStringLiteral("ALEGO"));
 }
 
 TEST_F(ImportarFichasTest, WhatTheRecordsCannotCarry)

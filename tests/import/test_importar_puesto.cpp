@@ -4,6 +4,8 @@
 
 #include "import/base_datos_fixture.h"
 #include "import/importar_puesto.h"
+#include "shell/db/sqlite.h"
+#include "support/unidad_prueba.h"
 
 namespace {
 
@@ -167,6 +169,78 @@ TEST_F(ImportarPuestoTest, ImportByApplicationTwiceGivesTwoNumbersAndLeavesItFin
     EXPECT_EQ(marcas(), QStringLiteral("1:10,2:00"));
     EXPECT_EQ(local.prompter.texts(),
               (QStringList{Importar::kImportacionFinalizada, Importar::kImportacionFinalizada}));
+}
+
+// The bar of a run, which runs haz as the run starts copying the same table a second time (the next application).
+class BarraPuesto : public NullProgress {
+public:
+    std::function<void()> haz;
+    void setText(const QString& texto) override
+    {
+        if (!texto.contains(QStringLiteral("   Importando "))) return;
+        if (primera.isEmpty())
+            primera = texto;
+        else if (texto == primera && haz)
+            std::exchange(haz, {})();
+    }
+
+private:
+    QString primera;
+};
+
+// The local database's drive fills once the first of two finished applications is in, by workstation or by
+// application: the run stops at the second, tells that failure once, and says what it imported and what not.
+TEST_F(ImportarPuestoTest, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
+{
+    terminada(1);
+    terminada(2);
+    cClaseDatosDAO dao;
+    ASSERT_FALSE(Importar::AbreOrigenBD(local.datos, Importar::BaseDatosPuesto(puesto.carpeta), true, dao));
+    Error e;
+    const QList<Importar::SolicitudPuesto> lista = Importar::PrecargaPuesto(dao, e);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    ASSERT_EQ(lista.size(), 2);
+    const struct {
+        const char* como;
+        std::function<bool(BarraPuesto&)> importa;
+        QString dicho;
+        QString marcas;  // the workstation's, after
+    } casos[] = {
+        {"por puesto",
+         [&](BarraPuesto& b) { return Importar::ImportarporPuesto(local.datos, local.prompter, b, {puesto}); },
+         QStringLiteral("La importación se ha detenido: se ha importado 1, y las demás no."),
+         QStringLiteral("1:01,2:10")},
+        {"por solicitud",
+         [&](BarraPuesto& b) { return Importar::ImportarporSolicitud(local.datos, local.prompter, b, puesto, lista); },
+         QStringLiteral("La importación se ha detenido: se ha importado 1 de las 2 elegidas y las demás no."),
+         QStringLiteral("1:10,2:10")},
+    };
+    const QString inicial = local.t.path();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        UnidadPequena unidad;
+        if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+        const QString base = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.db3"));
+        ASSERT_TRUE(QFile::copy(inicial, base));
+        ASSERT_FALSE(AbreBaseDatosEn(local.datos, base));
+        local.prompter.log.clear();
+        local.prompter.errors.clear();
+        BarraPuesto barra;
+        barra.haz = [&] { unidad.llena(); };
+
+        EXPECT_FALSE(c.importa(barra));
+
+        EXPECT_EQ(local.prompter.texts(), QStringList{c.dicho});
+        ASSERT_EQ(local.prompter.errors.size(), 1);
+        EXPECT_TRUE(local.prompter.errors[0].description.startsWith(Sqlite::kDiscoLleno))
+            << local.prompter.errors[0].description.toStdString();
+        EXPECT_EQ(
+            local.datos.Conexion().scalar(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM D00DEC")).toString(),
+            QStringLiteral("1"));
+        EXPECT_EQ(marcas(), c.marcas);
+        origen.t.exec(QStringLiteral("UPDATE D00DEC SET FDECSOLGRB = 1, FDECEXPORT = 0"));
+        local.datos.Conexion(SqliteDatabase());
+    }
 }
 
 }  // namespace

@@ -13,11 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "admin/copia_seguridad.h"
 #include "applicants/guardar_solicitante.h"
 #include "remittance/destino_remesa.h"
 #include "remittance/proceso_remesar.h"
 #include "shell/text/presence.h"
 #include "shell/text/settings.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/funciones_sesion.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/session/sesion.h"
 #include "shell/text/text_file.h"
@@ -300,6 +303,65 @@ public:
         return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
                QStringLiteral("\n\n") + Remesar::kQueHacerCopiasPorEnviar;
     }
+    // The putting right's line for a copy of the office without its run's moment nothing of which is recorded under
+    // its number any more, each of its blocks sent again since (applicants with the later numbers); and its message
+    // the first time: then that it may be deleted.
+    static QString lineaReenviada(const QString& ruta, int numero, const QStringList& reenviados)
+    {
+        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
+               Remesar::MotivoReenviada(numero, reenviados) + QLatin1Char(')');
+    }
+    static QString avisoReenviadas(const QStringList& lineas)
+    {
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
+               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasReenviadas;
+    }
+    // The line for such a copy that is the remittance this database records under its number, emitted at that
+    // moment, while it records no remittance under the later numbers given; told with avisoNoEnviarNiBorrar.
+    static QString lineaSinRegistrar(const QString& ruta, int numero, const QString& emision,
+                                     const QList<int>& sinRegistrar, const QStringList& cifNif)
+    {
+        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
+               Remesar::MotivoSinRegistrar(numero, emision, sinRegistrar) + QStringLiteral("; ") +
+               Remesar::MotivoNoBorrar(cifNif) + QLatin1Char(')');
+    }
+
+    // The office's backup made by the backup window into the folder: the archive.
+    QString respalda(const QString& carpeta)
+    {
+        tSesion suya;
+        FakePrompter avisos;
+        NullProgress barra;
+        EXPECT_TRUE(CopiaSeguridad::HacerCopia(suya, {}, t.path(), carpeta, avisos, barra))
+            << avisos.texts().join(QLatin1Char('|')).toStdString();
+        return QDir(carpeta).filePath(CopiaSeguridad::kFicheroZip);
+    }
+    // The archive restored from the main window, as the clerk confirms it; the restored database then opened as the
+    // next log-on opens it.
+    void restaura(const QString& zip)
+    {
+        ASSERT_TRUE(Funciones::EstaSoloEnRed(datos, sesion, prompter, false));
+        Funciones::ProcedimientosBD bd;
+        bd.CierraBD = [this] {
+            datos.Conexion(SqliteDatabase());
+            presencia = HeldFile();
+        };
+        t.db().close();
+        prompter.inputs = {CopiaSeguridad::kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        NullProgress barra;
+        ASSERT_EQ(CopiaSeguridad::Restaurar(sesion, bd, false, zip, t.folder(), prompter, barra),
+                  CopiaSeguridad::Restauracion::Hecha)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        Funciones::FinProcesoExclusivo(sesion);
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.applySharedFileSettings());
+        datos.Conexion(std::move(db));
+        presencia = Presence::take(t.folder(), QStringLiteral("0001"), nullptr);
+        ASSERT_TRUE(presencia.isHeld());
+    }
+
     // The temporary copies of that final name in a folder, whatever the moment of their runs.
     static QStringList temporales(const QString& carpeta, const QString& final)
     {

@@ -374,7 +374,11 @@ TEST_F(ProcesoRemesar, ALockThatCannotBeWrittenStopsTheRunWithoutAskingAndRecord
     EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido bloquear al solicitante ") + kGanadero +
                                  QStringLiteral(". ") + Sqlite::kDiscoLleno + QStringLiteral(" (")))
         << dicho.toStdString();
-    EXPECT_TRUE(dicho.endsWith(QLatin1Char('\n') + Remesar::kRemesaDetenida)) << dicho.toStdString();
+    // What the clerk reads after the failure.
+    EXPECT_TRUE(dicho.endsWith(QStringLiteral("\nLa remesa se ha detenido: no se ha remesado nada ni se ha gastado "
+                                              "ningún número de remesa. Cuando se haya resuelto el problema, vuelva a "
+                                              "hacerla.")))
+        << dicho.toStdString();
     EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("BloquearSolicitante"));
     EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
     EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
@@ -1393,6 +1397,116 @@ TEST_F(ProcesoRemesar, ACopyHoldingAnApplicationsOnlySendingIsToldToBeSentWhatev
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(bytes(copia), dejada);
 }
+
+// Workstation A's run 15 recorded Luis and Eva, and its copy was left under its temporary name as the release before
+// left it. Other workstations, whose runs never look at A's send folder, then sent none, one or both of them again;
+// or the office restored a backup taken after run 15 once both had gone again in 16, which the restored database
+// does not record. The copy is told to be sent only while it holds a block whose latest recorded sending is under
+// 15, naming those sent again since; one every block of which was sent again is told not to be sent, and that it
+// may be deleted, naming the later remittances; after the restore it may hold the only sending of its blocks or
+// send them twice, and is told neither to be sent nor to be deleted. It is always left as it is.
+struct Reenvio {
+    const char* que;
+    QList<QList<int>> reenvios;  // each later run's applications: 0 Luis's, 1 Eva's
+    bool restaurada;             // a backup taken after run 15 restored once they went
+    std::function<QString(const QString& copia, const QString& emision)> dicho;
+    const char* leido;  // of what the clerk reads, when given
+};
+void PrintTo(const Reenvio& r, std::ostream* os) { *os << r.que; }
+
+class CopiaReenviada : public ProcesoRemesar, public ::testing::WithParamInterface<Reenvio> {};
+
+TEST_P(CopiaReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
+{
+    const Reenvio& caso = GetParam();
+    contador(14);
+    for (const QString& cif : {kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    const Remesar::SolicitudRemesa solicitudes[] = {ganadero1(), otra1()};
+    ASSERT_EQ(remesa({ganadero1(), otra1()}, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString copia = QDir(envio).filePath(fichero(15) + QStringLiteral(".tmp"));
+    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(fichero(15)), copia));
+    const QByteArray dejada = bytes(copia);
+    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 15")).toString();
+    QTemporaryDir copias;
+    const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
+    int numero = 15;
+    for (const QList<int>& reenvio : caso.reenvios) {
+        QList<Remesar::SolicitudRemesa> seleccion;
+        for (const int i : reenvio) seleccion << solicitudes[i];
+        ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                      return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
+                  }).numero,
+                  ++numero)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+    }
+    if (caso.restaurada) {
+        ASSERT_NO_FATAL_FAILURE(restaura(zip));
+    }
+    prompter.log.clear();
+
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+    EXPECT_EQ(prompter.texts(), QStringList{caso.dicho(copia, emision)});
+    if (caso.leido) {
+        EXPECT_TRUE(prompter.texts().value(0).contains(QString::fromUtf8(caso.leido)))
+            << prompter.texts().value(0).toStdString();
+    }
+    EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
+    EXPECT_EQ(bytes(copia), dejada);
+}
+
+QString luisEn16() { return OficinaRemesa::kGanadero + QStringLiteral(" (remesa 16)"); }
+INSTANTIATE_TEST_SUITE_P(
+    Reenvios, CopiaReenviada,
+    ::testing::Values(
+        Reenvio{"nothing sent again",
+                {},
+                false,
+                [](const QString& copia, const QString& emision) {
+                    return OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(copia, 15, emision)});
+                },
+                nullptr},
+        Reenvio{"Eva sent again in 16",
+                {{1}},
+                false,
+                [](const QString& copia, const QString& emision) {
+                    return OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
+                        copia, 15, emision, {OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)")})});
+                },
+                nullptr},
+        Reenvio{"both sent again in 16",
+                {{0, 1}},
+                false,
+                [](const QString& copia, const QString&) {
+                    return OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
+                        copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)")})});
+                },
+                ": copia de remesa que no debe enviarse y que se deja como está (lleva el número 15, pero todos sus "
+                "bloques se enviaron de nuevo después, con un número mayor: 11111111H (remesa 16), 33333333P "
+                "(remesa 16))\n\nUna copia cuyos bloques se enviaron todos de nuevo con un número mayor no debe "
+                "enviarse: el organismo pagador los recibiría dos veces, los antiguos después de los nuevos. Puede "
+                "borrarla. Cada una se avisa una sola vez."},
+        Reenvio{"Luis sent again in 16 and Eva in 17",
+                {{0}, {1}},
+                false,
+                [](const QString& copia, const QString&) {
+                    return OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
+                        copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 17)")})});
+                },
+                nullptr},
+        Reenvio{"both sent again in 16, then a backup taken before it restored",
+                {{0, 1}},
+                true,
+                [](const QString& copia, const QString& emision) {
+                    return OficinaRemesa::avisoNoEnviarNiBorrar({OficinaRemesa::lineaSinRegistrar(
+                        copia, 15, emision, {16}, {OficinaRemesa::kGanadero, OficinaRemesa::kOtra})});
+                },
+                ": copia de remesa que no debe enviarse y que se deja como está (es la remesa 15, que esta base de "
+                "datos tiene registrada como emitida el 15/04/2013 a las 10:00:00, pero no tiene registrada la "
+                "remesa 16, enviada después, que pudo llevar de nuevo sus bloques; lleva lo que esta base de datos "
+                "tiene por enviado con ese número a nombre de 11111111H, 33333333P)\n\nUna copia que no debe "
+                "enviarse pero lleva bloques que esta base de datos tiene por enviados con su número puede ser lo "
+                "único que queda de ese envío: no la borre."}));
 
 // A run of a copy of this database's file (a backup restored, a training copy), killed before its recording, leaves
 // a copy of 12 in the send folder that this database recorded nowhere: told as one the clerk may give its final

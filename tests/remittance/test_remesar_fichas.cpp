@@ -819,6 +819,87 @@ TEST_F(RemesarFichas, ACopyHoldingASheetsOnlySendingIsToldToBeSentWhateverWasSen
     EXPECT_EQ(bytes(copia), dejada);
 }
 
+// Workstation A's sheet run 15 recorded Luis's and Eva's sheets, and its copy was left under its temporary name as
+// the release before left it. Other workstations then sent none, one or both of the sheets again; or the office
+// restored a backup taken after run 15 once both had gone again in 16. As for applications: told to be sent only
+// while it holds a sheet whose latest recorded sending is under 15; not to be sent, and one that may be deleted, once
+// every sheet of it was sent again; neither sent nor deleted after the restore. Left as it is.
+struct ReenvioFichas {
+    const char* que;
+    QList<QList<int>> reenvios;  // each later run's sheets: 0 Luis's, 1 Eva's
+    bool restaurada;             // a backup taken after run 15 restored once they went
+    std::function<QString(const QString& copia, const QString& emision)> dicho;
+};
+void PrintTo(const ReenvioFichas& r, std::ostream* os) { *os << r.que; }
+
+class CopiaFichasReenviada : public RemesarFichas, public ::testing::WithParamInterface<ReenvioFichas> {};
+
+TEST_P(CopiaFichasReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
+{
+    const ReenvioFichas& caso = GetParam();
+    contadorFichas(14);
+    const FichaRemesa fichas[] = {luis(), eva()};
+    ASSERT_EQ(remesaFichas({luis(), eva()}, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString copia = QDir(envio).filePath(ficheroFichas(15) + QStringLiteral(".tmp"));
+    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(ficheroFichas(15)), copia));
+    const QByteArray dejada = bytes(copia);
+    const QString emision = t.scalar(QStringLiteral("SELECT FRFIFECEMI FROM D00RFI WHERE FRFICODIGO = 15")).toString();
+    QTemporaryDir copias;
+    const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
+    int numero = 15;
+    for (const QList<int>& reenvio : caso.reenvios) {
+        QList<FichaRemesa> seleccion;
+        for (const int i : reenvio) seleccion << fichas[i];
+        ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
+                      return RemesarIncidencias::ProcesoRemesarFichas(otro, seleccion, {true, {}, false});
+                  }).numero,
+                  ++numero)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+    }
+    if (caso.restaurada) {
+        ASSERT_NO_FATAL_FAILURE(restaura(zip));
+    }
+    prompter.log.clear();
+
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+    EXPECT_EQ(prompter.texts(), QStringList{caso.dicho(copia, emision)});
+    EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
+    EXPECT_EQ(bytes(copia), dejada);
+}
+
+QString enRemesa16(const QString& cif) { return cif + QStringLiteral(" (remesa 16)"); }
+INSTANTIATE_TEST_SUITE_P(
+    Reenvios, CopiaFichasReenviada,
+    ::testing::Values(
+        ReenvioFichas{"nothing sent again",
+                      {},
+                      false,
+                      [](const QString& copia, const QString& emision) {
+                          return OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(copia, 15, emision)});
+                      }},
+        ReenvioFichas{"Eva's sheet sent again in 16",
+                      {{1}},
+                      false,
+                      [](const QString& copia, const QString& emision) {
+                          return OficinaRemesa::avisoPorEnviar(
+                              {OficinaRemesa::lineaPorEnviar(copia, 15, emision, {enRemesa16(OficinaRemesa::kOtra)})});
+                      }},
+        ReenvioFichas{"both sheets sent again in 16",
+                      {{0, 1}},
+                      false,
+                      [](const QString& copia, const QString&) {
+                          return OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
+                              copia, 15, {enRemesa16(OficinaRemesa::kGanadero), enRemesa16(OficinaRemesa::kOtra)})});
+                      }},
+        ReenvioFichas{"both sheets sent again in 16, then a backup taken before it restored",
+                      {{0, 1}},
+                      true,
+                      [](const QString& copia, const QString& emision) {
+                          return OficinaRemesa::avisoNoEnviarNiBorrar({OficinaRemesa::lineaSinRegistrar(
+                              copia, 15, emision, {16}, {OficinaRemesa::kGanadero, OficinaRemesa::kOtra})});
+                      }}));
+
 // ---- The selection's rules
 
 QList<RemesarIncidencias::FilaRemesarFicha> filasFichas(int n)
