@@ -97,6 +97,9 @@ struct Upgrade {
     QString version() { return t.scalar(QStringLiteral("SELECT FENTVERSION FROM M00ENT")).toString(); }
 };
 
+// Texts one a line, as a failure shows them.
+std::string lineas(const QStringList& textos) { return textos.join(QLatin1Char('\n')).toStdString(); }
+
 QStringList templateStructure()
 {
     TestDb fresh;
@@ -216,7 +219,7 @@ TEST(ActualizarBD, AnotherUserConnectedRefusesAndLeavesTheDatabaseAlone)
         u.alone = false;
         const QStringList before = DbSnapshot::everything(u.t.db());
         EXPECT_FALSE(u.run());
-        EXPECT_EQ(u.prompter.texts(), QStringList({QStringLiteral("Debe estar solo en la red"), c.mensaje}));
+        EXPECT_EQ(lineas(u.prompter.texts()), lineas({QStringLiteral("Debe estar solo en la red"), c.mensaje}));
         ASSERT_EQ(u.prompter.log.size(), 2);
         EXPECT_EQ(u.prompter.log[1].icon, Icon::Critical);
         EXPECT_TRUE(u.steps.isEmpty());
@@ -1496,12 +1499,12 @@ void pasosDeLaVersionAnterior(Upgrade& u)
             u.t.exec(QStringLiteral("ALTER TABLE aparte%1 RENAME TO %1vieja").arg(tabla));
 }
 
-// A table's rows in no order, each as often as it is there.
-QStringList multiconjunto(SqliteDatabase& db, const QString& tabla)
+// A table's rows in no order, each as often as it is there, one a line.
+std::string multiconjunto(SqliteDatabase& db, const QString& tabla)
 {
     QStringList filas = rows(db, QStringLiteral("SELECT * FROM ") + tabla);
     filas.sort();
-    return filas;
+    return lineas(filas);
 }
 
 }  // namespace
@@ -1515,10 +1518,14 @@ TEST(ActualizarBD, ACutRebuildEndsAsAnUncutUpgradeOfTheSameOfficeLeavesIt)
     Upgrade sinCortar{QStringLiteral("1401")};
     ASSERT_NO_FATAL_FAILURE(oficina1401ConTablasReconstruidas(sinCortar.t));
     ASSERT_TRUE(sinCortar.run()) << sinCortar.prompter.texts().join(QLatin1Char('\n')).toStdString();
-    QMap<QString, QStringList> esperadas;
+    QMap<QString, std::string> esperadas;
     for (const QString& tabla : kReconstruidas) esperadas[tabla] = multiconjunto(sinCortar.t.db(), tabla);
-    ASSERT_EQ(esperadas[QStringLiteral("M00API")].size(), 34);
-    ASSERT_TRUE(esperadas[QStringLiteral("M00API")].contains(QStringLiteral("t:999|t:|i:2|t:OTRAS ...")));
+    // Every group once, as steps 1409 and 1411 left it.
+    ASSERT_EQ(
+        sinCortar.t.scalar(QStringLiteral("SELECT count(DISTINCT ID) || ' ' || count(*) FROM M00API WHERE NOMBRE "
+                                          "LIKE '% DE MERIDANIA S.COOP.' OR (ID = '999' AND TIPO = 2 AND NOMBRE = "
+                                          "'OTRAS ...')")),
+        QStringLiteral("34 34"));
     const QStringList estructura = DbSnapshot::structure(sinCortar.t.db());
 
     const struct {
@@ -1548,11 +1555,11 @@ TEST(ActualizarBD, ACutRebuildEndsAsAnUncutUpgradeOfTheSameOfficeLeavesIt)
         ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
         if (c.versionAnterior) {
             EXPECT_EQ(u.steps, QList<int>());
-            EXPECT_EQ(w.sink.texts, QStringList({QStringLiteral("Terminando una actualización interrumpida")}));
+            EXPECT_EQ(lineas(w.sink.texts), "Terminando una actualización interrumpida");
         }
         for (const QString& tabla : kReconstruidas)
             EXPECT_EQ(multiconjunto(u.t.db(), tabla), esperadas[tabla]) << tabla.toStdString();
-        EXPECT_EQ(DbSnapshot::structure(u.t.db()), estructura);
+        EXPECT_EQ(lineas(DbSnapshot::structure(u.t.db())), lineas(estructura));
     }
 }
 
@@ -1580,13 +1587,13 @@ TEST(ActualizarBD, ARowTheRebuiltTableHoldsNeverComesFromTheCopyAgainInAnotherFo
 
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
     SqliteDatabase& db = u.t.db();
-    EXPECT_EQ(multiconjunto(db, QStringLiteral("M00962")), QStringList({"t:03|t:001|i:7|i:12", "t:44|t:002|i:1|i:5"}));
+    EXPECT_EQ(multiconjunto(db, QStringLiteral("M00962")), lineas({"t:03|t:001|i:7|i:12", "t:44|t:002|i:1|i:5"}));
     EXPECT_EQ(multiconjunto(db, QStringLiteral("M00963")),
-              QStringList({"NULL|t:03|t:005|i:1|i:1|i:1|r:20", "NULL|t:03|t:005|i:1|i:1|i:1|r:60",
-                           "t:1|t:03|t:001|i:7|i:12|i:3|r:2.5"}));
+              lineas({"NULL|t:03|t:005|i:1|i:1|i:1|r:20", "NULL|t:03|t:005|i:1|i:1|i:1|r:60",
+                      "t:1|t:03|t:001|i:7|i:12|i:3|r:2.5"}));
     EXPECT_EQ(multiconjunto(db, QStringLiteral("M00API")),
-              QStringList({"t:001|t:F03000015|i:2|t:ARROCEROS DEL LLANO",
-                           "t:005|t:F30000053|i:2|t:API ARROZ 05 DE MERIDANIA S.COOP.", "t:999|t:|i:2|t:OTRAS ..."}));
+              lineas({"t:001|t:F03000015|i:2|t:ARROCEROS DEL LLANO",
+                      "t:005|t:F30000053|i:2|t:API ARROZ 05 DE MERIDANIA S.COOP.", "t:999|t:|i:2|t:OTRAS ..."}));
     for (const QString& tabla : kReconstruidas)
         EXPECT_FALSE(db.tableExists(tabla + QStringLiteral("vieja"))) << tabla.toStdString();
 }
