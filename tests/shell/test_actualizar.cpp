@@ -97,6 +97,9 @@ struct Upgrade {
     QString version() { return t.scalar(QStringLiteral("SELECT FENTVERSION FROM M00ENT")).toString(); }
 };
 
+// Texts one a line, as a failure shows them.
+std::string lineas(const QStringList& textos) { return textos.join(QLatin1Char('\n')).toStdString(); }
+
 QStringList templateStructure()
 {
     TestDb fresh;
@@ -188,20 +191,40 @@ TEST(ActualizarBD, NewerDatabaseIsRefused)
     EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
 }
 
+// A database of an older version is told the version it would be brought to; one already at the program's version
+// whose cut step's work is left to finish, that work.
 TEST(ActualizarBD, AnotherUserConnectedRefusesAndLeavesTheDatabaseAlone)
 {
-    Upgrade u(QStringLiteral("1401"));
-    u.alone = false;
-    const QStringList before = DbSnapshot::everything(u.t.db());
-    EXPECT_FALSE(u.run());
-    EXPECT_EQ(u.prompter.texts(),
-              QStringList({QStringLiteral("Debe estar solo en la red"),
-                           QStringLiteral("Para actualizar el programa SURCANO a la versión 1450 no debe haber ningún "
-                                          "usuario conectado a la base de datos. Asegúrese que no hay usuarios "
-                                          "conectados e inténtelo de nuevo.")}));
-    EXPECT_EQ(u.prompter.log[1].icon, Icon::Critical);
-    EXPECT_TRUE(u.steps.isEmpty());
-    EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+    const struct {
+        const char* version;
+        bool copiaCortada;
+        QString mensaje;
+    } casos[] = {
+        {"1401", false,
+         QStringLiteral(
+             "Para actualizar el programa SURCANO a la versión 1450 no debe haber ningún usuario conectado a "
+             "la base de datos. Asegúrese que no hay usuarios conectados e inténtelo de nuevo.")},
+        {"1450", true,
+         QStringLiteral("Hay que terminar una actualización de la base de datos que quedó interrumpida, y para ello no "
+                        "debe haber ningún otro usuario conectado a la base de datos. Asegúrese que no hay usuarios "
+                        "conectados e inténtelo de nuevo.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.version);
+        Upgrade u{QString::fromLatin1(c.version)};
+        if (c.copiaCortada) {
+            tablaDe1401(u.t, QStringLiteral("M00API"));
+            reconstruccionCortada(u.t, QStringLiteral("M00API"), 3);
+        }
+        u.alone = false;
+        const QStringList before = DbSnapshot::everything(u.t.db());
+        EXPECT_FALSE(u.run());
+        EXPECT_EQ(lineas(u.prompter.texts()), lineas({QStringLiteral("Debe estar solo en la red"), c.mensaje}));
+        ASSERT_EQ(u.prompter.log.size(), 2);
+        EXPECT_EQ(u.prompter.log[1].icon, Icon::Critical);
+        EXPECT_TRUE(u.steps.isEmpty());
+        EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+    }
 }
 
 TEST(ActualizarBD, TheTemplateOfAnEarlierReleaseUpgradesToTheTemplatePieceByPiece)
@@ -1441,4 +1464,136 @@ TEST(ActualizarBD, OneWindowShowsTheWholeUpgradeStepByStepAndNoneWhenThereIsNoth
         EXPECT_TRUE(nada.shown.isEmpty()) << solo;
         EXPECT_TRUE(nada.sink.texts.isEmpty()) << solo;
     }
+}
+
+namespace {
+
+const QStringList kReconstruidas = {QStringLiteral("M00962"), QStringLiteral("M00963"), QStringLiteral("M00API")};
+
+// An office of release 14.0.1 with rows in the three tables step 1402 rebuilds, as that release stored them: texts
+// in untyped columns, a parcel listed twice, an area row without ID, and the integrated-production groups under the
+// names and the type steps 1409 and 1411 put right.
+void oficina1401ConTablasReconstruidas(TestDb& t)
+{
+    ASSERT_NO_FATAL_FAILURE(aNivel(t, 0));
+    toStructure1401(t);
+    t.exec(QStringLiteral("INSERT INTO M00962 VALUES ('03', '001', '7', '12'), ('03', '001', '7', '12'), "
+                          "('44', '002', '1.5', '5')"));
+    t.exec(QStringLiteral("INSERT INTO M00963 VALUES ('1', '03', '001', '7', '12', '3', '1.5'), "
+                          "('2', '44', '002', '1', '1', '1', '0.25'), (NULL, '03', '005', '1', '1', '1', '60')"));
+    t.exec(QStringLiteral("UPDATE M00API SET TIPO = CAST(TIPO AS TEXT), "
+                          "NOMBRE = replace(NOMBRE, ' DE MERIDANIA S.COOP.', ' MERIDANIA')"));
+    t.exec(QStringLiteral("UPDATE M00API SET TIPO = '0', NOMBRE = 'OTRAS' WHERE ID = '999'"));
+}
+
+// The release before ran step 1402 over a rebuild cut before its drop as over a done one: the table had its columns,
+// so it kept the copy for good, and its later steps (today's) ran on the table. The copies are set aside meanwhile.
+void pasosDeLaVersionAnterior(Upgrade& u)
+{
+    for (const QString& tabla : kReconstruidas)
+        if (u.t.db().tableExists(tabla + QStringLiteral("vieja")))
+            u.t.exec(QStringLiteral("ALTER TABLE %1vieja RENAME TO aparte%1").arg(tabla));
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    for (const QString& tabla : kReconstruidas)
+        if (u.t.db().tableExists(QStringLiteral("aparte") + tabla))
+            u.t.exec(QStringLiteral("ALTER TABLE aparte%1 RENAME TO %1vieja").arg(tabla));
+}
+
+// A table's rows in no order, each as often as it is there, one a line.
+std::string multiconjunto(SqliteDatabase& db, const QString& tabla)
+{
+    QStringList filas = rows(db, QStringLiteral("SELECT * FROM ") + tabla);
+    filas.sort();
+    return lineas(filas);
+}
+
+}  // namespace
+
+// A rebuild of step 1402 that an older program cut is finished as an uncut upgrade of the same office would have left
+// its table: whether today's start runs the step itself, or finds the step recorded by the release before, which kept
+// the copy and put the table's rows right in its later steps (each group would otherwise come back under its old name,
+// twice with one ID).
+TEST(ActualizarBD, ACutRebuildEndsAsAnUncutUpgradeOfTheSameOfficeLeavesIt)
+{
+    Upgrade sinCortar{QStringLiteral("1401")};
+    ASSERT_NO_FATAL_FAILURE(oficina1401ConTablasReconstruidas(sinCortar.t));
+    ASSERT_TRUE(sinCortar.run()) << sinCortar.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    QMap<QString, std::string> esperadas;
+    for (const QString& tabla : kReconstruidas) esperadas[tabla] = multiconjunto(sinCortar.t.db(), tabla);
+    // Every group once, as steps 1409 and 1411 left it.
+    ASSERT_EQ(
+        sinCortar.t.scalar(QStringLiteral("SELECT count(DISTINCT ID) || ' ' || count(*) FROM M00API WHERE NOMBRE "
+                                          "LIKE '% DE MERIDANIA S.COOP.' OR (ID = '999' AND TIPO = 2 AND NOMBRE = "
+                                          "'OTRAS ...')")),
+        QStringLiteral("34 34"));
+    const QStringList estructura = DbSnapshot::structure(sinCortar.t.db());
+
+    const struct {
+        const char* caso;
+        int sentencias;  // of each rebuild, as reconstruccionCortada counts them
+        bool versionAnterior;
+    } casos[] = {
+        {"sólo la copia", 1, false},
+        {"la tabla nueva vacía", 2, false},
+        {"las filas copiadas", 3, false},
+        {"la tabla nueva vacía, con los pasos de la versión anterior", 2, true},
+        {"las filas copiadas, con los pasos de la versión anterior", 3, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Upgrade u{QStringLiteral("1401")};
+        ASSERT_NO_FATAL_FAILURE(oficina1401ConTablasReconstruidas(u.t));
+        for (const QString& tabla : kReconstruidas) reconstruccionCortada(u.t, tabla, c.sentencias);
+        if (c.versionAnterior) {
+            ASSERT_NO_FATAL_FAILURE(pasosDeLaVersionAnterior(u));
+            ASSERT_EQ(u.version(), QStringLiteral("1450"));
+            ASSERT_TRUE(u.t.db().tableExists(QStringLiteral("M00APIvieja")));
+        }
+        FakeWorking w;
+        u.env.trabajando = &w;
+        u.steps.clear();
+        ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+        if (c.versionAnterior) {
+            EXPECT_EQ(u.steps, QList<int>());
+            EXPECT_EQ(lineas(w.sink.texts), "Terminando una actualización interrumpida");
+        }
+        for (const QString& tabla : kReconstruidas)
+            EXPECT_EQ(multiconjunto(u.t.db(), tabla), esperadas[tabla]) << tabla.toStdString();
+        EXPECT_EQ(lineas(DbSnapshot::structure(u.t.db())), lineas(estructura));
+    }
+}
+
+// A copy and a table that share a key with other values (an archive edited by hand) keep the table's row alone; a row
+// the copy alone holds comes as the steps recorded since left the table's, and a row without a key by its whole value.
+TEST(ActualizarBD, ARowTheRebuiltTableHoldsNeverComesFromTheCopyAgainInAnotherForm)
+{
+    Upgrade u{QStringLiteral("1450")};
+    for (const QString& tabla : kReconstruidas) {
+        u.t.exec(QStringLiteral("DELETE FROM ") + tabla);
+        tablaDe1401(u.t, tabla);
+    }
+    u.t.exec(QStringLiteral("INSERT INTO M00962 VALUES ('03', '001', '7', '12'), ('44', '002', '1', '5')"));
+    u.t.exec(QStringLiteral("INSERT INTO M00963 VALUES ('1', '03', '001', '7', '12', '3', '1.5'), "
+                            "(NULL, '03', '005', '1', '1', '1', '60'), (NULL, '03', '005', '1', '1', '1', '20')"));
+    u.t.exec(QStringLiteral("INSERT INTO M00API VALUES ('001', 'F03000015', '2', 'API ARROZ 01 MERIDANIA'), "
+                            "('005', 'F30000053', '2', 'API ARROZ 05 MERIDANIA'), ('999', '', '0', 'OTRAS')"));
+    for (const QString& tabla : kReconstruidas) reconstruccionCortada(u.t, tabla, 3);
+    // The rebuilt tables as edited afterwards: other values under the copy's keys, rows taken away.
+    u.t.exec(QStringLiteral("DELETE FROM M00962 WHERE COD_PROV = '44'"));
+    u.t.exec(QStringLiteral("UPDATE M00963 SET SUP_SEM = 2.5 WHERE ID = '1'"));
+    u.t.exec(QStringLiteral("DELETE FROM M00963 WHERE SUP_SEM = 20"));
+    u.t.exec(QStringLiteral("UPDATE M00API SET NOMBRE = 'ARROCEROS DEL LLANO' WHERE ID = '001'"));
+    u.t.exec(QStringLiteral("DELETE FROM M00API WHERE ID <> '001'"));
+
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    SqliteDatabase& db = u.t.db();
+    EXPECT_EQ(multiconjunto(db, QStringLiteral("M00962")), lineas({"t:03|t:001|i:7|i:12", "t:44|t:002|i:1|i:5"}));
+    EXPECT_EQ(multiconjunto(db, QStringLiteral("M00963")),
+              lineas({"NULL|t:03|t:005|i:1|i:1|i:1|r:20", "NULL|t:03|t:005|i:1|i:1|i:1|r:60",
+                      "t:1|t:03|t:001|i:7|i:12|i:3|r:2.5"}));
+    EXPECT_EQ(multiconjunto(db, QStringLiteral("M00API")),
+              lineas({"t:001|t:F03000015|i:2|t:ARROCEROS DEL LLANO",
+                      "t:005|t:F30000053|i:2|t:API ARROZ 05 DE MERIDANIA S.COOP.", "t:999|t:|i:2|t:OTRAS ..."}));
+    for (const QString& tabla : kReconstruidas)
+        EXPECT_FALSE(db.tableExists(tabla + QStringLiteral("vieja"))) << tabla.toStdString();
 }

@@ -29,12 +29,14 @@ const QList<Reconstruccion>& ReconstruccionesPaso1402()
         const QString texto = QStringLiteral("TEXT");
         const QString numerico = QStringLiteral("NUMERIC");
         const QString real = QStringLiteral("REAL");
+        // A row of M00962 is its parcel; those of M00963 and M00API are known by their ID.
         return QList<Reconstruccion>{
             {QStringLiteral("M00962"),
              {{QStringLiteral("COD_PROV"), texto},
               {QStringLiteral("COD_MUN"), texto},
               {QStringLiteral("COD_POLIG"), numerico},
-              {QStringLiteral("COD_PARC"), numerico}}},
+              {QStringLiteral("COD_PARC"), numerico}},
+             4},
             {QStringLiteral("M00963"),
              {{QStringLiteral("ID"), {}},
               {QStringLiteral("COD_PROV"), texto},
@@ -42,12 +44,14 @@ const QList<Reconstruccion>& ReconstruccionesPaso1402()
               {QStringLiteral("COD_POLIG"), numerico},
               {QStringLiteral("COD_PARC"), numerico},
               {QStringLiteral("COD_REC"), numerico},
-              {QStringLiteral("SUP_SEM"), real}}},
+              {QStringLiteral("SUP_SEM"), real}},
+             1},
             {QStringLiteral("M00API"),
              {{QStringLiteral("ID"), {}},
               {QStringLiteral("CIF"), texto},
               {QStringLiteral("TIPO"), numerico},
-              {QStringLiteral("NOMBRE"), texto}}},
+              {QStringLiteral("NOMBRE"), texto}},
+             1},
         };
     }();
     return tablas;
@@ -56,7 +60,7 @@ const QList<Reconstruccion>& ReconstruccionesPaso1402()
 Error Paso1402(Contexto& c)
 {
     for (const Reconstruccion& r : ReconstruccionesPaso1402())
-        if (Error e = c.reconstruye(r.tabla, r.columnas)) return e;
+        if (Error e = c.reconstruye(r.tabla, r.columnas, r.claves)) return e;
 
     // Unique keys, every column descending.
     const QList<QPair<QString, QStringList>> indices = {

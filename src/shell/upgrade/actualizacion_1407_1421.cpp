@@ -19,7 +19,34 @@ Error redondea(Contexto& c, const QString& tabla, const QStringList& columnas)
                      distintas.join(QStringLiteral(" OR ")));
 }
 
+// Step 1409: the names of the integrated-production groups, found by their CIF.
+Error nombresGruposProduccionIntegrada(Contexto& c, const QString& filas)
+{
+    for (const GrupoProduccionIntegrada& g : GruposProduccionIntegrada()) {
+        if (Error e = c.cambia(filas, {{QStringLiteral("NOMBRE"), QString::fromUtf8(g.nombre)}},
+                               QStringLiteral("CIF = ?"), {QString::fromUtf8(g.cif)}))
+            return e;
+    }
+    return {};
+}
+
+// Step 1411: the group that stands for those not listed.
+Error grupoNoListado(Contexto& c, const QString& filas)
+{
+    return c.cambia(filas, {{QStringLiteral("TIPO"), 2}, {QStringLiteral("NOMBRE"), QStringLiteral("OTRAS ...")}},
+                    QStringLiteral("ID = '999'"));
+}
+
 }  // namespace
+
+const QList<CorreccionReconstruida>& CorreccionesReconstruidas()
+{
+    static const QList<CorreccionReconstruida> lista = {
+        {1409, QStringLiteral("M00API"), nombresGruposProduccionIntegrada},
+        {1411, QStringLiteral("M00API"), grupoNoListado},
+    };
+    return lista;
+}
 
 Error variedad(Contexto& c, int id, const QString& cultivo, const QString& codigo, const QString& nombre, Perfil perfil,
                bool soloSiFalta)
@@ -81,12 +108,7 @@ Error Paso1408(Contexto& c)
 
 Error Paso1409(Contexto& c)
 {
-    // Integrated-production groups, found by their CIF.
-    for (const GrupoProduccionIntegrada& g : GruposProduccionIntegrada()) {
-        if (Error e = c.cambia(QStringLiteral("M00API"), {{QStringLiteral("NOMBRE"), QString::fromUtf8(g.nombre)}},
-                               QStringLiteral("CIF = ?"), {QString::fromUtf8(g.cif)}))
-            return e;
-    }
+    if (Error e = nombresGruposProduccionIntegrada(c, QStringLiteral("M00API"))) return e;
     const QList<QStringList> nombres = {
         {"081", "189", "LYDIA"},           {"081", "198", "AMAZONIA"}, {"081", "201", "BEYAZ ALTIN 151"},
         {"081", "202", "BEYAZ ALTIN 320"}, {"081", "207", "ESPERIA"},  {"003", "980", "ADONE"},
@@ -170,10 +192,7 @@ Error Paso1411(Contexto& c)
                                          "desfavorecida o no es colindante desfavorecido."),
                           QVariant(), QVariant(), QVariant()}))
         return e;
-    if (Error e = c.cambia(QStringLiteral("M00API"),
-                           {{QStringLiteral("TIPO"), 2}, {QStringLiteral("NOMBRE"), QStringLiteral("OTRAS ...")}},
-                           QStringLiteral("ID = '999'")))
-        return e;
+    if (Error e = grupoNoListado(c, QStringLiteral("M00API"))) return e;
     // The work table goes with the step.
     return c.ejecuta(QStringLiteral("DROP TABLE IF EXISTS MUN_COL_TOTAL_2013"));
 }

@@ -86,16 +86,17 @@ bool Contexto::tieneColumnas(const QString& tabla, const QList<Columna>& columna
     return true;
 }
 
-Error Contexto::reconstruye(const QString& tabla, const QList<Columna>& columnas)
+Error Contexto::reconstruye(const QString& tabla, const QList<Columna>& columnas, int claves)
 {
     const QString vieja = tabla + QStringLiteral("vieja");
-    if (db_.tableExists(vieja)) return completaReconstruccion(tabla, columnas);
+    if (db_.tableExists(vieja)) return completaReconstruccion(tabla, columnas, claves);
     if (tieneColumnas(tabla, columnas)) return {};
     if (Error e = db_.exec(QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" RENAME TO ") + vieja)) return e;
-    return completaReconstruccion(tabla, columnas);
+    return completaReconstruccion(tabla, columnas, claves);
 }
 
-Error Contexto::completaReconstruccion(const QString& tabla, const QList<Columna>& columnas)
+Error Contexto::completaReconstruccion(const QString& tabla, const QList<Columna>& columnas, int claves,
+                                       const std::function<Error(const QString& filas)>& corrige)
 {
     const QString vieja = tabla + QStringLiteral("vieja");
     QStringList definiciones, nombres;
@@ -109,27 +110,42 @@ Error Contexto::completaReconstruccion(const QString& tabla, const QList<Columna
                                definiciones.join(QStringLiteral(", ")) + QLatin1Char(')')))
             return e;
     }
-    Error e;
-    const bool conFilas =
-        db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + tabla + QLatin1Char(')'), {}, &e).toBool();
-    if (e) return e;
-    if (!conFilas) {
-        e = db_.exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + lista +
-                     QStringLiteral(") SELECT ") + lista + QStringLiteral(" FROM ") + vieja);
-    } else {
-        // The copy's rows the table lacks, compared as the table holds them: through a table of its types.
-        const QString tipadas = QStringLiteral("temp.reconstruida");
-        e = db_.exec(QStringLiteral("CREATE TABLE ") + tipadas + QStringLiteral(" (") +
-                     definiciones.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        if (!e)
-            e = db_.exec(QStringLiteral("INSERT INTO ") + tipadas + QStringLiteral(" SELECT ") + lista +
-                         QStringLiteral(" FROM ") + vieja);
-        if (!e)
-            e = db_.exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + lista +
-                         QStringLiteral(") SELECT * FROM ") + tipadas + QStringLiteral(" EXCEPT SELECT ") + lista +
-                         QStringLiteral(" FROM ") + tabla);
-        if (Error x = db_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tipadas); !e) e = x;
+    // The copy's rows, typed as the table types them and put right as the later steps put the table right, then
+    // those whose key the table holds left out. Duplicates stay: an uncut rebuild copies every row.
+    const QString tipadas = QStringLiteral("temp.reconstruida");
+    Error e = db_.exec(QStringLiteral("CREATE TABLE ") + tipadas + QStringLiteral(" (") +
+                       definiciones.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    if (!e)
+        e = db_.exec(QStringLiteral("INSERT INTO ") + tipadas + QStringLiteral(" (") + lista +
+                     QStringLiteral(") SELECT ") + lista + QStringLiteral(" FROM ") + vieja +
+                     QStringLiteral(" ORDER BY rowid"));
+    if (!e && corrige) e = corrige(tipadas);
+    if (!e) {
+        // A join, which SQLite indexes, rather than a look-up of each row that would read the whole table each time.
+        QStringList clave, todas, sinNulos;
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            const QString igual = QStringLiteral("t.%1 IS r.%1").arg(nombres[i]);
+            todas << igual;
+            if (i < claves) {
+                clave << igual;
+                sinNulos << QStringLiteral("r.%1 IS NOT NULL").arg(nombres[i]);
+            }
+        }
+        const auto quitaLasQueTiene = [&](const QStringList& iguales, const QString& donde) {
+            return db_.exec(
+                QStringLiteral("DELETE FROM ") + tipadas + QStringLiteral(" WHERE rowid IN (SELECT r.rowid FROM ") +
+                tipadas + QStringLiteral(" AS r JOIN ") + tabla + QStringLiteral(" AS t ON ") +
+                iguales.join(QStringLiteral(" AND ")) + QStringLiteral(" WHERE ") + donde + QLatin1Char(')'));
+        };
+        const QString conClave = sinNulos.join(QStringLiteral(" AND "));
+        e = quitaLasQueTiene(clave, conClave);
+        if (!e) e = quitaLasQueTiene(todas, QStringLiteral("NOT (") + conClave + QLatin1Char(')'));
     }
+    if (!e)
+        e = db_.exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + lista +
+                     QStringLiteral(") SELECT ") + lista + QStringLiteral(" FROM ") + tipadas +
+                     QStringLiteral(" ORDER BY rowid"));
+    if (Error x = db_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tipadas); !e) e = x;
     if (e) return e;
     return db_.exec(QStringLiteral("DROP TABLE ") + vieja);
 }

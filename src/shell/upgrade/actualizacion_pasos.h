@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 #include "shell/text/error.h"
 
@@ -55,10 +56,14 @@ public:
     // Rebuilds the table with these columns and declared types (renamed to tabla + "vieja", created, its rows
     // copied, the old one dropped) unless it already has exactly them. A rebuild an earlier release cut, which left
     // the copy, is completed instead (completaReconstruccion).
-    Error reconstruye(const QString& tabla, const QList<Columna>& columnas);
+    Error reconstruye(const QString& tabla, const QList<Columna>& columnas, int claves);
     // The rebuild of the table from its copy tabla + "vieja", wherever it was cut: the table made with these columns
-    // when missing, the rows of the copy it lacks added, the copy dropped.
-    Error completaReconstruccion(const QString& tabla, const QList<Columna>& columnas);
+    // when missing, the copy dropped. Only the rows whose key (the first `claves` columns) the table lacks come from
+    // the copy, typed as the table types them and then put right by `corrige` (given the name of a table that holds
+    // them), so that a row the table holds never comes a second time in another form. A row whose key holds a null
+    // has no key: it is found by its whole value.
+    Error completaReconstruccion(const QString& tabla, const QList<Columna>& columnas, int claves,
+                                 const std::function<Error(const QString& filas)>& corrige = {});
     // True when the table has exactly these columns with these declared types, in this order.
     bool tieneColumnas(const QString& tabla, const QList<Columna>& columnas, const QString& esquema = {});
 
@@ -100,12 +105,26 @@ enum class Perfil { A, B, C, D };
 Error variedad(Contexto& c, int id, const QString& cultivo, const QString& codigo, const QString& nombre, Perfil perfil,
                bool soloSiFalta = false);
 
-// The reference tables step 1402 rebuilds with typed columns, each with its columns in their order.
+// The reference tables step 1402 rebuilds with typed columns, each with its columns in their order; the first
+// `claves` of them identify a row.
 struct Reconstruccion {
     QString tabla;
     QList<Columna> columnas;
+    int claves;
 };
 const QList<Reconstruccion>& ReconstruccionesPaso1402();
+
+// What a later step changes in the rows of a table step 1402 rebuilds, made on the table named `filas` (of that
+// table's columns): the step makes it on the table itself, and the completion of a cut rebuild on the rows it takes
+// from the copy, for every such step the database's recorded version has passed.
+struct CorreccionReconstruida {
+    int paso;
+    QString tabla;
+    Error (*corrige)(Contexto& c, const QString& filas);
+};
+const QList<CorreccionReconstruida>& CorreccionesReconstruidas();
+// The changes of the steps up to `version` to the rows of the table `tabla` held in `filas`, in the steps' order.
+Error CorrigeReconstruida(Contexto& c, const QString& tabla, const QString& filas, int version);
 // The work table of step 1411, as its script makes it.
 inline const QString kTablaTrabajo1411 = QStringLiteral("MUN_COL_TOTAL_2013");
 inline const QString kDefinicionTablaTrabajo1411 =

@@ -33,10 +33,22 @@ Error TerminaPasosInterrumpidos(Contexto& c, int version)
             if (Error e = c.ejecuta(QStringLiteral("DROP TABLE ") + t.nombre)) return e;
             continue;
         }
+        // The rows the copy alone holds come as the steps recorded since would have left them.
         for (const Reconstruccion& r : ReconstruccionesPaso1402())
             if (r.tabla == t.reconstruida)
-                if (Error e = c.completaReconstruccion(r.tabla, r.columnas)) return e;
+                if (Error e = c.completaReconstruccion(r.tabla, r.columnas, r.claves, [&](const QString& filas) {
+                        return CorrigeReconstruida(c, r.tabla, filas, version);
+                    }))
+                    return e;
     }
+    return {};
+}
+
+Error CorrigeReconstruida(Contexto& c, const QString& tabla, const QString& filas, int version)
+{
+    for (const CorreccionReconstruida& k : CorreccionesReconstruidas())
+        if (k.tabla == tabla && k.paso <= version)
+            if (Error e = k.corrige(c, filas)) return e;
     return {};
 }
 

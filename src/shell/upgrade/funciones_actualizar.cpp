@@ -414,10 +414,13 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
     if (iVersionBD == programa && nivel == NivelPropioPrograma() && !restos) return true;
 
     if (entorno.estaSoloEnRed && !entorno.estaSoloEnRed()) {
-        prompter.message(QStringLiteral("Para actualizar el programa SURCANO a la versión ") +
-                             QString::number(programa) +
-                             QStringLiteral(" no debe haber ningún usuario conectado a la base de datos. Asegúrese "
-                                            "que no hay usuarios conectados e inténtelo de nuevo."),
+        // A database already at the program's version only has a cut step's work to finish.
+        prompter.message(iVersionBD == programa && restos
+                             ? kTerminarConUsuarios
+                             : QStringLiteral("Para actualizar el programa SURCANO a la versión ") +
+                                   QString::number(programa) +
+                                   QStringLiteral(" no debe haber ningún usuario conectado a la base de datos. "
+                                                  "Asegúrese que no hay usuarios conectados e inténtelo de nuevo."),
                          Icon::Critical);
         return false;
     }
@@ -452,7 +455,7 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
     int posicion = 0;
 
     if (restos) {
-        tramo.empieza(posicion++, QStringLiteral("Terminando una actualización interrumpida"));
+        tramo.empieza(posicion++, kTerminandoInterrumpida);
         if ((e = terminaRestos(db, entorno, iVersionBD, tramo))) {
             termina();
             muestraError(prompter, e, QStringLiteral("ActualizarBD"));
