@@ -7,4 +7,21 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 jobs="$(nproc 2>/dev/null || echo 2)"
 cd "$build"
-ctest -LE bench --output-on-failure -j "$jobs" --timeout 300
+# The tests on small real drives note whether theirs was mounted (tests/support/unidad_prueba.h): where mounting is
+# refused they skip, and the last line says how many ran.
+registro="$build/Testing/unidades-prueba.txt"
+mkdir -p "$build/Testing"
+rm -f "$registro"
+estado=0
+SURCANO_REGISTRO_UNIDADES="$registro" ctest -LE bench --output-on-failure -j "$jobs" --timeout 300 || estado=$?
+touch "$registro"
+awk -F '\t' '
+  { if ($2 == 1) ran[$1] = 1; else if (!($1 in why)) why[$1] = $3 }
+  END {
+    n = 0; s = 0
+    for (t in ran) n++
+    for (t in why) if (!(t in ran)) { s++; skipped[why[t]] = skipped[why[t]] "\n  " t }
+    for (w in skipped) print "Skipped, " w ":" skipped[w]
+    print "Tests on small drives: " n " ran, " s " skipped"
+  }' "$registro"
+exit "$estado"

@@ -6,7 +6,8 @@ if(NOT EXISTS "${SURCANO_EXE}")
   # not run, so that a run of the tests shows it and a run of the benchmarks alone goes on.
   get_filename_component(program "${SURCANO_EXE}" NAME)
   add_test("${program}" "${SURCANO_EXE}")
-elseif(NOT EXISTS "${list_file}" OR "${SURCANO_EXE}" IS_NEWER_THAN "${list_file}")
+elseif(NOT EXISTS "${list_file}" OR "${SURCANO_EXE}" IS_NEWER_THAN "${list_file}" OR
+       "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${list_file}")
   execute_process(COMMAND "${SURCANO_CMAKE}" -E env ${SURCANO_ENV} "${SURCANO_EXE}" --gtest_list_tests
                   OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -22,8 +23,11 @@ elseif(NOT EXISTS "${list_file}" OR "${SURCANO_EXE}" IS_NEWER_THAN "${list_file}
       if(timeout LESS ${SURCANO_TIMEOUT})
         set(timeout ${SURCANO_TIMEOUT})
       endif()
+      # A suite whose tests all skipped (a drive that cannot be mounted) is shown skipped, not passed; one with a
+      # failure fails, whatever skipped (TestEnv::exitCode).
       string(APPEND script "add_test([==[${suite}]==] [==[${SURCANO_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-             "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${SURCANO_ENV}]==] TIMEOUT ${timeout})\n")
+             "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${SURCANO_ENV}]==] TIMEOUT ${timeout} "
+             "SKIP_RETURN_CODE 77)\n")
     endif()
   endmacro()
   foreach(line IN LISTS lines)

@@ -85,6 +85,8 @@ inline const QString kNombreRepetido = QStringLiteral("Ya existe un usuario con 
 inline const QString kCodigoPropio = QStringLiteral("No puede cambiar su propio código mientras está conectado");
 // A recreated 0001 would have no password.
 inline const QString kBorrarAdministrador = QStringLiteral("No se puede borrar al usuario 0001");
-inline const QString kBorrarConectado = QStringLiteral("No se puede borrar a un usuario mientras está conectado");
+// He keeps working on his parameter table until he leaves.
+inline const QString kBorrarConectado = QStringLiteral(
+    "No se puede borrar a un usuario mientras está conectado. Espere a que salga del programa y vuelva a intentarlo.");
 
 }  // namespace Administracion

@@ -239,11 +239,14 @@ TEST_F(CopiaTest, BackupThenRestoreRoundTripsEveryRowUnderTheExclusiveMark)
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroReemplazado)));
 }
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using CopiaEnUnidad = CopiaTest;
+
 // A backup needs room only where it writes: the database's own drive full or read-only, the backup is made all the
 // same. A target
 // that is full, read-only or not there is told by its class after the packing's code, nothing of the run is left
 // there, and the session goes on with its database open: no new log-on, which a read-only folder would refuse.
-TEST_F(CopiaTest, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSession)
+TEST_F(CopiaEnUnidad, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSession)
 {
     const QStringList antes = volcado(t.path());
     for (const bool llena : {true, false}) {
@@ -312,7 +315,7 @@ TEST_F(CopiaTest, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSessio
 }
 
 // An unpacking whose folder takes no file, or has no room for it, is told by the folder's class after its code.
-TEST_F(CopiaTest, AnUnpackingThatCannotWriteItsFileIsToldByTheClassOfItsFolder)
+TEST_F(CopiaEnUnidad, AnUnpackingThatCannotWriteItsFileIsToldByTheClassOfItsFolder)
 {
     ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
     using K = SystemError::Kind;
@@ -1936,7 +1939,7 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
 // A live database the clerk may not write is refused as the start refuses it, by either path, before anything is
 // unpacked or asked: the restored file would take its mode, and the next start would shut him out. The superuser may
 // write any file, so for him the database stands on a read-only drive.
-TEST_F(CopiaTest, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefusesIt)
+TEST_F(CopiaEnUnidad, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefusesIt)
 {
     ASSERT_FALSE(Comprime(t.path(), destino, avance));
     std::optional<UnidadPequena> unidad;

@@ -6,6 +6,7 @@
 #include "admin/mantenimiento.h"
 #include "admin/puestos.h"
 #include "admin/usuarios.h"
+#include "shell/db/funciones_consultas.h"
 #include "shell/db_snapshot.h"
 #include "shell/text/presence.h"
 #include "admin/admin_fixture.h"
@@ -217,6 +218,10 @@ TEST_F(UsuariosTest, DeleteAsksAndTakesTheUsersParameterTableAndViewsWithHim)
     const QStringList delAdministrador = suyos(QStringLiteral("0001"));
     ASSERT_TRUE(GuardaUsuario(*datos, sesion, prompter, {}, nuevoUsuario(QStringLiteral("5"), QStringLiteral("EVA"))));
     ASSERT_EQ(suyos(QStringLiteral("0005")).size(), 10);
+    // A code that begins with his is another user's.
+    ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("00051")));
+    const QStringList otro = suyos(QStringLiteral("00051"));
+    ASSERT_EQ(otro.size(), 10);
     prompter.answers = {Answer::No};
     EXPECT_FALSE(BorraUsuario(*datos, sesion, prompter, QStringLiteral("0005")));
     EXPECT_EQ(usuarios(), 3);
@@ -227,7 +232,9 @@ TEST_F(UsuariosTest, DeleteAsksAndTakesTheUsersParameterTableAndViewsWithHim)
         ASSERT_TRUE(eva.isHeld());
         prompter.log.clear();
         EXPECT_FALSE(BorraUsuario(*datos, sesion, prompter, QStringLiteral("0005")));
-        EXPECT_EQ(prompter.texts(), QStringList{kBorrarConectado});
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se puede borrar a un usuario mientras está "
+                                                               "conectado. Espere a que salga del programa y vuelva "
+                                                               "a intentarlo.")});
         EXPECT_EQ(usuarios(), 3);
     }
     prompter.answers = {Answer::Yes};
@@ -235,6 +242,7 @@ TEST_F(UsuariosTest, DeleteAsksAndTakesTheUsersParameterTableAndViewsWithHim)
     EXPECT_EQ(usuarios(), 2);
     EXPECT_EQ(suyos(QStringLiteral("0005")), QStringList());
     EXPECT_EQ(suyos(QStringLiteral("0001")), delAdministrador);
+    EXPECT_EQ(suyos(QStringLiteral("00051")), otro);
     prompter.log.clear();
     prompter.answers = {Answer::Yes};
     EXPECT_FALSE(BorraUsuario(*datos, sesion, prompter, QStringLiteral("0005")));

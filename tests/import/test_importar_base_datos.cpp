@@ -296,9 +296,12 @@ TEST_F(ImportarBaseDatosTest, AFailureInTheSecondCandidateKeepsTheFirstAndNothin
     EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {otro}).toString(), QString());
 }
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using ImportarBaseDatosEnUnidad = ImportarBaseDatosTest;
+
 // The local database's drive filled: the first candidate's applicant cannot be locked. Told once as that failure,
 // nothing asked, and the run ends saying it imported nothing rather than in silence.
-TEST_F(ImportarBaseDatosTest, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
+TEST_F(ImportarBaseDatosEnUnidad, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
 {
     const QString otro = QStringLiteral("87654321X");
     solicitudCon(origen, otro, 1);

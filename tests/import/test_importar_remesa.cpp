@@ -433,10 +433,13 @@ TEST_F(ImportarRemesa, ADatabaseKeptBusyByAnotherWorkstationIsAskedAboutAsItsHol
     EXPECT_EQ(sol("Bloqueo"), QString());
 }
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using ImportarRemesaEnUnidad = ImportarRemesa;
+
 // The database's drive filled before the run: whether the first block needs its applicant's lock or writes a new
 // one, the failure is told once, nothing is asked, and the run stops saying that it imported nothing, never that it
 // finished.
-TEST_F(ImportarRemesa, AFullDatabaseDriveStopsTheRunAtItsFirstFailureSayingWhatItImported)
+TEST_F(ImportarRemesaEnUnidad, AFullDatabaseDriveStopsTheRunAtItsFirstFailureSayingWhatItImported)
 {
     solicitante(kCifI);
     for (const bool bloqueaPrimero : {true, false}) {

@@ -193,9 +193,12 @@ TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)
     EXPECT_EQ(leida.text(leida.fieldIndex(QStringLiteral("TX_CVD_5"))), QStringLiteral("PIÑÓN"));
 }
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using TablaDbfEnUnidad = TablaDbfTest;
+
 // A copy whose drive fills once it is made: the writes of its records, which shapelib makes as it moves on and as it
 // closes, fail where it says nothing. The copy tells it, by its class, and is never taken for whole.
-TEST_F(TablaDbfTest, ACopyOnADriveThatFillsIsToldAsFullNeverTakenForWhole)
+TEST_F(TablaDbfEnUnidad, ACopyOnADriveThatFillsIsToldAsFullNeverTakenForWhole)
 {
     UnidadPequena unidad(64 * 1024);
     if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();

@@ -123,8 +123,11 @@ TEST_F(DatosGeograficos, WithoutEnclosuresTheArchiveHoldsTheEmptyFile)
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("El fichero se ha creado con éxito."));
 }
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using DatosGeograficosEnUnidad = DatosGeograficos;
+
 // A drive that fills under the export is told by its class, and nothing of the export is left on it.
-TEST_F(DatosGeograficos, AnExportTheDriveCutsShortIsToldAsSuchAndLeavesNoTextFileBehind)
+TEST_F(DatosGeograficosEnUnidad, AnExportTheDriveCutsShortIsToldAsSuchAndLeavesNoTextFileBehind)
 {
     recinto(QStringLiteral("12345678Z"), 7, 123, 4, 0.29);
     UnidadPequena unidad(256 * 1024);

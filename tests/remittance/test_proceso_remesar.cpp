@@ -303,9 +303,12 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
     EXPECT_TRUE(QFileInfo(carpeta).isDir());
 }
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using ProcesoRemesarEnUnidad = ProcesoRemesar;
+
 // The remittance's drive filled, or its folder went away while the run copied its file: told by the class of what
 // happened, naming the place, once; nothing recorded, no number spent, every lock given back.
-TEST_F(ProcesoRemesar, ATargetThatFilledOrWentAwayIsToldAsSuchAndNothingIsRecorded)
+TEST_F(ProcesoRemesarEnUnidad, ATargetThatFilledOrWentAwayIsToldAsSuchAndNothingIsRecorded)
 {
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
     const QStringList antes = estado();
@@ -348,7 +351,7 @@ TEST_F(ProcesoRemesar, ATargetThatFilledOrWentAwayIsToldAsSuchAndNothingIsRecord
 
 // The database's drive filled: the first applicant's lock cannot be written. The run asks nothing, records no
 // applicant as locked by another user, tells the failure once with what it did not do, and records nothing.
-TEST_F(ProcesoRemesar, ALockThatCannotBeWrittenStopsTheRunWithoutAskingAndRecordsNothing)
+TEST_F(ProcesoRemesarEnUnidad, ALockThatCannotBeWrittenStopsTheRunWithoutAskingAndRecordsNothing)
 {
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
     UnidadPequena unidad;

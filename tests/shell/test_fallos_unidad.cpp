@@ -137,7 +137,7 @@ TEST(SystemErrorClasses, EachFailureIsToldByTheSentenceOfItsClassAndKeepsItsNumb
 
 // Where the system's number says little (an input/output error), a drive that is full or takes no writes is blamed
 // for a write only, and a folder is judged on its own drive: the root of a stick, not the folder it is mounted in.
-TEST(SystemErrorClasses, TheDriveIsBlamedForWhatWasWrittenAndAFolderOnItsOwnDrive)
+TEST(FicherosEnUnidad, TheDriveIsBlamedForWhatWasWrittenAndAFolderOnItsOwnDrive)
 {
     using K = SystemError::Kind;
     using A = SystemError::Access;
@@ -177,7 +177,7 @@ TEST(SystemErrorClasses, TheDriveIsBlamedForWhatWasWrittenAndAFolderOnItsOwnDriv
 
 // On a real drive that filled, became read-only or lost the folder, every writer of files tells the class of what
 // happened, never a success: a PDF's writer would otherwise leave a cut file and say nothing.
-TEST(FicherosEnUnaUnidad, AFullReadOnlyOrVanishedDriveIsToldByItsClassByEveryWriter)
+TEST(FicherosEnUnidad, AFullReadOnlyOrVanishedDriveIsToldByItsClassByEveryWriter)
 {
     const ReportDocument doc = documento(3);
     const struct {
@@ -225,7 +225,7 @@ TEST(FicherosEnUnaUnidad, AFullReadOnlyOrVanishedDriveIsToldByItsClassByEveryWri
 
 // An export or a PDF written again onto a drive that fills half way fails, and the file it would have replaced is
 // kept as it was: nothing cut stands under its name, and nothing of the failed try is left beside it.
-TEST(FicherosEnUnaUnidad, AFileWrittenAgainOntoAFullDriveKeepsTheOneThatHadItsName)
+TEST(FicherosEnUnidad, AFileWrittenAgainOntoAFullDriveKeepsTheOneThatHadItsName)
 {
     const ReportDocument corto = documento(1);
     const ReportDocument largo = documento(40);
@@ -270,7 +270,7 @@ TEST(FicherosEnUnaUnidad, AFileWrittenAgainOntoAFullDriveKeepsTheOneThatHadItsNa
 }
 
 // A test that dies with its drive mounted leaves nothing mounted where it ran: the drive goes with its process.
-TEST(FicherosEnUnaUnidad, ATestsDriveGoesWithItsProcessHoweverItEnds)
+TEST(FicherosEnUnidad, ATestsDriveGoesWithItsProcessHoweverItEnds)
 {
     int tubo[2];
     ASSERT_EQ(::pipe(tubo), 0);

@@ -27,6 +27,7 @@
 #include "shell/session/ubicacion_bd.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
+#include "support/unidad_prueba.h"
 
 using namespace Funciones;
 using DbSnapshot::rows;
@@ -641,7 +642,8 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
              return o.folder();
          },
          QStringLiteral("El fichero «%2» no es una base de datos de este programa."), true},
-        {"read-only database", QStringLiteral("1450"), -1,
+        // The superuser may write any file; a read-only drive is refused to him as well (UbicacionBDEnUnidad).
+        {"database the clerk may not write", QStringLiteral("1450"), -1,
          [](TestDb& o) {
              QFile::setPermissions(o.path(), QFile::ReadOwner);
              return o.folder();
@@ -670,6 +672,38 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
         EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
         EXPECT_EQ(contents(s.other.folder()), files);
         QFile::setPermissions(s.other.path(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    Settings::setDatabasePath(before);
+}
+
+// The same for an office's folder on a read-only drive, which the superuser meets as any clerk does.
+TEST(UbicacionBDEnUnidad, AReadOnlyDriveIsRefusedAndTheDatabaseInUseStays)
+{
+    UnidadPequena unidad;
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    const QString before = Settings::databasePath();
+    {
+        Switch s(QStringLiteral("1450"));
+        const QString field = unidad.carpeta();
+        for (const QString& name : QDir(s.other.folder()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(s.other.folder()).filePath(name), QDir(field).filePath(name)));
+        ASSERT_TRUE(unidad.soloLectura(true));
+        const QString configured = Settings::databasePath();
+        const QStringList files = contents(field);
+        EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
+        EXPECT_EQ(
+            s.current.ui.asked.texts(),
+            QStringList({QStringLiteral("No se puede usar ") +
+                         QDir(field).filePath(QFileInfo(s.other.path()).fileName()) +
+                         QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en "
+                                        "ellas. Pida ese permiso o elija otra carpeta, y vuelva a intentarlo.")}));
+        EXPECT_EQ(s.current.ui.asked.log.value(0).icon, Icon::Critical);
+        EXPECT_TRUE(s.current.ui.events.isEmpty());
+        EXPECT_EQ(Settings::databasePath(), configured);
+        EXPECT_TRUE(oDatos().Conexion().isOpen());
+        EXPECT_EQ(sRutaBD, s.current.t.path());
+        EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
+        EXPECT_EQ(contents(field), files);
     }
     Settings::setDatabasePath(before);
 }

@@ -314,7 +314,7 @@ TEST(Solicitudes5haTest, FileLinesInWindows1252WithCrLf)
 }
 
 // A drive that fills while the file is written: told by its class, and no file cut short is left for the agency.
-TEST(Solicitudes5haTest, AFileTheDriveCutsShortIsToldAndRemoved)
+TEST(Solicitudes5haEnUnidad, AFileTheDriveCutsShortIsToldAndRemoved)
 {
     AdoFixture f;
     solicitante(f.t, QStringLiteral("11111111H"), QStringLiteral("ALVAREZ"), QStringLiteral("101010001"));

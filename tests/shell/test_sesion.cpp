@@ -684,10 +684,13 @@ TEST_F(SessionTest, ALockOwnerAsksTheCallersQuestionUntilGivenUpOrTakenAndGivesT
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using SesionEnUnidad = SessionTest;
+
 // The database on a drive that filled, became read-only or lost its folder: the applicant's lock cannot be written
 // and is told as that failure, never asked about as another user's hold (a Yes would loop while the fault lasts); an
 // owner that asks keeps it for its run to tell. The exclusive mark that cannot be made is told likewise.
-TEST_F(SessionTest, ALockOrMarkThatCannotBeWrittenIsToldAsTheFailureNeverAsAnotherUsersHold)
+TEST_F(SesionEnUnidad, ALockOrMarkThatCannotBeWrittenIsToldAsTheFailureNeverAsAnotherUsersHold)
 {
     ASSERT_TRUE(logOn(QStringLiteral("ANA"), QStringLiteral("clave")));
     const PreguntaBloqueo pregunta{QStringLiteral("¿Otra vez?"), Buttons::YesNo, Answer::No, Icon::Critical,

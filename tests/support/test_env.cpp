@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "shell/text/product.h"
@@ -31,5 +32,12 @@ void setUp()
 }
 
 QString root() { return rootDir()->path(); }
+
+int exitCode(int result)
+{
+    const ::testing::UnitTest& pruebas = *::testing::UnitTest::GetInstance();
+    if (result == 0 && pruebas.skipped_test_count() > 0 && pruebas.successful_test_count() == 0) return kSkipped;
+    return result;
+}
 
 }  // namespace TestEnv

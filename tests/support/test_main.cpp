@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "support/test_env.h"
+#include "support/unidad_prueba.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    UnidadPequena::preparaProceso();
     QGuiApplication app(argc, argv);
     TestEnv::setUp();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return TestEnv::exitCode(RUN_ALL_TESTS());
 }

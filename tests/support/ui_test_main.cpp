@@ -10,6 +10,7 @@
 
 #include "shell/ui/filtro_alt.h"
 #include "support/test_env.h"
+#include "support/unidad_prueba.h"
 
 int main(int argc, char** argv)
 {
@@ -17,14 +18,15 @@ int main(int argc, char** argv)
     std::ofstream(pantalla) << R"({"screens": [{"name": "pantalla", "x": 0, "y": 0, "width": 1280, "height": 1024, )"
                                R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + pantalla.c_str());
+    ::testing::InitGoogleTest(&argc, argv);
+    UnidadPequena::preparaProceso();
     int resultado = 0;
     {
         QApplication app(argc, argv);
         // The keyboard as the program has it.
         Toolbar::instalaFiltroAlt();
         TestEnv::setUp();
-        ::testing::InitGoogleTest(&argc, argv);
-        resultado = RUN_ALL_TESTS();
+        resultado = TestEnv::exitCode(RUN_ALL_TESTS());
     }
     std::remove(pantalla.c_str());
     return resultado;

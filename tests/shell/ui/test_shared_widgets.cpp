@@ -207,7 +207,7 @@ TEST(SharedWidgets, AProgressShowsTheStepsAPersonSeesAndAlwaysItsLast)
         bool textoPorFila;
         QList<int> vistos;  // the values shown, when the case fixes them
         int paso;           // between two values shown, but the last
-        qsizetype maxVistos;
+        qsizetype cuantos;  // values shown: one for each hundredth the bar moves, or each tenth of a second
         qsizetype maxTextos;
     } casos[] = {
         {"60,000 fast rows", 60000, kMicro, 0, false, {}, 600, 101, 0},
@@ -232,7 +232,7 @@ TEST(SharedWidgets, AProgressShowsTheStepsAPersonSeesAndAlwaysItsLast)
         if (!c.vistos.isEmpty()) {
             EXPECT_EQ(p.valores, c.vistos);
         }
-        EXPECT_LE(p.valores.size(), c.maxVistos);
+        EXPECT_EQ(p.valores.size(), c.cuantos);
         for (qsizetype i = 1; i < p.valores.size() - 1; ++i) EXPECT_GE(p.valores[i] - p.valores[i - 1], c.paso);
         EXPECT_LE(p.textos.size(), c.maxTextos);
         if (c.textoPorFila) {
