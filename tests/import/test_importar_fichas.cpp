@@ -67,10 +67,13 @@ public:
     }
 };
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using ImportarFichasEnUnidad = ImportarFichasTest;
+
 // The second office's database drive fills once the first of three sheets is in (each block written by the program's
 // writer, the sheet's allegations changed between them): the run stops at the next sheet, tells that failure once,
 // says what it imported and what not, and tries nothing after it.
-TEST_F(ImportarFichasTest, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
+TEST_F(ImportarFichasEnUnidad, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
 {
     const QString ruta = remite();
     for (const char* alegaciones : {"SEGUNDA", "TERCERA"}) {

@@ -188,9 +188,12 @@ private:
     QString primera;
 };
 
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using ImportarPuestoEnUnidad = ImportarPuestoTest;
+
 // The local database's drive fills once the first of two finished applications is in, by workstation or by
 // application: the run stops at the second, tells that failure once, and says what it imported and what not.
-TEST_F(ImportarPuestoTest, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
+TEST_F(ImportarPuestoEnUnidad, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
 {
     terminada(1);
     terminada(2);
