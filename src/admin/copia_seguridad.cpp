@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <filesystem>
@@ -30,7 +30,6 @@
 #include "shell/text/archivo_zip.h"
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
-#include "shell/upgrade/copia_bd.h"
 #include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
@@ -121,6 +120,106 @@ void quitaCopiasDeTrabajo(QDir& carpeta)
     for (const QString& f : carpeta.entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
         if (esCopiaDeTrabajo(f)) carpeta.remove(f);
 }
+
+// What a backup cut short, by its drive or by its end, left in its folder: the archive under the name it is written
+// under before it takes its own (the archive's name, a dot, six letters or digits), and the working copies of the
+// release before, which took them there. No other file, however a clerk named it.
+void quitaRestosDeCopia(const QString& carpeta)
+{
+    static const QRegularExpression temporal(QStringLiteral("^") + QRegularExpression::escape(kFicheroZip) +
+                                             QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    QDir dir(carpeta);
+    quitaCopiasDeTrabajo(dir);
+    for (const QString& f : dir.entryList({kFicheroZip + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        if (temporal.match(f).hasMatch()) dir.remove(f);
+}
+
+// A packing that failed on a file: told by the failure's class, under the packing's code.
+Error enFichero(int codigo, Error causa)
+{
+    causa.description = MensajeErrorZip(codigo, causa);
+    causa.number = codigo;
+    return causa;
+}
+
+// The live database file read as it stands under a read transaction, which keeps any other connection from writing
+// it meanwhile: the program holds its file out of write-ahead mode, so the file holds every page. The bytes come
+// through SQLite's own handle of the file: another descriptor of it opened and closed would drop the locks the
+// process holds on it. Read in large blocks, for a database on a network drive, whatever the packing asks for.
+class LecturaBD {
+public:
+    // The file opened and held; a failure is told as the packing's (code 11, the input not read).
+    Error abre(const QString& ruta)
+    {
+        constexpr int kLectura = 11;
+        if (Error e = db_.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return enFichero(kLectura, e);
+        // Another workstation's write holds the file for a moment.
+        sqlite3_busy_timeout(db_.handle(), 30000);
+        if (Error e = db_.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;")))
+            return enFichero(kLectura, e);
+        if (sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &fichero_) != SQLITE_OK ||
+            !fichero_ || !fichero_->pMethods)
+            return Error::make(kLectura, MensajeErrorZip(kLectura));
+        sqlite3_int64 tamano = 0;
+        if (const int rc = fichero_->pMethods->xFileSize(fichero_, &tamano); rc != SQLITE_OK)
+            return enFichero(kLectura,
+                             SystemError::ofFile(ErrorNumber::DeviceIo, ruta, ultimoErrno(),
+                                                 QString::fromUtf8(sqlite3_errstr(rc)), SystemError::Access::Read));
+        tamano_ = tamano;
+        // A file in write-ahead mode keeps pages in its log, which a read of the file alone would leave out.
+        char cabecera[20] = {};
+        if (tamano_ >= qint64(sizeof cabecera)) {
+            int sistema = 0;
+            if (lee(0, cabecera, sizeof cabecera, &sistema) < 0)
+                return enFichero(
+                    kLectura, SystemError::ofFile(ErrorNumber::DeviceIo, ruta, sistema, {}, SystemError::Access::Read));
+            if (cabecera[18] == 2 || cabecera[19] == 2) return Error::make(kLectura, MensajeErrorZip(kLectura));
+        }
+        return {};
+    }
+
+    qint64 tamano() const { return tamano_; }
+
+    qint64 lee(qint64 desde, char* datos, qint64 n, int* sistema)
+    {
+        qint64 dados = 0;
+        while (dados < n) {
+            if (desde < inicio_ || desde >= inicio_ + bloque_.size()) {
+                const qint64 cuantos = std::min<qint64>(kBloque, tamano_ - desde);
+                if (cuantos <= 0) break;
+                bloque_.resize(cuantos);
+                const int rc = fichero_->pMethods->xRead(fichero_, bloque_.data(), int(cuantos), desde);
+                if (rc != SQLITE_OK) {
+                    *sistema = ultimoErrno();
+                    bloque_.clear();
+                    return -1;
+                }
+                inicio_ = desde;
+            }
+            const qint64 aqui = std::min<qint64>(n - dados, inicio_ + bloque_.size() - desde);
+            std::memcpy(datos + dados, bloque_.constData() + (desde - inicio_), size_t(aqui));
+            dados += aqui;
+            desde += aqui;
+        }
+        return dados;
+    }
+
+private:
+    static constexpr qint64 kBloque = 1024 * 1024;
+
+    int ultimoErrno()
+    {
+        int e = 0;
+        sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_LAST_ERRNO, &e);
+        return e;
+    }
+
+    SqliteDatabase db_;
+    sqlite3_file* fichero_ = nullptr;
+    qint64 tamano_ = 0;
+    QByteArray bloque_;
+    qint64 inicio_ = 0;
+};
 
 // Full copies of the database that a backup or restore killed half-way leaves beside it. Removed only under the
 // exclusive mark, when no other backup or restore can be using them.
@@ -285,7 +384,7 @@ QString MensajeErrorZip(int codigo)
 
 QString MensajeErrorZip(int codigo, const Error& causa)
 {
-    return QStringLiteral("Error %1 al comprimir: ").arg(codigo) + causa.description;
+    return QStringLiteral("Error %1 al comprimir. ").arg(codigo) + causa.description;
 }
 
 QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char('\n') + kNadaRestaurado; }
@@ -354,48 +453,40 @@ QString TextoConfirmacion()
 
 Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso)
 {
-    // A failure of a file, told by its class under the packing's code.
-    const auto enFichero = [](int codigo, Error causa) {
-        causa.description = MensajeErrorZip(codigo, causa);
-        causa.number = codigo;
-        return causa;
-    };
     if (carpeta.isEmpty()) return Error::make(15, MensajeErrorZip(15));
     if (!QFileInfo(carpeta).isDir())
         return enFichero(15, SystemError::ofFile(ErrorNumber::PathNotFoundText, carpeta, 0));
     if (!QFileInfo::exists(ficheroBD))
         return enFichero(18, SystemError::ofFile(ErrorNumber::FileNotFoundText, ficheroBD, ENOENT));
+    // The folder as it is now: one gone by the end is its drive lost, not a name that is not found.
+    const SystemError::FolderAtStart destino(carpeta);
     progreso.setRange(0, 100);
     progreso.setValue(0);
     progreso.setText(kMiembro);
+    quitaRestosDeCopia(carpeta);
 
-    // The copy is taken where the archive goes: the database's own drive may have no room, or take no writes.
-    QDir enCarpeta(carpeta);
-    quitaCopiasDeTrabajo(enCarpeta);
-    QTemporaryFile copia(QDir(carpeta).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
-    errno = 0;
-    if (!copia.open()) return enFichero(10, SystemError::ofFile(ErrorNumber::PathFileAccess, carpeta, errno));
-    const QString rutaCopia = copia.fileName();
-    copia.close();
-    if (Error e = Funciones::CopiaConsistente(ficheroBD, rutaCopia)) return enFichero(11, e);
-    if (progreso.cancelled()) return Error::make(kZipCancelado, MensajeErrorZip(kZipCancelado));
-
-    const Zip::Resultado r = Zip::Comprime({{rutaCopia, kMiembro}}, QDir(carpeta).filePath(kFicheroZip), &progreso);
+    // Only the archive crosses to the target: the database's pages go from its file into the packing, and its drive
+    // is only read.
+    LecturaBD lectura;
+    if (Error e = lectura.abre(ficheroBD)) return e;
+    Zip::Miembro miembro{ficheroBD, kMiembro};
+    miembro.lectura = {lectura.tamano(), [&lectura](qint64 desde, char* datos, qint64 n, int* sistema) {
+                           return lectura.lee(desde, datos, n, sistema);
+                       }};
+    const Zip::Resultado r = Zip::Comprime({miembro}, QDir(carpeta).filePath(kFicheroZip), &progreso);
     if (!r.hecho) {
         const int codigo = codigoZip(r.error) == 0 ? 17 : codigoZip(r.error);
         // A file the library could not read or write: told as what happened to it, the library's words kept.
         if (r.sistema != 0 || r.error == ZIP_ER_WRITE || r.error == ZIP_ER_TMPOPEN || r.error == ZIP_ER_RENAME ||
             r.error == ZIP_ER_CLOSE || r.error == ZIP_ER_READ || r.error == ZIP_ER_OPEN) {
-            const bool leida = r.fichero == rutaCopia;
-            const QString fichero = leida ? carpeta : QFileInfo(r.fichero).absolutePath();
-            return enFichero(codigo,
-                             SystemError::ofFile(ErrorNumber::DeviceIo, fichero, r.sistema,
-                                                 r.sistema != 0 ? QString() : TextoZip(codigo),
-                                                 leida ? SystemError::Access::Read : SystemError::Access::Write));
+            const QString palabras = r.sistema != 0 ? QString() : TextoZip(codigo);
+            if (r.fichero == ficheroBD)
+                return enFichero(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, ficheroBD, r.sistema, palabras,
+                                                             SystemError::Access::Read));
+            return enFichero(codigo, SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, r.sistema, destino, palabras));
         }
         return Error::make(codigo, MensajeErrorZip(codigo));
     }
-    progreso.setValue(100);
     return {};
 }
 
@@ -471,7 +562,7 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
                 const QString& carpeta, Prompter& prompter, ProgressSink& progreso)
 {
     quitaRestos(QFileInfo(ficheroBD).absolutePath());
-    // Copied through SQLite's online backup, which needs nothing closed: the session stays as it was until the
+    // Read under a read transaction of its own, which needs nothing closed: the session stays as it was until the
     // backup is made, and a failed one leaves the user where he was.
     if (const Error e = Comprime(ficheroBD, carpeta, progreso)) {
         prompter.message(e.description, Icon::Warning);

@@ -23,8 +23,8 @@ namespace CopiaSeguridad {
 // Names in the database folder while a restore replaces the database.
 inline const QString kFicheroExtraido = QStringLiteral("Copia-restaura de surcano.db3");
 inline const QString kFicheroReemplazado = QStringLiteral("Copia-anterior de surcano.db3");
-// Start of the name of the backup's copy of the database, taken in the backup's folder while the archive is written
-// (and, by earlier releases, beside the database).
+// Start of the name of the copy of the database that earlier releases took in the backup's folder, or beside the
+// database, while they wrote the archive.
 inline const QString kPrefijoCopia = QStringLiteral("surcano-copia-");
 
 // Result codes of packing (0 to 21) and their texts; a code without a text gives an empty one.
@@ -33,14 +33,15 @@ inline constexpr int kZipCancelado = 9;
 
 // "Error al comprimir: " + the code's text + " (" + code + ")"
 QString MensajeErrorZip(int codigo);
-// A packing that failed on a file: "Error " + code + " al comprimir: " and the failure told by its class.
+// A packing that failed on a file: "Error " + code + " al comprimir. " and the failure told by its class.
 QString MensajeErrorZip(int codigo, const Error& causa);
 
-// Packs a consistent copy of the database file as the one member "surcano.db3" of <carpeta>/surcano.zip. The copy
-// is taken in carpeta, so only the backup's own drive needs room, and whatever copy an earlier run killed half-way
-// left there is removed first. The archive appears under its name only when complete, so a failed run leaves a
-// previous one as it was. Nothing when done; else the error whose number is the result code and whose description
-// is what the clerk is told (MensajeErrorZip).
+// Packs the database file, read consistent under a read transaction, as the one member "surcano.db3" of
+// <carpeta>/surcano.zip: the archive is all that is written, and only there, so only the backup's own drive needs
+// room and the database's is only read. What a run cut short left in carpeta (the archive under its temporary name,
+// an earlier release's working copy) is removed first. The archive appears under its name only when complete, so a
+// failed run leaves a previous one as it was; a folder lost meanwhile is told as its drive gone. Nothing when done;
+// else the error whose number is the result code and whose description is what the clerk is told (MensajeErrorZip).
 [[nodiscard]] Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
 
 // Whether the file, the caller's own copy of an archive's database, is a database of this program

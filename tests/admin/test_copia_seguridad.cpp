@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include "support/bases_anteriores.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
+#include "support/unidad_perdida.h"
 #include "support/unidad_prueba.h"
 
 using namespace CopiaSeguridad;
@@ -278,7 +280,7 @@ TEST_F(CopiaEnUnidad, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSe
         int codigo;
         K clase;
     } casos[] = {
-        {"lleno", Destino::Lleno, 11, K::Full},
+        {"lleno", Destino::Lleno, 14, K::Full},
         {"solo lectura", Destino::SoloLectura, 10, K::ReadOnly},
         {"no está", Destino::NoEsta, 15, K::Gone},
     };
@@ -302,7 +304,7 @@ TEST_F(CopiaEnUnidad, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSe
 
         ASSERT_EQ(prompter.texts().size(), 1);
         const QString dicho = prompter.texts().first();
-        const QString inicio = QStringLiteral("Error %1 al comprimir: ").arg(c.codigo) +
+        const QString inicio = QStringLiteral("Error %1 al comprimir. ").arg(c.codigo) +
                                SystemError::sentence(c.clase, carpeta) +
                                (c.destino == Destino::NoEsta ? QString() : QStringLiteral(" ("));
         EXPECT_TRUE(dicho.startsWith(inicio)) << dicho.toStdString();
@@ -332,7 +334,7 @@ TEST_F(CopiaEnUnidad, AnUnpackingThatCannotWriteItsFileIsToldByTheClassOfItsFold
         const int codigo = soloLectura ? 28 : kUnzipDiscoLleno;
         EXPECT_EQ(e.number, codigo);
         EXPECT_EQ(e.description.toStdString(),
-                  (QStringLiteral("Error %1 al descomprimir: ").arg(codigo) +
+                  (QStringLiteral("Error %1 al descomprimir. ").arg(codigo) +
                    SystemError::sentence(soloLectura ? K::ReadOnly : K::Full, unidad.carpeta()) + QStringLiteral(" (") +
                    (soloLectura ? QString::fromLocal8Bit(std::strerror(EROFS)) : QStringLiteral("Disco lleno")) +
                    QLatin1Char(')'))
@@ -384,7 +386,7 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
     } casos[] = {
         {"sin archivo", [&] { QFile::remove(archivo); },
          MensajeNoRestaurada(
-             QStringLiteral("Error 9 al descomprimir: No se encuentra ") + archivo +
+             QStringLiteral("Error 9 al descomprimir. No se encuentra ") + archivo +
              QStringLiteral(": compruebe su nombre y la carpeta en que está, y vuelva a intentarlo. (") +
              QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char(')'))},
         {"no es zip",
@@ -1840,27 +1842,33 @@ TEST_F(CopiaTest, TheViewsAreWrittenInOneTransactionOnTheCopyBeforeItReplacesThe
 TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
 {
     const QString extraido = QDir(t.folder()).filePath(kFicheroExtraido);
-    // The copies of the database a backup packs: in the backup's folder, and beside the database from an earlier
-    // release.
-    auto copiasEn = [&](const QString& carpeta) {
-        return QDir(carpeta).entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files);
+    // What a backup leaves when it is killed: the archive under the name it is written under, in the backup's folder;
+    // and the copies of the database earlier releases packed, there or beside the database.
+    auto restosEn = [&](const QString& carpeta) {
+        return QDir(carpeta).entryList({kPrefijoCopia + QStringLiteral("*"), kFicheroZip + QStringLiteral(".*")},
+                                       QDir::Files | QDir::Hidden);
     };
-    // The clerk's own files, under names like the copy's, are never the backup's to remove.
-    const QStringList suyos = {
-        kPrefijoCopia + QStringLiteral("de-marzo.db3"), kPrefijoCopia + QStringLiteral("2013.db3"),
-        kPrefijoCopia + QStringLiteral("AbC1234.db3.nueva"), kPrefijoCopia + QStringLiteral("XyZ789.db3.viejo")};
+    // The clerk's own files, under names like those, are never the backup's to remove.
+    const QStringList suyos = {kPrefijoCopia + QStringLiteral("de-marzo.db3"),
+                               kPrefijoCopia + QStringLiteral("2013.db3"),
+                               kPrefijoCopia + QStringLiteral("AbC1234.db3.nueva"),
+                               kPrefijoCopia + QStringLiteral("XyZ789.db3.viejo"),
+                               kFicheroZip + QStringLiteral(".antigua"),
+                               kFicheroZip + QStringLiteral(".abc12"),
+                               kFicheroZip + QStringLiteral(".abc1234")};
     for (const QString& carpeta : {destino, t.folder()})
         for (const QString& f : suyos) ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(f), {f}));
     const auto quedanSuyos = [&] {
         for (const QString& carpeta : {destino, t.folder()})
             for (const QString& f : suyos) EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(f))) << f.toStdString();
     };
-    auto copias = [&] {
-        QStringList c = copiasEn(destino) + copiasEn(t.folder());
+    auto restos = [&] {
+        QStringList c = restosEn(destino) + restosEn(t.folder());
         for (const QString& f : suyos) c.removeAll(f);
         return c;
     };
-    // A backup killed while it writes the archive: the copy of the database it packs stays in the backup's folder.
+    // A backup killed while it writes the archive: the archive, under its temporary name, stays in the backup's
+    // folder.
     const pid_t hijo = fork();
     if (hijo == 0) {
         AvanceVigilado muere;
@@ -1873,8 +1881,11 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
     int estado = 0;
     ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    ASSERT_EQ(copias().size(), 1);
-    // One an earlier release left beside the database, and a restore killed while it extracted.
+    ASSERT_EQ(restos().size(), 1);
+    EXPECT_TRUE(restos().first().startsWith(kFicheroZip + QLatin1Char('.'))) << restos().first().toStdString();
+    // The working copy the release before took in the backup's folder, one an earlier release left beside the
+    // database, and a restore killed while it extracted.
+    ASSERT_TRUE(QFile::copy(t.path(), QDir(destino).filePath(kPrefijoCopia + QStringLiteral("Q1w2E3.db3"))));
     ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("XyZ789.db3"))));
     ASSERT_TRUE(QFile::copy(t.path(), extraido));
 
@@ -1887,12 +1898,12 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
         QString nombre;
         EXPECT_FALSE(Logon::load(*otro, suya, nombre));
     }
-    EXPECT_EQ(copias().size(), 2);
+    EXPECT_EQ(restos().size(), 3);
     EXPECT_TRUE(QFile::exists(extraido));
 
     ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
     ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
-    EXPECT_TRUE(copias().isEmpty());
+    EXPECT_EQ(restos(), QStringList());
     EXPECT_FALSE(QFile::exists(extraido));
     quedanSuyos();
 
@@ -1901,9 +1912,114 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
     ASSERT_TRUE(QFile::copy(t.path(), extraido));
     prompter.inputs = {kPreguntaCorrecto};
     EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
-    EXPECT_TRUE(copias().isEmpty());
+    EXPECT_EQ(restos(), QStringList());
     EXPECT_FALSE(QFile::exists(extraido));
     quedanSuyos();
+}
+
+// A drive lost half way through a backup, written at its root or in a folder of it: told as the drive gone, never as
+// a name to check, with the bar short of its end, and the session as it was. Once the drive is back it holds the
+// archive it had, as it was; the next backup leaves there only its archive, beside what the clerk keeps.
+TEST_F(CopiaEnUnidad, ABackupWhoseDriveIsLostHalfWayIsToldAsGoneAndTheNextLeavesNothingOfIt)
+{
+    const QStringList antes = volcado(t.path());
+    const QStringList suyos = {kFicheroZip + QStringLiteral(".antigua"), kFicheroZip + QStringLiteral(".abc12"),
+                               kFicheroZip + QStringLiteral(".abc1234")};
+    for (const bool enRaiz : {true, false}) {
+        SCOPED_TRACE(enRaiz ? "raíz de la unidad" : "carpeta de la unidad");
+        UnidadPequena unidad(64 * 1024 * 1024);
+        UnidadPerdida acceso(unidad);
+        if (!acceso.montada()) GTEST_SKIP() << acceso.motivo().toStdString();
+        const QString carpeta = enRaiz ? acceso.carpeta() : QDir(acceso.carpeta()).filePath(QStringLiteral("copias"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_FALSE(Comprime(t.path(), carpeta, avance));
+        const QString archivo = QDir(carpeta).filePath(kFicheroZip);
+        const QByteArray anterior = huella(archivo);
+        for (const QString& f : suyos) ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(f), {f}));
+
+        QList<int> valores;
+        AvanceVigilado corte;
+        corte.alAvanzar = [&](int v) {
+            valores << v;
+            if (v >= 50 && acceso.montada()) {
+                ASSERT_TRUE(acceso.pierde());
+            }
+        };
+        cierres = 0;
+        prompter.log.clear();
+        EXPECT_FALSE(HacerCopia(sesion, bd, t.path(), carpeta, prompter, corte));
+        ASSERT_FALSE(acceso.montada()) << "the drive was to be lost half way";
+        ASSERT_EQ(prompter.texts().size(), 1);
+        const QString dicho = prompter.texts().first();
+        EXPECT_TRUE(dicho.startsWith(QStringLiteral("Error 14 al comprimir. ") +
+                                     SystemError::sentence(SystemError::Kind::Gone, carpeta)))
+            << dicho.toStdString();
+        ASSERT_FALSE(valores.isEmpty());
+        EXPECT_LT(*std::max_element(valores.begin(), valores.end()), 100);
+        EXPECT_EQ(cierres, 0);
+        EXPECT_TRUE(datos->Conexion().isOpen());
+        EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+
+        ASSERT_TRUE(acceso.vuelve());
+        EXPECT_EQ(huella(archivo), anterior);
+        QStringList cortados = QDir(carpeta).entryList({kFicheroZip + QStringLiteral(".*")}, QDir::Files);
+        for (const QString& f : suyos) cortados.removeAll(f);
+        EXPECT_EQ(cortados.size(), 1) << "what the cut backup left: " << cortados.join(u' ').toStdString();
+
+        prompter.log.clear();
+        ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), carpeta, prompter, avance));
+        EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+        QStringList esperados = suyos;
+        esperados << kFicheroZip;
+        esperados.sort();
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+        const QString extraida = QDir(t.folder()).filePath(QStringLiteral("extraida.db3"));
+        QFile::remove(extraida);
+        ASSERT_FALSE(Descomprime(archivo, extraida, avance));
+        EXPECT_EQ(volcado(extraida), antes);
+        datos = conecta(prompter);
+    }
+}
+
+// The archive a backup writes over another keeps that one's mode, so that whoever could read the office's backups
+// still can; a first one takes the mode files are made with.
+TEST_F(CopiaTest, AnArchiveWrittenOverAnotherKeepsItsMode)
+{
+    const mode_t mascara = ::umask(022);
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(zip()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
+    ASSERT_EQ(::chmod(QFile::encodeName(zip()).constData(), 0640), 0);
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
+    ASSERT_EQ(::stat(QFile::encodeName(zip()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+    ::umask(mascara);
+}
+
+// A packing that failed on a file reads as its code, then the sentence of the failure's class: one colon, the
+// sentence's own.
+TEST(MensajesCopia, APackingThatFailedOnAFileReadsItsCodeThenTheSentenceOfItsClass)
+{
+    EXPECT_EQ(MensajeErrorZip(14, SystemError::ofFile(ErrorNumber::DeviceIo, QStringLiteral("/media/usb/copias"),
+                                                      ENOSPC, QStringLiteral("Error de escritura")))
+                  .toStdString(),
+              "Error 14 al comprimir. El disco de /media/usb/copias está lleno: libere espacio en él o elija otro "
+              "destino, y vuelva a intentarlo. (Error de escritura)");
+}
+
+// A database file in write-ahead mode keeps pages in its log, which its file alone lacks: it is not packed.
+TEST_F(CopiaTest, ADatabaseInWriteAheadModeIsNotPackedFromItsFileAlone)
+{
+    const QString enLog = QDir(t.folder()).filePath(QStringLiteral("con-log.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), enLog));
+    SqliteDatabase escritor;
+    ASSERT_FALSE(escritor.open(enLog));
+    ASSERT_FALSE(escritor.execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                                    "DELETE FROM D00SOL;")));
+    const Error e = Comprime(enLog, destino, avance);
+    EXPECT_EQ(e.number, 11) << e.description.toStdString();
+    EXPECT_FALSE(QFile::exists(zip()));
 }
 
 TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)

@@ -16,6 +16,7 @@
 #include "shell/report/report_render.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
+#include "support/unidad_perdida.h"
 #include "support/unidad_prueba.h"
 
 namespace {
@@ -300,4 +301,55 @@ TEST(FicherosEnUnidad, ATestsDriveGoesWithItsProcessHoweverItEnds)
     if (queda) ::umount2(dicho.constData(), MNT_DETACH);
     ::rmdir(dicho.constData());
     EXPECT_FALSE(queda) << dicho.toStdString();
+}
+
+// A drive lost during an operation leaves behind the folder it was mounted on: a name not found afterwards in a folder
+// that was there when the operation began is the drive gone, never a name to check, whether the operation wrote at
+// the drive's root or in a folder of it. A folder still there keeps the name not found, and a number of a class of its
+// own keeps its class.
+TEST(FicherosEnUnidad, ANameNotFoundInAFolderThatWasThereAtTheStartAndIsGoneIsTheDriveGone)
+{
+    using K = SystemError::Kind;
+    UnidadPequena unidad;
+    UnidadPerdida acceso(unidad);
+    if (!acceso.montada()) GTEST_SKIP() << acceso.motivo().toStdString();
+    const QString raiz = acceso.carpeta();
+    const QString copias = QDir(raiz).filePath(QStringLiteral("copias"));
+    ASSERT_TRUE(QDir().mkpath(copias));
+    const SystemError::FolderAtStart enRaiz(raiz);
+    const SystemError::FolderAtStart enCopias(copias);
+    const SystemError::FolderAtStart nuncaEstuvo(QDir(raiz).filePath(QStringLiteral("otra")));
+    const QString enCopiasFichero = QDir(copias).filePath(QStringLiteral("surcano.zip"));
+
+    // While the drive is there, a name not found is one.
+    EXPECT_EQ(SystemError::kindOf(ENOENT, enCopiasFichero, enCopias), K::NotFound);
+    EXPECT_EQ(SystemError::kindOf(ENOENT, QDir(raiz).filePath(QStringLiteral("surcano.zip")), enRaiz), K::NotFound);
+
+    ASSERT_TRUE(acceso.pierde());
+    const struct {
+        const char* caso;
+        QString ruta;
+        const SystemError::FolderAtStart& carpeta;
+        int sistema;
+        K clase;
+    } casos[] = {
+        {"carpeta de la unidad", copias, enCopias, ENOENT, K::Gone},
+        {"fichero en la carpeta", enCopiasFichero, enCopias, ENOENT, K::Gone},
+        {"raíz de la unidad", raiz, enRaiz, ENOENT, K::Gone},
+        {"fichero en la raíz", QDir(raiz).filePath(QStringLiteral("surcano.zip")), enRaiz, ENOENT, K::Gone},
+        {"sin número", QDir(raiz).filePath(QStringLiteral("surcano.zip")), enRaiz, 0, K::Gone},
+        {"carpeta que no estaba", nuncaEstuvo.path(), nuncaEstuvo, ENOENT, K::NotFound},
+        {"disco lleno", copias, enCopias, ENOSPC, K::Full},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(SystemError::kindOf(c.sistema, c.ruta, c.carpeta), c.clase);
+        const QString palabrasSistema =
+            c.sistema != 0 ? QStringLiteral(" (") + palabras(c.sistema) + QLatin1Char(')') : QString();
+        EXPECT_EQ(SystemError::ofFile(ErrorNumber::DeviceIo, c.ruta, c.sistema, c.carpeta).description.toStdString(),
+                  (frase(c.clase, c.ruta) + palabrasSistema).toStdString());
+    }
+    // The drive back: the folder is the one found at the start again.
+    ASSERT_TRUE(acceso.vuelve());
+    EXPECT_EQ(SystemError::kindOf(ENOENT, enCopiasFichero, enCopias), K::NotFound);
 }

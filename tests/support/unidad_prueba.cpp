@@ -242,6 +242,12 @@ bool UnidadPequena::soloLectura(bool si)
     return ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", marcas, nullptr) == 0;
 }
 
+int ConDerechoAMontar(const std::function<int()>& llamada)
+{
+    const ParaMontar montar;
+    return llamada();
+}
+
 Error AbreBaseDatosEn(cClaseDatosADO& datos, const QString& ruta)
 {
     SqliteDatabase db;

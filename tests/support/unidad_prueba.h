@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "shell/text/error.h"
 
 class cClaseDatosADO;
@@ -47,6 +49,10 @@ private:
     bool montada_ = false;
     QString motivo_;
 };
+
+// A mount call of a test's own (a drive mounted again elsewhere), made with the right to mount that the test process
+// keeps in reserve as an ordinary user; its result.
+int ConDerechoAMontar(const std::function<int()>& llamada);
 
 // The data object moved to the database file at ruta (a copy of its own put there), as though the office's database
 // had been there from the start: its folder is the database folder. Opened as the program opens it, which on a

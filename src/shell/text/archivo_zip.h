@@ -2,16 +2,27 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class ProgressSink;
 
 // Packing files into a ZIP archive, for the backup and the exchange archives.
 namespace Zip {
 
-// A file to pack and the name it takes in the archive.
+// Where a member's bytes come from when they are not read from its file by the library: their number, and a read of
+// up to n of them from an offset, giving how many it read (0 past the end), or -1 with the system's error number in
+// *sistema (0 when there is none).
+struct Lectura {
+    qint64 tamano = 0;
+    std::function<qint64(qint64 desde, char* datos, qint64 n, int* sistema)> lee;
+};
+
+// A file to pack and the name it takes in the archive; with a reader, the bytes come from it, the file only naming
+// what failed.
 struct Miembro {
     QString fichero;
     QString nombre;
+    Lectura lectura = {};
 };
 
 // How a packing ended: done, or the library's error code (ZIP_ER_*, which may be ZIP_ER_OK when it gave none). A
@@ -25,8 +36,10 @@ struct Resultado {
 };
 
 // Packs the files, and only them, into the archive at destino, replacing an archive of that name. The archive is
-// written under a temporary name beside it and takes its name only when complete, so a failed or cancelled run
-// leaves a previous archive as it was. With progreso, its value goes from 0 to 100 and its cancel is polled.
+// written in blocks of 1 MiB under a temporary name beside it (the name, a dot and six letters or digits) and takes
+// its name only when complete and on the drive, so a failed or cancelled run, or a machine stopped meanwhile, leaves a
+// previous archive as it was. With progreso, its cancel is polled and its value follows the bytes the readers give,
+// below 100 until the archive has its name.
 Resultado Comprime(const QList<Miembro>& miembros, const QString& destino, ProgressSink* progreso = nullptr);
 
 // The library's own words for one of its error codes.

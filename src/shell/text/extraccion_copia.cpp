@@ -78,7 +78,7 @@ QString MensajeErrorUnzip(int codigo)
 
 QString MensajeErrorUnzip(int codigo, const Error& causa)
 {
-    return QStringLiteral("Error %1 al descomprimir: ").arg(codigo) + causa.description;
+    return QStringLiteral("Error %1 al descomprimir. ").arg(codigo) + causa.description;
 }
 
 bool Sincroniza(const QString& ruta, bool carpeta)

@@ -22,7 +22,7 @@ inline constexpr int kUnzipDiscoLleno = 50;
 
 // "Error al descomprimir: " + the code's text + " (" + code + ")"
 QString MensajeErrorUnzip(int codigo);
-// An unpacking that failed on a file: "Error " + code + " al descomprimir: " and the failure told by its class.
+// An unpacking that failed on a file: "Error " + code + " al descomprimir. " and the failure told by its class.
 QString MensajeErrorUnzip(int codigo, const Error& causa);
 
 // Bytes free for the program in a folder; -1 when the system cannot tell.

@@ -1,10 +1,13 @@
 #include "shell/text/system_errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <sys/stat.h>
 
 #include "shell/text/error.h"
 
@@ -30,9 +33,8 @@ Kind kindOfNumber(int number)
     }
 }
 
-}  // namespace
-
-Kind kindOf(int systemError, const QString& path, Kind otherwise, Access access)
+// The class the system's number gives by itself, whatever the path is like now.
+std::optional<Kind> kindOfOwn(int systemError, Access access)
 {
     switch (systemError) {
     case ENOSPC:
@@ -42,8 +44,6 @@ Kind kindOf(int systemError, const QString& path, Kind otherwise, Access access)
     case EPERM:
     case EROFS:
     case ETXTBSY: return Kind::ReadOnly;
-    case ENOENT:
-    case ENOTDIR: return carpetaPresente(path) ? Kind::NotFound : Kind::Gone;
     // The name itself: taken already, or not one the drive takes.
     case EEXIST:
     case ENOTEMPTY:
@@ -66,8 +66,33 @@ Kind kindOf(int systemError, const QString& path, Kind otherwise, Access access)
     case ESHUTDOWN:
     case ETIMEDOUT:
     case ENOLINK: return Kind::Gone;
-    default: break;
+    default: return std::nullopt;
     }
+}
+
+}  // namespace
+
+FolderAtStart::FolderAtStart(const QString& path) : path_(path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    there_ = true;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+}
+
+bool FolderAtStart::gone() const
+{
+    if (!there_) return false;
+    struct stat st;
+    return ::stat(QFile::encodeName(path_).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+           quint64(st.st_dev) != device_ || quint64(st.st_ino) != inode_;
+}
+
+Kind kindOf(int systemError, const QString& path, Kind otherwise, Access access)
+{
+    if (const std::optional<Kind> propia = kindOfOwn(systemError, access)) return *propia;
+    if (systemError == ENOENT || systemError == ENOTDIR) return carpetaPresente(path) ? Kind::NotFound : Kind::Gone;
     // The number says little (an input/output error, none kept): what the path's drive is like now says more. A
     // folder is on its own drive (a stick's root is not on the drive of the folder it is mounted in).
     const QFileInfo info(path);
@@ -82,6 +107,13 @@ Kind kindOf(int systemError, const QString& path, Kind otherwise, Access access)
         }
     }
     return otherwise;
+}
+
+Kind kindOf(int systemError, const QString& path, const FolderAtStart& folder, Kind otherwise, Access access)
+{
+    if (const std::optional<Kind> propia = kindOfOwn(systemError, access)) return *propia;
+    if (folder.gone()) return Kind::Gone;
+    return kindOf(systemError, path, otherwise, access);
 }
 
 QString sentence(Kind kind, const QString& path)
@@ -111,13 +143,28 @@ QString reason(Kind kind)
     return QStringLiteral("la unidad ha fallado");
 }
 
-Error ofFile(int number, const QString& path, int systemError, const QString& words, Access access)
+namespace {
+// The class's sentence and the system's (or the library's) words after it, under the caller's number.
+Error fileErrorOfKind(int number, Kind kind, const QString& path, int systemError, const QString& words)
 {
     const QString suyas =
         !words.isEmpty() ? words : (systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : QString());
-    QString texto = sentence(kindOf(systemError, path, kindOfNumber(number), access), path);
+    QString texto = sentence(kind, path);
     if (!suyas.isEmpty()) texto += QStringLiteral(" (") + suyas + QLatin1Char(')');
     return Error::make(number, texto);
+}
+}  // namespace
+
+Error ofFile(int number, const QString& path, int systemError, const QString& words, Access access)
+{
+    return fileErrorOfKind(number, kindOf(systemError, path, kindOfNumber(number), access), path, systemError, words);
+}
+
+Error ofFile(int number, const QString& path, int systemError, const FolderAtStart& folder, const QString& words,
+             Access access)
+{
+    return fileErrorOfKind(number, kindOf(systemError, path, folder, kindOfNumber(number), access), path, systemError,
+                           words);
 }
 
 QString ownWords(const Error& e)

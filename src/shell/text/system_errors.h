@@ -54,11 +54,34 @@ inline const QString kNombreNoValido = QStringLiteral(
     "No se puede dar el nombre %1: ya lo tiene otro fichero o carpeta, o la unidad no lo admite. Elija otro nombre o "
     "destino, y vuelva a intentarlo.");
 
+// A folder as it was found when an operation began. A drive lost meanwhile leaves behind the folder it was mounted
+// on, so a name that is not found there afterwards does not say that the name was wrong: whether the folder is still
+// the one found at the start does.
+class FolderAtStart {
+public:
+    FolderAtStart() = default;
+    // The folder at path, as it is now.
+    explicit FolderAtStart(const QString& path);
+    const QString& path() const { return path_; }
+    // It was there when taken, and the path no longer leads to it (gone, or another folder in its place).
+    bool gone() const;
+
+private:
+    QString path_;
+    bool there_ = false;
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
+};
+
 // The class of a failure on path, from the system's error number (errno) of the call that failed. Where that number
 // says little (0, an input/output error, one of no class), the path is looked at: its folder gone, or, for a write,
 // its drive full or read-only (a folder's own drive); failing all, `otherwise`. A name that cannot be given is told
 // so for a write, and as not found for a read.
 Kind kindOf(int systemError, const QString& path, Kind otherwise = Kind::DiskError, Access access = Access::Write);
+// kindOf for a path in a folder that was there when the operation began: a failure whose number has no class of its
+// own (a name not found among them) while that folder is gone is the drive gone.
+Kind kindOf(int systemError, const QString& path, const FolderAtStart& folder, Kind otherwise = Kind::DiskError,
+            Access access = Access::Write);
 
 // The class's sentence naming the path (with the system's separators).
 QString sentence(Kind kind, const QString& path);
@@ -71,6 +94,10 @@ QString reason(Kind kind);
 // (76), no permission (70, 75), a disk error (any other).
 Error ofFile(int number, const QString& path, int systemError, const QString& words = {},
              Access access = Access::Write);
+// ofFile for a path in a folder that was there when the operation began (kindOf with the folder).
+Error ofFile(int number, const QString& path, int systemError, const FolderAtStart& folder, const QString& words = {},
+             Access access = Access::Write);
+
 
 // The system's words in an error made above (empty when it had none).
 QString ownWords(const Error& e);

@@ -337,7 +337,7 @@ TEST_F(VentanaCopiaTest, AFailedBackupKeepsTheSessionAndAsksForNoNewLogOn)
     muestra(&w);
     Q_EMIT w.txtDirectorio->elegir();
     w.cmdInicio->click();
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Error 15 al comprimir: ") +
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Error 15 al comprimir. ") +
                                             SystemError::sentence(SystemError::Kind::Gone, ida)});
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.cmdInicio->isEnabled());
