@@ -22,6 +22,7 @@
 #include "shell/db/tabparams.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_bd.h"
+#include "shell/session/ubicacion_bd.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/paths.h"
 #include "shell/text/presence.h"
@@ -489,10 +490,11 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
         prompter.message(MensajeNoRestaurada(kIndiqueArchivo), Icon::Warning);
         return Restauracion::Rechazada;
     }
-    // What the clerk could not open afterwards is not put in place for him.
+    // What the clerk could not open afterwards is not put in place for him: told as the start tells it.
     const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
-    if (QFileInfo::exists(vivo) && !Funciones::PuedeEscribirBD(vivo)) {
-        prompter.message(MensajeNoRestaurada(Funciones::kSinPermisosBD), Icon::Warning);
+    const Funciones::UbicacionJuzgada lugar = Funciones::CompruebaUbicacionRestauracion(carpetaBD);
+    if (lugar.estado != Funciones::EstadoUbicacion::Usable) {
+        prompter.message(MensajeNoRestaurada(lugar.motivo), Icon::Warning);
         return Restauracion::Rechazada;
     }
     // The copy is extracted and checked beside the live database, which stays open until it is replaced: a

@@ -80,14 +80,14 @@ enum class Restauracion {
     Fallida,     // told to the user; the live database is as it was and closed
     Hecha,       // the program must end
 };
-// The restore: a folder given for the archive refused, and a live database the clerk may not write (as the start
-// refuses it); what a backup or restore killed half-way left removed, the member extracted beside the database and
-// checked (what the program never makes left out of it, and told); only then the confirmation word and (unless
-// desdeFuera, started before any database is open) the question; the copy's views written from this release's texts
-// (Schema::rebuildViews, one transaction), the remittance numbering that the live database reached (once its logs are
-// dealt with, as the program's own open deals with them) kept in it, then the database closed (the mark kept) and the
-// copy put in its place. Every refusal and failure is told with its reason and kNadaRestaurado; once restored, the
-// numbering kept or that could not be kept, and kEntreDeNuevo.
+// The restore: a folder given for the archive refused, and a database folder or live database the clerk may not
+// write (told as the start tells it); what a backup or restore killed half-way left removed, the member extracted
+// beside the database and checked (what the program never makes left out of it, and told); only then the
+// confirmation word and (unless desdeFuera, started before any database is open) the question; the copy's views
+// written from this release's texts (Schema::rebuildViews, one transaction), the remittance numbering that the live
+// database reached (once its logs are dealt with, as the program's own open deals with them) kept in it, then the
+// database closed (the mark kept) and the copy put in its place. Every refusal and failure is told with its reason
+// and kNadaRestaurado; once restored, the numbering kept or that could not be kept, and kEntreDeNuevo.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 

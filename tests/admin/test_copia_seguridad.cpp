@@ -1933,7 +1933,7 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
 }
 
-// A live database the clerk may not write is refused as the start refuses it, by either path, before anything is
+// A live database the clerk may not write is refused as the start tells it, by either path, before anything is
 // unpacked or asked: the restored file would take its mode, and the next start would shut him out. The superuser may
 // write any file, so for him the database stands on a read-only drive.
 TEST_F(CopiaTest, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefusesIt)
@@ -1958,8 +1958,15 @@ TEST_F(CopiaTest, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefusesIt)
         prompter.inputs = {kPreguntaCorrecto};
         prompter.answers = {Answer::Yes};
         EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), carpeta, prompter, avance), Restauracion::Rechazada);
-        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No dispone de permisos de red para poder abrir la base "
-                                                               "de datos\nNo se ha restaurado nada.")});
+        // Named, with what to do, as the start tells it: the drive that takes no writes, or the file.
+        const QString dicho =
+            unidad ? SystemError::sentence(SystemError::Kind::ReadOnly, carpeta)
+                   : QStringLiteral("No dispone de permisos de red para poder abrir la base de datos: su usuario no "
+                                    "puede escribir en el fichero «") +
+                         vivo +
+                         QStringLiteral("». Pida ese permiso a quien administra los equipos de la oficina, y vuelva "
+                                        "a intentarlo.");
+        EXPECT_EQ(prompter.texts(), QStringList{dicho + QStringLiteral("\nNo se ha restaurado nada.")});
         EXPECT_EQ(huella(vivo), viva);
         EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(kFicheroExtraido)));
     }
