@@ -26,7 +26,7 @@ const QString kSinFichero =
 const QString kNoEsDelPrograma =
     QStringLiteral("El fichero «%1» está dañado o no es una base de datos de este programa.");
 const QString kNoSeLee = QStringLiteral("No se ha podido leer la base de datos «%1».");
-// The Part's words for a folder without the database, before the sentence that names it.
+// The words of old for a folder without the database, before the sentence that names it.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
 // What an opening adds: what to do, and the three ways on.
