@@ -24,4 +24,13 @@ awk -F '\t' '
     for (w in skipped) print "Skipped, " w ":" skipped[w]
     print "Tests on small drives: " n " ran, " s " skipped"
   }' "$registro"
+# Every test that skipped, wherever it is: ctest shows as skipped only a suite all of whose tests did.
+log="$build/Testing/Temporary/LastTest.log"
+if [ -f "$log" ]; then
+  awk '
+    /^\[ RUN      \] / { test = $4; reason = ""; next }
+    /: Skipped$/ { getline reason; next }
+    /^\[  SKIPPED \] [^ ]+ \(/ { if (!($4 in seen)) { seen[$4] = 1; n++; list = list "\n  " $4 (reason == "" ? "" : ": " reason) } }
+    END { print "Tests skipped: " n + 0 list }' "$log"
+fi
 exit "$estado"

@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <filesystem>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 #include "remittance/marco_remesa.h"
@@ -22,6 +25,7 @@
 #include "shell/db/tabparams.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_bd.h"
+#include "shell/session/ubicacion_bd.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/paths.h"
 #include "shell/text/presence.h"
@@ -90,9 +94,10 @@ std::filesystem::path rutaFs(const QString& ruta) { return std::filesystem::path
 // Answers of a file system that keeps no modes of its own (FAT disks, some network shares) to a change of mode.
 bool sinModos(int error) { return error == EPERM || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP; }
 
-// The new file takes the mode and group of the one it replaces (the group first: changing it may clear the mode's
-// set-group bit). A group refused for whatever reason, and a mode the file system cannot keep, are left as the file
-// was made; any other failure to give the mode fails.
+// The new file takes the group, mode and owner of the one it replaces (the group first: changing it may clear the
+// mode's set-group bit; the owner last, after which only the superuser may change the file). A group or owner refused
+// for whatever reason, and a mode the file system cannot keep, are left as the file was made; any other failure to
+// give the mode fails.
 Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permisos)
 {
     struct stat st;
@@ -101,7 +106,58 @@ Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permi
     permisos.grupo(nuevo, st.st_gid);
     const int error = permisos.modo(nuevo, st.st_mode & 07777);
     if (error != 0 && !sinModos(error)) return SystemError::ofFile(ErrorNumber::DeviceIo, nuevo, error);
+    if (permisos.dueno) permisos.dueno(nuevo, st.st_uid);
     return {};
+}
+
+// The name of a system account, or its number where it has none.
+QString nombreCuenta(uid_t cuenta)
+{
+    struct passwd pw {};
+    struct passwd* hallada = nullptr;
+    std::vector<char> memoria(16384);
+    if (::getpwuid_r(cuenta, &pw, memoria.data(), memoria.size(), &hallada) == 0 && hallada)
+        return QString::fromLocal8Bit(hallada->pw_name);
+    return QString::number(cuenta);
+}
+
+// Whether the account is of the group, as its own or among the others it belongs to.
+bool cuentaEnGrupo(uid_t cuenta, gid_t grupo)
+{
+    struct passwd pw {};
+    struct passwd* hallada = nullptr;
+    std::vector<char> memoria(16384);
+    if (::getpwuid_r(cuenta, &pw, memoria.data(), memoria.size(), &hallada) != 0 || !hallada) return false;
+    if (hallada->pw_gid == grupo) return true;
+    int n = 64;
+    std::vector<gid_t> grupos(n);
+    if (::getgrouplist(hallada->pw_name, hallada->pw_gid, grupos.data(), &n) < 0) {
+        grupos.resize(n);
+        if (::getgrouplist(hallada->pw_name, hallada->pw_gid, grupos.data(), &n) < 0) return false;
+    }
+    return std::find(grupos.begin(), grupos.begin() + n, grupo) != grupos.begin() + n;
+}
+
+// A restore run from another system account than the one that owns the live database: the restored file is given
+// to that account and its group, as the file it replaces has them. Where the system does not let this process give
+// it, the file stays this account's; why that would shut the owning account out is told (empty when it would not).
+QString cuentaExcluida(const QString& nuevo, const QString& vivo, const Permisos& permisos)
+{
+    struct stat viejo;
+    if (::stat(QFile::encodeName(vivo).constData(), &viejo) != 0) return {};
+    permisos.grupo(nuevo, viejo.st_gid);
+    if (permisos.dueno) permisos.dueno(nuevo, viejo.st_uid);
+    struct stat st;
+    if (::stat(QFile::encodeName(nuevo).constData(), &st) != 0 || st.st_uid == viejo.st_uid || viejo.st_uid == 0)
+        return {};
+    // The mode is the replaced file's: the others write it through the group or as anyone.
+    const mode_t modo = viejo.st_mode;
+    if ((modo & S_IWOTH) || ((modo & S_IWGRP) && cuentaEnGrupo(viejo.st_uid, st.st_gid))) return {};
+    const QString suya = nombreCuenta(viejo.st_uid), esta = nombreCuenta(st.st_uid);
+    return QStringLiteral("La base de datos «%1» es de la cuenta «%2» del sistema. Restaurada desde la cuenta «%3», "
+                          "pasaría a ser de esa cuenta y la cuenta «%2» ya no podría abrirla. Restaure la copia de "
+                          "seguridad desde la cuenta «%2», o pida a quien administra los equipos que lo haga.")
+        .arg(QDir::toNativeSeparators(vivo), suya, esta);
 }
 
 // Whether a file is a backup's working copy, or SQLite's file beside it while it is written: the name the backup's
@@ -517,6 +573,9 @@ Permisos PermisosSistema()
             },
             [](const QString& fichero, mode_t modo) {
                 return ::chmod(QFile::encodeName(fichero).constData(), modo) == 0 ? 0 : errno;
+            },
+            [](const QString& fichero, uid_t dueno) {
+                return ::chown(QFile::encodeName(fichero).constData(), dueno, gid_t(-1)) == 0 ? 0 : errno;
             }};
 }
 
@@ -574,16 +633,17 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
 }
 
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
-                       const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso)
+                       const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso, const Permisos& permisos)
 {
     if (QFileInfo(archivo).isDir()) {
         prompter.message(MensajeNoRestaurada(kIndiqueArchivo), Icon::Warning);
         return Restauracion::Rechazada;
     }
-    // What the clerk could not open afterwards is not put in place for him.
+    // What the clerk could not open afterwards is not put in place for him: told as the start tells it.
     const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
-    if (QFileInfo::exists(vivo) && !Funciones::PuedeEscribirBD(vivo)) {
-        prompter.message(MensajeNoRestaurada(Funciones::kSinPermisosBD), Icon::Warning);
+    const Funciones::UbicacionJuzgada lugar = Funciones::CompruebaUbicacionRestauracion(carpetaBD);
+    if (lugar.estado != Funciones::EstadoUbicacion::Usable) {
+        prompter.message(MensajeNoRestaurada(lugar.motivo), Icon::Warning);
         return Restauracion::Rechazada;
     }
     // The copy is extracted and checked beside the live database, which stays open until it is replaced: a
@@ -597,6 +657,9 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     QStringList dejados;
     if (!EsBaseDatosPrograma(extraido, progreso, &motivo, &dejados))
         return rehusa(prompter, extraido, motivo.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(motivo));
+    // Nor what the office's own account could not open: asked before the clerk is.
+    if (const QString excluida = cuentaExcluida(extraido, vivo, permisos); !excluida.isEmpty())
+        return rehusa(prompter, extraido, MensajeNoRestaurada(excluida));
     if (!dejados.isEmpty()) prompter.message(MensajeObjetosDejados(dejados), Icon::Information);
     const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
     if (!palabra || *palabra != kPreguntaCorrecto ||
@@ -616,7 +679,7 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
             return rehusa(prompter, extraido, MensajeNoRestaurada(e.description));
     }
     if (!desdeFuera) cierraConservandoMarca(sesion, bd);
-    if (Error e = Reemplaza(extraido, vivo)) {
+    if (Error e = Reemplaza(extraido, vivo, permisos)) {
         QFile::remove(extraido);
         e.description = MensajeNoRestaurada(e.description);
         prompter.reportError(e.at(kVentanaCopia, QStringLiteral("cmdInicio_click")));

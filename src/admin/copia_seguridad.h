@@ -53,19 +53,20 @@ QString MensajeErrorZip(int codigo, const Error& causa);
 bool EsBaseDatosPrograma(const QString& fichero, ProgressSink& progreso, QString* motivo = nullptr,
                          QStringList* dejados = nullptr);
 
-// The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
-// error number.
+// The calls that give a file a group (its owner kept), a mode and an owner (its group kept), as chown and chmod do: 0
+// when done, else the error number. Without an owner's call, the owner is left as the file was made.
 struct Permisos {
     std::function<int(const QString& fichero, gid_t grupo)> grupo;
     std::function<int(const QString& fichero, mode_t modo)> modo;
+    std::function<int(const QString& fichero, uid_t dueno)> dueno;
 };
 Permisos PermisosSistema();
 
 // Puts the checked file in the place of the live database by an atomic rename; the replaced file is kept beside it
 // under kFicheroReemplazado until the new one is in place. At every moment the live name holds a whole database,
-// with the replaced file's mode and, where the process and the file system allow it, its group: the workstations
-// that share the database through that group can still write it. A file system that keeps no modes leaves the
-// mode as made.
+// with the replaced file's mode and, where the process and the file system allow it, its group and owner: the
+// account that owns it, and the workstations that share it through that group, can still write it. A file system
+// that keeps no modes leaves the mode as made.
 Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permisos = PermisosSistema());
 
 // The backup once the user is alone in the network under the exclusive mark: what a backup or restore killed
@@ -81,16 +82,20 @@ enum class Restauracion {
     Fallida,     // told to the user; the live database is as it was and closed
     Hecha,       // the program must end
 };
-// The restore: a folder given for the archive refused, and a live database the clerk may not write (as the start
-// refuses it); what a backup or restore killed half-way left removed, the member extracted beside the database and
-// checked (what the program never makes left out of it, and told); only then the confirmation word and (unless
-// desdeFuera, started before any database is open) the question; the copy's views written from this release's texts
+// The restore: a folder given for the archive refused, and a database folder or live database the clerk may not
+// write (told as the start tells it); what a backup or restore killed half-way left removed, the member extracted
+// beside the database and checked (what the program never makes left out of it, and told), and refused where it
+// could not keep the account that owns the live database (a restore from another system account that may not give
+// it the file, whose mode would shut that account out); only then the confirmation word and (unless desdeFuera,
+// started before any database is open) the question; the copy's views written from this release's texts
 // (Schema::rebuildViews, one transaction), the remittance numbering that the live database reached (once its logs are
 // dealt with, as the program's own open deals with them) kept in it, then the database closed (the mark kept) and the
-// copy put in its place. Every refusal and failure is told with its reason and kNadaRestaurado; once restored, the
-// numbering kept or that could not be kept, and kEntreDeNuevo.
+// copy put in its place with the replaced file's owner, group and mode (Reemplaza). Every refusal and failure is told
+// with its reason and kNadaRestaurado; once restored, the numbering kept or that could not be kept, and
+// kEntreDeNuevo.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
-                       const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
+                       const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso,
+                       const Permisos& permisos = PermisosSistema());
 
 // Before a restore started without a database: the exclusive mark of the folder taken into the session and no
 // other user connected; otherwise told, nothing held, false.

@@ -2052,7 +2052,7 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
     EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
 }
 
-// A live database the clerk may not write is refused as the start refuses it, by either path, before anything is
+// A live database the clerk may not write is refused as the start tells it, by either path, before anything is
 // unpacked or asked: the restored file would take its mode, and the next start would shut him out. The superuser may
 // write any file, so for him the database stands on a read-only drive.
 TEST_F(CopiaEnUnidad, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefusesIt)
@@ -2077,8 +2077,15 @@ TEST_F(CopiaEnUnidad, ALiveDatabaseTheClerkMayNotWriteIsRefusedAsTheStartRefuses
         prompter.inputs = {kPreguntaCorrecto};
         prompter.answers = {Answer::Yes};
         EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), carpeta, prompter, avance), Restauracion::Rechazada);
-        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No dispone de permisos de red para poder abrir la base "
-                                                               "de datos\nNo se ha restaurado nada.")});
+        // Named, with what to do, as the start tells it: the drive that takes no writes, or the file.
+        const QString dicho =
+            unidad ? SystemError::sentence(SystemError::Kind::ReadOnly, carpeta)
+                   : QStringLiteral("No dispone de permisos de red para poder abrir la base de datos: su usuario no "
+                                    "puede escribir en el fichero «") +
+                         vivo +
+                         QStringLiteral("». Pida ese permiso a quien administra los equipos de la oficina, y vuelva "
+                                        "a intentarlo.");
+        EXPECT_EQ(prompter.texts(), QStringList{dicho + QStringLiteral("\nNo se ha restaurado nada.")});
         EXPECT_EQ(huella(vivo), viva);
         EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(kFicheroExtraido)));
     }
@@ -2118,6 +2125,61 @@ TEST_F(CopiaTest, RestoreKeepsTheReplacedFilesModeAndGroup)
     EXPECT_EQ(despues.st_mode & 07777, mode_t(0660));
     if (!otroGrupo) GTEST_SKIP() << "the process may give no group but its own: the kept group is not checked";
     EXPECT_EQ(despues.st_gid, antes.st_gid);
+}
+
+// A restore run from another system account than the one that owns the live database (the superuser's, here) gives
+// the restored file to that account, with its group and mode: the office's account goes on opening it. Where the
+// system refuses the owner, the restore is refused before anything is asked when the mode would shut that account
+// out, naming both accounts; a mode that lets anyone write shuts nobody out.
+TEST_F(CopiaTest, ARestoreKeepsTheOwnerOfTheDatabaseOrIsRefusedWhereItWouldShutItsAccountOut)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may make the live database another account's";
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QByteArray vivo = QFile::encodeName(t.path());
+    constexpr uid_t kOficina = 4242;  // an account of no name
+    constexpr gid_t kGrupo = 4343;
+    const Permisos sistema = PermisosSistema();
+    Permisos sinDueno = sistema;
+    sinDueno.dueno = [](const QString&, uid_t) { return EPERM; };
+    const struct {
+        const char* caso;
+        mode_t modo;
+        bool duenoPermitido;
+        bool hecha;
+        uid_t dueno;  // of the restored file
+    } casos[] = {
+        {"owner kept", 0640, true, true, kOficina},
+        {"owner refused, only its account writes", 0644, false, false, kOficina},
+        {"owner refused, anyone writes", 0666, false, true, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(::chown(vivo.constData(), kOficina, kGrupo), 0);
+        ASSERT_EQ(::chmod(vivo.constData(), c.modo), 0);
+        const QByteArray viva = huella(t.path());
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        EXPECT_EQ(
+            Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance, c.duenoPermitido ? sistema : sinDueno),
+            c.hecha ? Restauracion::Hecha : Restauracion::Rechazada);
+        struct stat st;
+        ASSERT_EQ(::stat(vivo.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.dueno);
+        EXPECT_EQ(st.st_gid, kGrupo);
+        EXPECT_EQ(st.st_mode & 07777, c.modo);
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+        if (!c.hecha) {
+            EXPECT_EQ(prompter.texts(),
+                      QStringList{QStringLiteral("La base de datos «") + t.path() +
+                                  QStringLiteral("» es de la cuenta «4242» del sistema. Restaurada desde la cuenta "
+                                                 "«root», pasaría a ser de esa cuenta y la cuenta «4242» ya no podría "
+                                                 "abrirla. Restaure la copia de seguridad desde la cuenta «4242», o "
+                                                 "pida a quien administra los equipos que lo haga.\nNo se ha "
+                                                 "restaurado nada.")});
+            EXPECT_EQ(huella(t.path()), viva);
+        }
+    }
 }
 
 // A share or disk that keeps no groups or modes refuses them with errors of its own: the database is replaced all the

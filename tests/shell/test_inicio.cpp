@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
+#include <optional>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "shell/text/settings.h"
 #include "shell/session/ubicacion_bd.h"
 #include "support/fake_prompter.h"
+#include "support/fichero_solo_lectura.h"
 #include "support/test_db.h"
 #include "support/unidad_prueba.h"
 
@@ -97,19 +99,22 @@ public:
     bool restaura() override
     {
         events << QStringLiteral("restore");
-        return AbreBD(*this, DameRutaBD()) && onLogOn();
+        return AbreUbicacion(*this, DameRutaBD(), true) && onLogOn();
     }
     void cargaVentanasOcultas() override { events << QStringLiteral("hidden windows"); }
     // The location window: each time it opens, the folders typed into its field, each followed by Aceptar, until
     // one closes it; with none left it is cancelled.
     std::deque<QStringList> locationFields;
-    void eligeUbicacion() override
+    ResultadoUbicacion eligeUbicacion(bool alIniciar) override
     {
         events << QStringLiteral("location window showing ") + DameRutaBD();
         const QStringList fields = locationFields.empty() ? QStringList() : locationFields.front();
         if (!locationFields.empty()) locationFields.pop_front();
-        for (const QString& field : fields)
-            if (AceptaUbicacionInicio(*this, field) == ResultadoUbicacion::Cierra) return;
+        for (const QString& field : fields) {
+            const ResultadoUbicacion r = AceptaUbicacionSinBD(*this, field, alIniciar);
+            if (r != ResultadoUbicacion::Sigue) return r;
+        }
+        return ResultadoUbicacion::Sigue;
     }
 };
 
@@ -325,7 +330,9 @@ TEST(Inicio, AConfiguredLocationThatCannotBeUsedIsToldAndTheClerkChoosesTheWayOn
          QStringLiteral("En la carpeta «%1» no está el fichero surcano.db3, que forma parte de la base de datos de la "
                         "oficina.") +
              moved + otherWays,
-         QStringLiteral("surcano.db3"), QStringLiteral("No existe ese fichero")},
+         QStringLiteral("surcano.db3"),
+         QStringLiteral("No existe ese fichero\r\nEn la carpeta «%1» no está el fichero surcano.db3, que forma parte "
+                        "de la base de datos de la oficina.")},
         {"incidences database missing",
          QStringLiteral("En la carpeta «%1» no está el fichero Incidencias.mdb, que forma parte de la base de datos de "
                         "la oficina.") +
@@ -433,27 +440,185 @@ TEST(Inicio, DatabasePathsAreCompletedWithTheFileName)
     EXPECT_TRUE(ui.asked.log.isEmpty());
 }
 
-TEST(Inicio, FilesThatCannotBeUsedAreTold)
+namespace {
+
+const QString kOtherWays = QStringLiteral(
+    "\r\nPulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
+
+// The whole bytes of a file, and the file written with others.
+QByteArray bytesOf(const QString& path)
 {
-    if (::geteuid() != 0) {  // the superuser may write any file
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void overwrite(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+// The database file at the configured location that the clerk may not write, that is no database or is another
+// program's: named, with what to do (the permission asked for; the last backup restored by "/RESTAURAR"), and the
+// start's way back. Tried again once it is mended, the start goes on.
+TEST(Inicio, ADatabaseFileThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
+{
+    const QString restore = QStringLiteral(
+        "\r\nSi es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva "
+        "a iniciarlo con la opción /RESTAURAR («surcano /RESTAURAR»).");
+    enum class Spoil { ReadOnly, NotADatabase, AnotherProgramsDatabase };
+    const struct {
+        const char* name;
+        Spoil spoil;
+        QString told;  // "%1": the database file
+    } cases[] = {
+        {"read-only", Spoil::ReadOnly,
+         QStringLiteral("No dispone de permisos de red para poder abrir la base de datos: su usuario no puede escribir "
+                        "en el fichero «%1». Pida ese permiso a quien administra los equipos de la oficina, y vuelva "
+                        "a intentarlo.") +
+             kOtherWays},
+        {"not a database", Spoil::NotADatabase,
+         QStringLiteral("El fichero «%1» está dañado o no es una base de datos de este programa.") + restore +
+             kOtherWays},
+        {"another program's database", Spoil::AnotherProgramsDatabase,
+         QStringLiteral("El fichero «%1» está dañado o no es una base de datos de este programa.") + restore +
+             kOtherWays},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Start s(QStringLiteral("1450"));
-        QFile::setPermissions(s.t.path(), QFile::ReadOwner);
-        EXPECT_EQ(s.run(), FinInicio::Salir);
-        ASSERT_EQ(s.ui.asked.log.size(), 1);
-        EXPECT_EQ(s.ui.asked.log[0].text,
-                  QStringLiteral("No dispone de permisos de red para poder abrir la base de datos"));
-        EXPECT_EQ(s.ui.asked.log[0].title, QStringLiteral("Surcano"));
+        const QByteArray bytes = bytesOf(s.t.path());
+        std::optional<FicheroSoloLectura> readOnly;
+        if (c.spoil == Spoil::ReadOnly) {
+            readOnly.emplace(s.t.path());
+            if (!readOnly->hecho()) GTEST_SKIP() << readOnly->motivo().toStdString();
+        } else {
+            overwrite(s.t.path(), c.spoil == Spoil::NotADatabase
+                                      ? QByteArray(4096, 'x')
+                                      : bytesOf(QDir(s.t.folder()).filePath(QStringLiteral("Incidencias.mdb"))));
+        }
+        const auto mend = [&] {
+            if (readOnly)
+                readOnly->quita();
+            else
+                overwrite(s.t.path(), bytes);
+        };
+        // Tried again while it is as it was, then once it is mended.
+        s.ui.asked.answers = {Answer::Retry, Answer::Retry};
+        s.ui.asked.onAsk = {{}, mend};
+        EXPECT_EQ(s.run(), FinInicio::Principal);
+        const QString told = c.told.arg(s.t.path());
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({told, told}));
+        EXPECT_EQ(s.ui.asked.log.value(0).icon, Icon::Critical);
+        EXPECT_TRUE(s.ui.asked.errors.isEmpty());
+        EXPECT_EQ(sRutaBD, s.t.path());
+        EXPECT_EQ(bytesOf(s.t.path()).size(), bytes.size());
     }
-    {
-        Start s(QStringLiteral("1450"));
-        QFile f(s.t.path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-        f.close();
-        EXPECT_EQ(s.run(), FinInicio::Salir);
-        ASSERT_EQ(s.ui.asked.errors.size(), 1);
-        EXPECT_EQ(s.ui.asked.errors[0].module, QStringLiteral("Funciones"));
-        EXPECT_EQ(s.ui.asked.errors[0].procedure, QStringLiteral("AbreBD"));
+}
+
+// Enter on the start's three-way question tries again: a clerk who has put the drive back and presses it goes on.
+TEST(Inicio, TheWayBackTriesAgainByDefault)
+{
+    Start s(QStringLiteral("1450"));
+    const QString away = s.t.folder() + QStringLiteral("-fuera");
+    ASSERT_TRUE(QDir().rename(s.t.folder(), away));
+    s.ui.asked.onAsk = {[&] { ASSERT_TRUE(QDir().rename(away, s.t.folder())); }};
+    EXPECT_EQ(s.run(), FinInicio::Principal);
+    ASSERT_EQ(s.ui.asked.log.size(), 1);
+    EXPECT_TRUE(s.ui.asked.log[0].question);
+    EXPECT_EQ(sRutaBD, s.t.path());
+}
+
+// A backup, a compaction or a failed restore closed the database, and the program opens it again: its drive gone
+// meanwhile (the folder gone, or left empty where the drive was mounted) is told as the drive, with the start's way
+// back, never as a file to look for. Tried again once it is back, the same file opens; another folder chosen in the
+// location window is judged as the running program's window judges it; Cancel gives up.
+TEST(Reapertura, ADatabaseWhoseDriveWentIsOpenedAgainWithTheStartsWayBack)
+{
+    const QString gone = QStringLiteral(
+        "La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o la unidad de red "
+        "está conectado y que la carpeta existe, y vuelva a intentarlo.");
+    enum class Way { TryAgain, Another, AnOlderOne, GiveUp };
+    for (const bool emptied : {false, true}) {
+        for (const Way way : {Way::TryAgain, Way::Another, Way::AnOlderOne, Way::GiveUp}) {
+            SCOPED_TRACE(std::string(emptied ? "folder emptied " : "folder gone ") + std::to_string(int(way)));
+            Start s(QStringLiteral("1450"));
+            ASSERT_EQ(s.run(), FinInicio::Principal);
+            const QString file = sRutaBD, folder = s.t.folder();
+            TestDb other;
+            oficina(other, way == Way::AnOlderOne ? QStringLiteral("1441") : QStringLiteral("1450"));
+            CierraBD();
+            s.ui.asked.log.clear();
+            s.ui.events.clear();
+
+            // The drive taken away: the folder with it, or only what it held.
+            const QString away = folder + QStringLiteral("-fuera");
+            if (emptied) {
+                ASSERT_TRUE(QDir().mkpath(away));
+                for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                    ASSERT_TRUE(QFile::rename(QDir(folder).filePath(f), QDir(away).filePath(f)));
+            } else {
+                ASSERT_TRUE(QDir().rename(folder, away));
+            }
+            const auto putBack = [&] {
+                if (emptied) {
+                    for (const QString& f : QDir(away).entryList(QDir::Files | QDir::Hidden))
+                        ASSERT_TRUE(QFile::rename(QDir(away).filePath(f), QDir(folder).filePath(f)));
+                } else {
+                    ASSERT_TRUE(QDir().rename(away, folder));
+                }
+            };
+
+            bool opened = false;
+            switch (way) {
+            case Way::TryAgain:
+                s.ui.asked.answers = {Answer::Retry, Answer::Retry};
+                s.ui.asked.onAsk = {{}, putBack};
+                opened = AbreUbicacion(s.ui, file, false);
+                EXPECT_EQ(sRutaBD, file);
+                break;
+            case Way::Another:
+            case Way::AnOlderOne:
+                s.ui.asked.answers = {Answer::Locate, Answer::Yes};
+                s.ui.locationFields = {{other.folder()}};
+                opened = AbreUbicacion(s.ui, file, false);
+                putBack();
+                EXPECT_EQ(Settings::databasePath(), other.folder());
+                break;
+            case Way::GiveUp:
+                s.ui.asked.answers = {Answer::Cancel};
+                opened = AbreUbicacion(s.ui, file, false);
+                putBack();
+                break;
+            }
+            const QString told = gone.arg(folder) + kOtherWays;
+            QStringList expected{told};
+            if (way == Way::TryAgain) expected << told;
+            if (way == Way::AnOlderOne)
+                expected << QStringLiteral(
+                    "La versión de la base de datos (1441) es más antigua que la versión del programa (1450)\r\nEl "
+                    "programa se cerrará y la actualizará la próxima vez que se inicie. ¿Desea usar esta base de "
+                    "datos?");
+            EXPECT_EQ(s.ui.asked.texts(), expected);
+            EXPECT_EQ(s.ui.asked.log.value(0).icon, Icon::Critical);
+            // Updated by the next start only: the running program goes on with none.
+            EXPECT_EQ(opened, way == Way::TryAgain || way == Way::Another);
+            EXPECT_EQ(oDatos().Conexion().isOpen(), opened);
+            if (way == Way::Another) {
+                EXPECT_EQ(sRutaBD, other.path());
+            }
+            if (way == Way::AnOlderOne) {
+                SqliteDatabase db;
+                ASSERT_FALSE(db.open(other.path()));
+                EXPECT_EQ(rows(db, QStringLiteral("SELECT FENTVERSION FROM M00ENT")), QStringList({"t:1441"}));
+            }
+            if (way == Way::TryAgain || way == Way::GiveUp) {
+                EXPECT_EQ(Settings::databasePath(), folder);
+            }
+            Settings::setDatabasePath(folder);
+        }
     }
 }
 
@@ -605,56 +770,52 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
         int nivel;
         std::function<QString(TestDb&)> spoil;  // gives the field's text
         QString told;                           // "%1": the folder, "%2": its database file
-        bool asRoot;                            // the superuser may write any file
-    } cases[] = {
+    };
+    std::optional<FicheroSoloLectura> readOnly;
+    const Case cases[] = {
         {"newer version", QStringLiteral("1460"), -1, [](TestDb& o) { return o.folder(); },
          QStringLiteral(
              "La versión de la base de datos (1460) es más moderna que la versión del programa (1450)\r\n"
-             "Para trabajar con esta base de datos es necesario que actualice el programa a la versión 1460"),
-         true},
+             "Para trabajar con esta base de datos es necesario que actualice el programa a la versión 1460")},
         {"newer level", QStringLiteral("1450"), NivelPropioPrograma() + 1, [](TestDb& o) { return o.folder(); },
          QStringLiteral("La base de datos ha sido modificada por una versión más moderna del programa.\r\nPara "
-                        "trabajar con esta base de datos es necesario que actualice el programa."),
-         true},
+                        "trabajar con esta base de datos es necesario que actualice el programa.")},
         {"no incidences database", QStringLiteral("1450"), -1,
          [](TestDb& o) {
              EXPECT_TRUE(QFile::remove(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb"))));
              return o.folder();
          },
          QStringLiteral("En la carpeta «%1» no está el fichero Incidencias.mdb, que forma parte de la base de datos de "
-                        "la oficina."),
-         true},
+                        "la oficina.")},
         {"folder gone", QStringLiteral("1450"), -1,
          [](TestDb& o) { return QDir(o.folder()).filePath(QStringLiteral("unidad")); },
          QStringLiteral("La carpeta o la unidad de %1/unidad no está disponible: compruebe que el disco, la memoria "
-                        "USB o la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo."),
-         true},
+                        "USB o la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.")},
         {"not a database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {
              overwrite(o.path(), QByteArray(4096, 'x'));
              return o.folder();
          },
-         QStringLiteral("El fichero «%2» no es una base de datos de este programa."), true},
+         QStringLiteral("El fichero «%2» está dañado o no es una base de datos de este programa.")},
         {"another program's database", QStringLiteral("1450"), -1,
          [](TestDb& o) {
              EXPECT_TRUE(QFile::remove(o.path()));
              EXPECT_TRUE(QFile::copy(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb")), o.path()));
              return o.folder();
          },
-         QStringLiteral("El fichero «%2» no es una base de datos de este programa."), true},
-        // The superuser may write any file; a read-only drive is refused to him as well (UbicacionBDEnUnidad).
-        {"database the clerk may not write", QStringLiteral("1450"), -1,
-         [](TestDb& o) {
-             QFile::setPermissions(o.path(), QFile::ReadOwner);
+         QStringLiteral("El fichero «%2» está dañado o no es una base de datos de este programa.")},
+        {"read-only database", QStringLiteral("1450"), -1,
+         [&](TestDb& o) {
+             readOnly.emplace(o.path());
+             if (!readOnly->hecho()) ADD_FAILURE() << readOnly->motivo().toStdString();
              return o.folder();
          },
-         QStringLiteral("No se puede usar %2: la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. "
-                        "Pida ese permiso o elija otra carpeta, y vuelva a intentarlo."),
-         false},
+         QStringLiteral("No dispone de permisos de red para poder abrir la base de datos: su usuario no puede escribir "
+                        "en el fichero «%2». Pida ese permiso a quien administra los equipos de la oficina, y vuelva "
+                        "a intentarlo.")},
     };
     const QString before = Settings::databasePath();
     for (const Case& c : cases) {
-        if (!c.asRoot && ::geteuid() == 0) continue;
         SCOPED_TRACE(c.name);
         Switch s(c.version, c.nivel);
         const QString configured = Settings::databasePath();
@@ -671,7 +832,7 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
         EXPECT_EQ(sRutaBD, s.current.t.path());
         EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
         EXPECT_EQ(contents(s.other.folder()), files);
-        QFile::setPermissions(s.other.path(), QFile::ReadOwner | QFile::WriteOwner);
+        readOnly.reset();
     }
     Settings::setDatabasePath(before);
 }
@@ -693,8 +854,7 @@ TEST(UbicacionBDEnUnidad, AReadOnlyDriveIsRefusedAndTheDatabaseInUseStays)
         EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
         EXPECT_EQ(
             s.current.ui.asked.texts(),
-            QStringList({QStringLiteral("No se puede usar ") +
-                         QDir(field).filePath(QFileInfo(s.other.path()).fileName()) +
+            QStringList({QStringLiteral("No se puede usar ") + field +
                          QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en "
                                         "ellas. Pida ese permiso o elija otra carpeta, y vuelva a intentarlo.")}));
         EXPECT_EQ(s.current.ui.asked.log.value(0).icon, Icon::Critical);
@@ -770,8 +930,11 @@ TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
     EXPECT_EQ(s.accept(empty.path()), ResultadoUbicacion::Sigue);
     // The database file's path in a folder that has none.
     EXPECT_EQ(s.accept(QDir(empty.path()).filePath(kNombreBD)), ResultadoUbicacion::Sigue);
-    EXPECT_EQ(s.current.ui.asked.texts(),
-              QStringList({QStringLiteral("No existe ese fichero"), QStringLiteral("No existe ese fichero")}));
+    // The folder is named, as the start names it.
+    const QString none = QStringLiteral("No existe ese fichero\r\nEn la carpeta «") + empty.path() +
+                         QStringLiteral("» no está el fichero surcano.db3, que forma parte de la base de datos de la "
+                                        "oficina.");
+    EXPECT_EQ(s.current.ui.asked.texts(), QStringList({none, none}));
     EXPECT_TRUE(s.current.ui.events.isEmpty());
     EXPECT_EQ(Settings::databasePath(), before);
     EXPECT_EQ(TextoUbicacionElegida(s.other.path()), QDir::toNativeSeparators(s.other.folder()));

@@ -419,11 +419,11 @@ TEST_F(SessionTest, AFolderWherePresenceCannotBeCreatedIsToldNotTakenForAConnect
     EXPECT_FALSE(loggedOn);
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(prompter.errors.size(), 1);
-    // Told as the folder's failure, not as a user already connected.
+    // Told as the folder's failure, not as a user already connected: what the clerk knows, the folder named.
     EXPECT_EQ(prompter.errors[0].description.toStdString(),
-              (QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos. No se "
-                              "puede usar ") +
-               presenceFile(kAna) +
+              (QStringLiteral("No se puede dejar en la carpeta de la base de datos la marca que indica a los demás "
+                              "puestos que usted está conectado. No se puede usar ") +
+               t.folder() +
                QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. Pida ese "
                               "permiso o elija otra carpeta, y vuelva a intentarlo. (") +
                QString::fromLocal8Bit(std::strerror(EACCES)) + QLatin1Char(')'))
@@ -749,9 +749,11 @@ TEST_F(SesionEnUnidad, ALockOrMarkThatCannotBeWrittenIsToldAsTheFailureNeverAsAn
             EXPECT_FALSE(Funciones::InicioProcesoExclusivo(*datos, sesion, prompter));
             EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
             ASSERT_EQ(prompter.errors.size(), 1);
-            const QString marca = QDir(carpeta).filePath(Presence::markFileName());
-            EXPECT_TRUE(
-                prompter.errors[0].description.startsWith(SystemError::sentence(c.marca, marca) + QStringLiteral(" (")))
+            // The mark's file is the program's own: its folder is named, and what the mark is for.
+            EXPECT_TRUE(prompter.errors[0].description.startsWith(
+                QStringLiteral("No se puede dejar en la carpeta de la base de datos la marca que impide a los demás "
+                               "puestos entrar mientras dura este proceso. ") +
+                SystemError::sentence(c.marca, carpeta) + QStringLiteral(" (")))
                 << prompter.errors[0].description.toStdString();
             EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
         }

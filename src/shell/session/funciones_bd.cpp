@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -43,6 +44,11 @@ Error conecta(const QString& archivo, SqliteDatabase& db)
     return db.applySharedFileSettings();
 }
 
+// What the clerk is told of a file of the office's database he may not write.
+const QString kSinPermisoFichero = QStringLiteral(
+    ": su usuario no puede escribir en el fichero «%1». Pida ese permiso a quien administra los equipos de la "
+    "oficina, y vuelva a intentarlo.");
+
 }  // namespace
 
 bool PuedeEscribirBD(const QString& archivo)
@@ -59,47 +65,50 @@ cClaseDatosADO& oDatos()
 
 QString DameRutaBD() { return Settings::databasePath(); }
 
-bool AbreBD(UiBaseDatos& ui, const QString& ruta)
+QString MotivoSinPermiso(const QString& fichero)
 {
-    Prompter& prompter = ui.prompter();
-    if (ruta.isEmpty()) {
-        if (prompter.ask(kNoEncontrada, Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok) return false;
-        if (!LocalizaBD(ui)) return false;
-    } else {
-        QString completa = ruta;
-        if (!CompruebaRutaBD(ui, completa)) return false;
-    }
+    const QFileInfo info(fichero);
+    if (!info.exists() || (info.isReadable() && info.isWritable())) return {};
+    // A drive that takes no writes is no matter of permissions.
+    const QStorageInfo unidad(info.absolutePath());
+    if (unidad.isValid() && unidad.isReady() && unidad.isReadOnly())
+        return SystemError::sentence(SystemError::Kind::ReadOnly, info.absolutePath());
+    return kSinPermisosBD + kSinPermisoFichero.arg(QDir::toNativeSeparators(fichero));
+}
+
+bool ConectaBD(UiBaseDatos& ui, const QString& archivo, Error& fallo)
+{
+    fallo = {};
     for (;;) {
         SqliteDatabase db;
-        Error e = conecta(sRutaBD, db);
+        Error e = conecta(archivo, db);
         if (!e) {
             cClaseDatosADO& datos = oDatos();
             datos.Conexion(std::move(db));
-            datos.setPrompter(&prompter);
-            datos.directorio(carpetaDe(sRutaBD));
+            datos.setPrompter(&ui.prompter());
+            datos.directorio(carpetaDe(archivo));
+            sRutaBD = archivo;
             return true;
         }
-        ui.pitido();
-        if (e.number == ErrorNumber::FileNotFound || e.number == ErrorNumber::PathNotFound) {
-            if (prompter.ask(kNoEncontrada, Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok ||
-                !LocalizaBD(ui))
-                return false;
-        } else if (Sqlite::isBusyError(e)) {
-            // Another program holds the file to itself.
-            if (prompter.ask(QStringLiteral("No se pudo establecer conexión con la fuente de datos\rError devuelto por "
-                                            "el controlador: ") +
-                                 QString::number(e.number) +
-                                 QStringLiteral("\rLa base de datos está abierta exclusivamente"),
-                             Buttons::RetryCancel, Answer::Retry, Icon::Critical) != Answer::Retry)
-                return false;
-        } else if (e.number == ErrorNumber::PermissionDenied) {
-            prompter.message(kSinPermisosBD, Icon::Critical, QStringLiteral("Surcano"));
-            return false;
-        } else {
-            prompter.reportError(e.at(kModuloBd, QStringLiteral("AbreBD")));
+        if (!Sqlite::isBusyError(e)) {
+            fallo = e;
             return false;
         }
+        // Another program holds the file to itself.
+        ui.pitido();
+        if (ui.prompter().ask(
+                QStringLiteral("No se pudo establecer conexión con la fuente de datos\rError devuelto por "
+                               "el controlador: ") +
+                    QString::number(e.number) + QStringLiteral("\rLa base de datos está abierta exclusivamente"),
+                Buttons::RetryCancel, Answer::Retry, Icon::Critical) != Answer::Retry)
+            return false;
     }
+}
+
+bool PreguntaLocalizaBD(UiBaseDatos& ui)
+{
+    return ui.prompter().ask(kNoEncontrada, Buttons::OkCancel, Answer::Ok, Icon::Information) == Answer::Ok &&
+           LocalizaBD(ui);
 }
 
 bool CompruebaRutaBD(UiBaseDatos& ui, QString& ruta)

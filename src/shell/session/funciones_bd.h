@@ -11,7 +11,7 @@ class Prompter;
 // The application database of this process: where it is, opening it, the capture post it holds, and closing it.
 namespace Funciones {
 
-// The process's one data object over the application database; AbreBD connects it and CierraBD disconnects it.
+// The process's one data object over the application database; ConectaBD connects it and CierraBD disconnects it.
 cClaseDatosADO& oDatos();
 
 // What opening and locating the database asks of the windows.
@@ -25,7 +25,14 @@ public:
     virtual void pitido() {}
 };
 
-// What a change of database asks besides: the capture-post and log-on windows.
+// What the database location window comes to.
+enum class ResultadoUbicacion {
+    Sigue,   // the window stays open (closed: nothing was taken)
+    Cierra,  // the window closes: nothing changed, or the new database is in use (with no database open: stored)
+    Salir,   // the program must end
+};
+
+// What a change of database asks besides: the capture-post, log-on and location windows.
 class UiSesion : public UiBaseDatos {
 public:
     // The capture-post window; false when it was cancelled.
@@ -33,13 +40,22 @@ public:
     // The log-on window; false when the program must end without asking more (the exclusive mark is held).
     virtual bool logon() = 0;
     virtual void cursorEspera(bool espera) { Q_UNUSED(espera); }
+    // The database location window, shown while no database is open (at start-up, or when the program opens again
+    // the database it closed): a folder taken there is stored as the configured location (Cierra). Without a window,
+    // nothing is taken and the question that offered it comes again.
+    virtual ResultadoUbicacion eligeUbicacion(bool alIniciar)
+    {
+        Q_UNUSED(alIniciar);
+        return ResultadoUbicacion::Sigue;
+    }
 };
 
 // Start-up's procedures that the main window and maintenance need around a compaction or a backup.
 struct ProcedimientosBD {
     // Closes the database: the exclusive mark, the connection and the presence file.
     std::function<void()> CierraBD;
-    // Opens again the database that was open, asking only when it is no longer there; false when none was opened.
+    // Opens again the database that was open, with the way back when it cannot (Funciones::AbreUbicacion); false
+    // when none was opened.
     std::function<bool()> AbreBD;
     // Closes everything and ends the program.
     std::function<void()> SalirAplicacion;
@@ -48,17 +64,24 @@ struct ProcedimientosBD {
 // The database file's name; folders and file paths convert into each other by it.
 inline const QString kNombreBD = QStringLiteral("surcano.db3");
 
-// Whether the clerk may read and write the database file, as the start asks before it opens one; the start refuses
-// one he may not with kSinPermisosBD.
+// Whether the clerk may read and write the database file, as the start asks before it opens one.
 bool PuedeEscribirBD(const QString& archivo);
 inline const QString kSinPermisosBD = QStringLiteral("No dispone de permisos de red para poder abrir la base de datos");
+// Why the clerk may not work on a file of the office's database: the file named, with what to do (kSinPermisosBD
+// first), or the sentence of its drive when that takes no writes; empty when he may read and write it, or it is not
+// there.
+QString MotivoSinPermiso(const QString& fichero);
 
 // The folder of the database (General\Database_Path); empty when unset.
 QString DameRutaBD();
 
-// Opens the database of a folder or file path into oDatos; without one, asks where it is. False when the user
-// gave up: the program must end.
-bool AbreBD(UiBaseDatos& ui, const QString& ruta = {});
+// Connects oDatos to the database file (sRutaBD then names it). Another program holding the file to itself is asked
+// about: try again or give up. False when it is not connected: fallo empty when the clerk gave up, else the failure,
+// which nobody has been told (Funciones::AbreUbicacion tells it, with the way back).
+bool ConectaBD(UiBaseDatos& ui, const QString& archivo, Error& fallo);
+// Without a configured location: "No se encontró la base de datos Surcano.DB3…" and, accepted, the locate dialog
+// (LocalizaBD). False when the clerk gave up.
+bool PreguntaLocalizaBD(UiBaseDatos& ui);
 // Completes a folder with the file name and makes sure the file is there, or has it located; sets sRutaBD.
 bool CompruebaRutaBD(UiBaseDatos& ui, QString& ruta);
 // The locate dialog, opened in the folder of General\Database_Path (the program's folder when unset); stores the

@@ -49,26 +49,6 @@ bool actualiza(UiInicio& ui)
     return ActualizarBD(oDatos().Conexion(), entorno);
 }
 
-// Opens the database of the configured location. One that cannot be reached or lacks a file of the office is told,
-// and the clerk chooses the location again, tries again or ends the program. Without a location, the locate
-// question; a location written as the database file's own path is opened as it stands.
-bool abreUbicacion(UiInicio& ui)
-{
-    for (;;) {
-        const QString ruta = DameRutaBD();
-        if (ruta.isEmpty() || ruta.endsWith(QLatin1String(".db3"), Qt::CaseInsensitive)) return AbreBD(ui, ruta);
-        const UbicacionJuzgada juicio = CompruebaArchivosUbicacion(ruta);
-        if (juicio.estado == EstadoUbicacion::Usable) return AbreBD(ui, ruta);
-        ui.pitido();
-        switch (ui.prompter().ask(MensajeUbicacionInicio(juicio), Buttons::LocateRetryCancel, Answer::Retry,
-                                  Icon::Critical)) {
-        case Answer::Locate: ui.eligeUbicacion(); break;
-        case Answer::Retry: break;
-        default: return false;
-        }
-    }
-}
-
 FinInicio pasos(UiInicio& ui, const QString& linea)
 {
     Prompter& prompter = ui.prompter();
@@ -101,7 +81,7 @@ FinInicio pasos(UiInicio& ui, const QString& linea)
 
     if (mayusculas == QLatin1String("/RESTAURAR") && ui.hayRestauracion()) {
         if (!ui.restaura()) return FinInicio::Salir;
-    } else if (!abreUbicacion(ui)) {
+    } else if (!AbreUbicacion(ui, DameRutaBD(), true)) {
         return FinInicio::Salir;
     }
 

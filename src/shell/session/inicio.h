@@ -17,9 +17,6 @@ public:
     virtual bool otraInstancia() = 0;
     virtual QSize tamanoPantalla() = 0;
     virtual void muestraPrincipal() = 0;
-    // The database location window, shown before any database is open: a folder accepted there becomes the
-    // configured location. Without one, the question that offered it comes again.
-    virtual void eligeUbicacion() {}
     virtual ProgressWindow* trabajando() { return nullptr; }
 
     // Where windows and procedures of other subsystems join start-up as they are built; until then each is left

@@ -36,7 +36,7 @@ struct Contexto {
 // session record. Start-up adds the data object and its procedures:
 //     Principal::Contexto c = Principal::DesdeGlobales();
 //     c.datos = &oDatos();
-//     c.bd = {CierraBD, [&ui] { return AbreBD(ui, sRutaBD); }, SalirAplicacion};
+//     c.bd = {CierraBD, [&ui] { return AbreUbicacion(ui, sRutaBD, false); }, SalirAplicacion};
 Contexto DesdeGlobales();
 
 // Set while the exit command unloads the windows that hide instead of closing, so that they really unload.

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <sqlite3.h>
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/sqlite.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
@@ -21,15 +23,21 @@ namespace {
 // reached and a file that cannot be written are told as every failure of the drive is.
 const QString kSinFichero =
     QStringLiteral("En la carpeta «%1» no está el fichero %2, que forma parte de la base de datos de la oficina.");
-const QString kNoEsDelPrograma = QStringLiteral("El fichero «%1» no es una base de datos de este programa.");
+const QString kNoEsDelPrograma =
+    QStringLiteral("El fichero «%1» está dañado o no es una base de datos de este programa.");
 const QString kNoSeLee = QStringLiteral("No se ha podido leer la base de datos «%1».");
-// The Part's words for a folder without the database.
+// The words of old for a folder without the database, before the sentence that names it.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
-// What start-up adds: what to do, and the three ways on.
+// What an opening adds: what to do, and the three ways on.
 const QString kColoque = QStringLiteral("Si lo ha movido, vuelva a colocarlo en esa carpeta y pulse Reintentar.");
+// Only where the folder judged is the configured one, which "/RESTAURAR" restores into.
+const QString kRestaure = QStringLiteral(
+    "Si es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva a "
+    "iniciarlo con la opción /RESTAURAR («surcano /RESTAURAR»).");
 const QString kOtraUbicacion = QStringLiteral(
     "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
+const QString kModuloUbicacion = QStringLiteral("Funciones");
 
 // A database that a start brings up to date: what it is, then what switching to it means.
 const QString kSinPuesto = QStringLiteral(
@@ -99,8 +107,102 @@ bool aceptaActualizar(Prompter& prompter, const UbicacionJuzgada& j, const QStri
 // A refusal of the window, which stays open for another folder.
 ResultadoUbicacion rechaza(Prompter& prompter, const UbicacionJuzgada& j)
 {
-    prompter.message(j.estado == EstadoUbicacion::SinBaseDatos ? kNoExiste : j.motivo, Icon::Critical);
+    prompter.message(j.estado == EstadoUbicacion::SinBaseDatos ? kNoExiste + QStringLiteral("\r\n") + j.motivo
+                                                               : j.motivo,
+                     Icon::Critical);
     return ResultadoUbicacion::Sigue;
+}
+
+// Whether the clerk may read and write the office's files and the folder, where the journal and the marks of the
+// sessions are written.
+UbicacionJuzgada compruebaPermisos(const QString& carpeta, const QStringList& ficheros, const QString& archivo)
+{
+    for (const QString& f : ficheros) {
+        const QString motivo = MotivoSinPermiso(f);
+        if (!motivo.isEmpty()) return juicio(carpeta, EstadoUbicacion::SinPermiso, f, motivo);
+    }
+    const QFileInfo info(carpeta);
+    if (!info.isReadable() || !info.isWritable())
+        return juicio(carpeta, EstadoUbicacion::SinPermiso, carpeta,
+                      SystemError::sentence(SystemError::Kind::ReadOnly, carpeta));
+    return juicio(carpeta, EstadoUbicacion::Usable, archivo, {});
+}
+
+// What an opening looks at before it connects: the office's files of the folder a path stands for, or the database
+// file alone where the path names one of another name, and their permissions. abierta: the database was open there
+// a moment ago, so that a folder left empty is a drive gone.
+UbicacionJuzgada juzgaParaAbrir(const QString& ruta, bool abierta)
+{
+    const QFileInfo info(ruta);
+    const bool otroNombre = ruta.endsWith(QLatin1String(".db3"), Qt::CaseInsensitive) &&
+                            info.fileName().compare(kNombreBD, Qt::CaseInsensitive) != 0;
+    if (otroNombre) {
+        const QString carpeta = info.absolutePath();
+        if (!QFileInfo(carpeta).isDir())
+            return juicio(ruta, EstadoUbicacion::Inalcanzable, carpeta,
+                          SystemError::sentence(SystemError::Kind::Gone, carpeta));
+        if (!info.isFile())
+            return juicio(ruta, EstadoUbicacion::SinBaseDatos, ruta, kSinFichero.arg(nativa(carpeta), info.fileName()));
+        return compruebaPermisos(carpeta, {ruta}, ruta);
+    }
+    const QString carpeta = ruta.endsWith(QLatin1String(".db3"), Qt::CaseInsensitive) ? info.absolutePath() : ruta;
+    const UbicacionJuzgada archivos = CompruebaArchivosUbicacion(carpeta);
+    // Where the database was open a moment ago, a folder left empty is where its drive was mounted: the drive is
+    // away, not the file moved.
+    if (abierta && archivos.estado == EstadoUbicacion::SinBaseDatos &&
+        QDir(carpeta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
+                      SystemError::sentence(SystemError::Kind::Gone, carpeta));
+    if (archivos.estado != EstadoUbicacion::Usable) return archivos;
+    return compruebaPermisos(carpeta, {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias)}, archivos.archivo);
+}
+
+// Why a database file that was judged could not be opened: what the judgement finds now, or the failure's class.
+// Usable for a failure of no class of the location's.
+UbicacionJuzgada juzgaFallo(const QString& ruta, bool abierta, const QString& archivo, const Error& fallo)
+{
+    const UbicacionJuzgada ahora = juzgaParaAbrir(ruta, abierta);
+    if (ahora.estado != EstadoUbicacion::Usable) return ahora;
+    const QString carpeta = QFileInfo(archivo).absolutePath();
+    const int primario = fallo.number & 0xff;
+    if (fallo.number > 255 ? primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT
+                           : fallo.number == SQLITE_NOTADB || fallo.number == SQLITE_CORRUPT)
+        return juicio(carpeta, EstadoUbicacion::NoEsDelPrograma, archivo, kNoEsDelPrograma.arg(nativa(archivo)));
+    if (fallo.number == ErrorNumber::PermissionDenied || primario == SQLITE_READONLY)
+        return juicio(carpeta, EstadoUbicacion::SinPermiso, archivo, fallo.description);
+    if (Sqlite::isDriveFailure(fallo))
+        return juicio(carpeta, EstadoUbicacion::NoSeLee, archivo,
+                      kNoSeLee.arg(nativa(archivo)) + QStringLiteral("\r\n") + fallo.description);
+    return ahora;
+}
+
+// What one attempt at a place came to.
+struct Intento {
+    enum Fin { Hecho, Abandonado, Rechazado } fin = Rechazado;
+    UbicacionJuzgada juicio;
+};
+
+// The way back of every opening: a place that cannot be used is told, and the clerk chooses the location again (the
+// location window, whose folder is tried next), tries again or gives up.
+bool conRetorno(UiSesion& ui, QString& donde, bool alIniciar, const std::function<Intento(const QString&)>& intenta)
+{
+    for (;;) {
+        const Intento i = intenta(donde);
+        if (i.fin != Intento::Rechazado) return i.fin == Intento::Hecho;
+        ui.pitido();
+        switch (ui.prompter().ask(MensajeUbicacionInicio(i.juicio), Buttons::LocateRetryCancel, Answer::Retry,
+                                  Icon::Critical)) {
+        case Answer::Locate:
+            switch (ui.eligeUbicacion(alIniciar)) {
+            case ResultadoUbicacion::Cierra: donde = DameRutaBD(); break;
+            case ResultadoUbicacion::Salir: return false;
+            case ResultadoUbicacion::Sigue: break;
+            }
+            break;
+        case Answer::Retry: break;
+        default: return false;
+        }
+    }
 }
 
 }  // namespace
@@ -134,20 +236,80 @@ UbicacionJuzgada JuzgaUbicacion(const QString& carpeta)
     const UbicacionJuzgada archivos = CompruebaArchivosUbicacion(carpeta);
     if (archivos.estado != EstadoUbicacion::Usable) return archivos;
     // The journal and the presence files are written beside the database.
-    for (const QString& ruta : {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias), carpeta}) {
-        const QFileInfo info(ruta);
-        if (!info.isReadable() || !info.isWritable())
-            return juicio(carpeta, EstadoUbicacion::SinPermiso, ruta,
-                          SystemError::sentence(SystemError::Kind::ReadOnly, ruta));
-    }
+    const UbicacionJuzgada permisos =
+        compruebaPermisos(carpeta, {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias)}, archivos.archivo);
+    if (permisos.estado != EstadoUbicacion::Usable) return permisos;
     return juzgaBaseDatos(carpeta, archivos.archivo);
+}
+
+UbicacionJuzgada CompruebaUbicacionRestauracion(const QString& carpeta)
+{
+    const QFileInfo info(carpeta);
+    if (carpeta.trimmed().isEmpty() || !info.isDir())
+        return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
+                      SystemError::sentence(SystemError::Kind::Gone, carpeta));
+    const QString bd = archivoEn(carpeta, kNombreBD);
+    return compruebaPermisos(carpeta, {bd}, bd);
 }
 
 QString MensajeUbicacionInicio(const UbicacionJuzgada& juicio)
 {
-    // The sentence of a folder gone already says what to do.
-    if (juicio.estado == EstadoUbicacion::Inalcanzable) return juicio.motivo + QStringLiteral("\r\n") + kOtraUbicacion;
-    return juicio.motivo + QStringLiteral("\r\n") + kColoque + QStringLiteral("\r\n") + kOtraUbicacion;
+    const QString crlf = QStringLiteral("\r\n");
+    QString texto = juicio.motivo + crlf;
+    // The sentences of a folder gone and of a permission already say what to do.
+    if (juicio.estado == EstadoUbicacion::SinBaseDatos || juicio.estado == EstadoUbicacion::SinIncidencias)
+        texto += kColoque + crlf;
+    else if (juicio.estado == EstadoUbicacion::NoEsDelPrograma)
+        texto += kRestaure + crlf;
+    return texto + kOtraUbicacion;
+}
+
+bool AbreUbicacion(UiSesion& ui, const QString& ruta, bool alIniciar)
+{
+    QString donde = ruta;
+    if (donde.isEmpty()) {
+        if (!PreguntaLocalizaBD(ui)) return false;
+        donde = sRutaBD;
+    }
+    return conRetorno(ui, donde, alIniciar, [&ui, alIniciar](const QString& lugar) {
+        Intento i;
+        i.juicio = juzgaParaAbrir(lugar, !alIniciar);
+        if (i.juicio.estado != EstadoUbicacion::Usable) return i;
+        Error fallo;
+        if (ConectaBD(ui, i.juicio.archivo, fallo)) {
+            SqliteDatabase& db = oDatos().Conexion();
+            if (db.tableExists(QStringLiteral("M00ENT")) && db.tableExists(QStringLiteral("M00USU"))) {
+                i.fin = Intento::Hecho;
+                return i;
+            }
+            oDatos().Conexion(SqliteDatabase());
+            oDatos().directorio(QString());
+            i.juicio = juicio(i.juicio.carpeta, EstadoUbicacion::NoEsDelPrograma, i.juicio.archivo,
+                              kNoEsDelPrograma.arg(nativa(i.juicio.archivo)));
+            return i;
+        }
+        if (!fallo) {
+            i.fin = Intento::Abandonado;
+            return i;
+        }
+        i.juicio = juzgaFallo(lugar, !alIniciar, i.juicio.archivo, fallo);
+        if (i.juicio.estado == EstadoUbicacion::Usable) {
+            // No failure of the place: the error path, as for any other.
+            ui.prompter().reportError(fallo.at(kModuloUbicacion, QStringLiteral("AbreBD")));
+            i.fin = Intento::Abandonado;
+        }
+        return i;
+    });
+}
+
+bool UbicacionParaRestaurar(UiSesion& ui, QString& carpeta)
+{
+    return conRetorno(ui, carpeta, true, [](const QString& lugar) {
+        Intento i;
+        i.juicio = CompruebaUbicacionRestauracion(lugar);
+        if (i.juicio.estado == EstadoUbicacion::Usable) i.fin = Intento::Hecho;
+        return i;
+    });
 }
 
 ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
@@ -174,9 +336,10 @@ ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
 
     ui.cursorEspera(true);
     CierraBD();
-    const bool abierta = AbreBD(ui, carpeta);
     ui.cursorEspera(false);
-    if (!abierta) return ResultadoUbicacion::Salir;
+    // A location chosen again on the way back is stored by its window.
+    const QString configurada = DameRutaBD();
+    if (!AbreUbicacion(ui, carpeta, false)) return ResultadoUbicacion::Salir;
     prompter.message(QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
                      Icon::Information);
 
@@ -191,12 +354,12 @@ ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
     }
     // A cancelled log-on ends the program with the folder stored still the old one.
     if (!ui.logon() || oDatos().Usuario().isEmpty()) return ResultadoUbicacion::Salir;
-    // sRutaBD stays the file AbreBD opened, as start-up leaves it: the databases beside it are found from it.
-    Settings::setDatabasePath(carpeta);
+    // sRutaBD stays the file opened, as start-up leaves it: the databases beside it are found from it.
+    if (DameRutaBD() == configurada) Settings::setDatabasePath(carpeta);
     return ResultadoUbicacion::Cierra;
 }
 
-ResultadoUbicacion AceptaUbicacionInicio(UiBaseDatos& ui, const QString& campo)
+ResultadoUbicacion AceptaUbicacionSinBD(UiBaseDatos& ui, const QString& campo, bool alIniciar)
 {
     Prompter& prompter = ui.prompter();
     const QString carpeta = TextoUbicacionElegida(campo);
@@ -205,9 +368,14 @@ ResultadoUbicacion AceptaUbicacionInicio(UiBaseDatos& ui, const QString& campo)
         return ResultadoUbicacion::Sigue;
     }
     const UbicacionJuzgada j = JuzgaUbicacion(carpeta);
-    if (j.estado == EstadoUbicacion::PorActualizar && !aceptaActualizar(prompter, j, kActualizaAlContinuar))
-        return ResultadoUbicacion::Sigue;
-    if (j.estado != EstadoUbicacion::Usable && j.estado != EstadoUbicacion::PorActualizar) return rechaza(prompter, j);
+    if (j.estado == EstadoUbicacion::PorActualizar) {
+        if (!aceptaActualizar(prompter, j, alIniciar ? kActualizaAlContinuar : kActualizaProximoInicio))
+            return ResultadoUbicacion::Sigue;
+        // Nothing is written into it here: the start that opens it upgrades it.
+        Settings::setDatabasePath(carpeta);
+        return alIniciar ? ResultadoUbicacion::Cierra : ResultadoUbicacion::Salir;
+    }
+    if (j.estado != EstadoUbicacion::Usable) return rechaza(prompter, j);
     Settings::setDatabasePath(carpeta);
     return ResultadoUbicacion::Cierra;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -11,10 +12,22 @@
 
 namespace {
 
+// A failure on one of these files, told by its class. They are the program's own, which the clerk knows nothing of:
+// the folder they are in is named.
+Error failure(int number, const QString& path, int err, SystemError::Kind otherwise,
+              SystemError::Access access = SystemError::Access::Write)
+{
+    QString text =
+        SystemError::sentence(SystemError::kindOf(err, path, otherwise, access), QFileInfo(path).absolutePath());
+    if (err != 0) text += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')');
+    return Error::make(number, text);
+}
+
 // A file that could not be opened, locked or emptied: told by its class, never as another holder's lock.
 Error systemError(int err, const QString& path)
 {
-    return SystemError::ofFile(err == ENOENT ? ErrorNumber::PathNotFound : ErrorNumber::PathFileAccess, path, err);
+    return err == ENOENT ? failure(ErrorNumber::PathNotFound, path, err, SystemError::Kind::Gone)
+                         : failure(ErrorNumber::PathFileAccess, path, err, SystemError::Kind::ReadOnly);
 }
 
 bool lockBusy(int err) { return err == EAGAIN || err == EACCES; }
@@ -84,7 +97,8 @@ Probe probe(const QString& path, bool deleteWhenFree, Error* error)
         return Probe::Free;
     }
     // Replaced every time it was looked at: a share that does not keep its files, no holder's lock.
-    if (error) *error = SystemError::ofFile(ErrorNumber::DeviceIo, path, 0, {}, SystemError::Access::Read);
+    if (error)
+        *error = failure(ErrorNumber::DeviceIo, path, 0, SystemError::Kind::DiskError, SystemError::Access::Read);
     return Probe::Failed;
 }
 
@@ -160,7 +174,7 @@ HeldFile HeldFile::take(const QString& path, bool truncate, Error* error)
         return held;
     }
     // Gone every time it was locked: a share that does not keep its files, no holder's lock.
-    if (error) *error = SystemError::ofFile(ErrorNumber::DeviceIo, path, 0);
+    if (error) *error = failure(ErrorNumber::DeviceIo, path, 0, SystemError::Kind::DiskError);
     return {};
 }
 
@@ -196,9 +210,7 @@ HeldFile take(const QString& folder, const QString& code, Error* error)
     }
     HeldFile held = HeldFile::take(QDir(folder).filePath(fileName(code)), true, error);
     if (!held.isHeld() && error && error->number != ErrorNumber::PermissionDenied)
-        error->description =
-            QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos. ") +
-            error->description;
+        error->description = kPresenceNotLeft + error->description;
     return held;
 }
 
@@ -209,6 +221,8 @@ HeldFile takeExclusiveMark(const QString& folder, Error* error)
     HeldFile held = HeldFile::take(QDir(folder).filePath(markFileName()), false, error);
     if (!held.isHeld() && error && error->number == ErrorNumber::PermissionDenied)
         error->number = ErrorNumber::ExclusiveHeld;
+    else if (!held.isHeld() && error && *error)
+        error->description = kMarkNotLeft + error->description;
     return held;
 }
 

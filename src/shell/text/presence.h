@@ -24,7 +24,7 @@ public:
     // Creates the file when missing (readable and writable by every user of the folder) and locks it. A file
     // another holder keeps locked gives ErrorNumber::PermissionDenied; one that cannot be made, opened or locked
     // (a read-only or full drive) ErrorNumber::PathFileAccess, and a folder that is gone ErrorNumber::PathNotFound,
-    // told by the failure's class (SystemError::ofFile). With truncate the file is emptied once held.
+    // told by the failure's class naming the file's folder. With truncate the file is emptied once held.
     static HeldFile take(const QString& path, bool truncate, Error* error);
 
 private:
@@ -45,13 +45,20 @@ QString fileName(const QString& code);
 bool isConnected(const QString& folder, const QString& code, Error* error);
 
 // The session's own presence file, created empty (or emptied) and held until the object goes. A failure other than
-// another session's hold says that the presence file could not be made, then why.
+// another session's hold is told as the mark of the clerk's session that could not be left (kPresenceNotLeft),
+// then why, naming the folder: a clerk knows nothing of the file.
 HeldFile take(const QString& folder, const QString& code, Error* error);
+inline const QString kPresenceNotLeft = QStringLiteral(
+    "No se puede dejar en la carpeta de la base de datos la marca que indica a los demás puestos que usted está "
+    "conectado. ");
 
 // The exclusive mark: a held marker file in the database folder. Taking it while another session holds it gives
-// ErrorNumber::ExclusiveHeld.
+// ErrorNumber::ExclusiveHeld; another failure is told as kMarkNotLeft, then why, naming the folder.
 QString markFileName();
 HeldFile takeExclusiveMark(const QString& folder, Error* error);
+inline const QString kMarkNotLeft = QStringLiteral(
+    "No se puede dejar en la carpeta de la base de datos la marca que impide a los demás puestos entrar mientras dura "
+    "este proceso. ");
 bool isExclusiveMarkHeld(const QString& folder, Error* error);
 
 }  // namespace Presence

@@ -12,8 +12,8 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 
-frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent, bool alIniciar)
-    : QDialog(parent), ui_(ui), alIniciar_(alIniciar)
+frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent, Momento momento)
+    : QDialog(parent), ui_(ui), momento_(momento)
 {
     setObjectName(QStringLiteral("frmUbicacionBD"));
     setWindowTitle(QStringLiteral("Ubicación de la Base de Datos"));
@@ -49,8 +49,9 @@ int frmUbicacionBD::exec()
 {
     adjustSize();
     Funciones::InicializaFormulario(this);
-    // The folder, which is what the field takes: at start-up, the one configured.
-    txtBaseDatos->setText(Funciones::TextoUbicacionElegida(alIniciar_ ? Funciones::DameRutaBD() : Funciones::sRutaBD));
+    // The folder, which is what the field takes: with no database open, the one configured.
+    txtBaseDatos->setText(
+        Funciones::TextoUbicacionElegida(momento_ == Momento::EnMarcha ? Funciones::sRutaBD : Funciones::DameRutaBD()));
     return QDialog::exec();
 }
 
@@ -80,7 +81,9 @@ void frmUbicacionBD::Localiza()
 void frmUbicacionBD::cmdAceptar_Click()
 {
     const QString campo = txtBaseDatos->text();
-    switch (alIniciar_ ? Funciones::AceptaUbicacionInicio(ui_, campo) : Funciones::AceptaUbicacionBD(ui_, campo)) {
+    switch (momento_ == Momento::EnMarcha
+                ? Funciones::AceptaUbicacionBD(ui_, campo)
+                : Funciones::AceptaUbicacionSinBD(ui_, campo, momento_ == Momento::AlIniciar)) {
     case Funciones::ResultadoUbicacion::Sigue: return;
     case Funciones::ResultadoUbicacion::Salir:
         salir_ = true;

@@ -12,12 +12,13 @@ class UiSesion;
 }
 
 // "Ubicación de la Base de Datos": switches the running program to the database of another folder, with a new
-// log-on. Afterwards salirAplicacion() tells the caller that the program must end. Shown by start-up (alIniciar),
-// before any database is open, it stores the folder for start-up to open.
+// log-on. Afterwards salirAplicacion() tells the caller that the program must end. Shown while no database is open
+// (at start-up, or when the program opens again the database it closed), it stores the folder for the opening.
 class frmUbicacionBD : public QDialog {
     Q_OBJECT
 public:
-    explicit frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent = nullptr, bool alIniciar = false);
+    enum class Momento { EnMarcha, AlIniciar, AlReabrir };
+    explicit frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent = nullptr, Momento momento = Momento::EnMarcha);
 
     int exec() override;
     // Closing keeps the window's position for the next time.
@@ -40,6 +41,6 @@ private:
     void cmdAceptar_Click();
 
     Funciones::UiSesion& ui_;
-    bool alIniciar_ = false;
+    Momento momento_ = Momento::EnMarcha;
     bool salir_ = false;
 };

@@ -8,6 +8,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/ubicacion_bd.h"
 #include "shell/text/paths.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
@@ -37,16 +38,18 @@ bool Restaura(Funciones::UiSesion& ui)
 {
     QString carpeta = Funciones::DameRutaBD();
     if (carpeta.isEmpty()) carpeta = Paths::userDataDir();
+    // A folder that cannot take the restored database is told as the start tells it, with its way back.
+    if (!Funciones::UbicacionParaRestaurar(ui, carpeta)) return false;
     if (!CopiaSeguridad::TomaMarcaRestauracion(carpeta, Sesion, ui.prompter())) return false;
     {
-        frmCopiaSeguridad v(Sesion,
-                            {Funciones::CierraBD, [&ui] { return Funciones::AbreBD(ui); }, Funciones::SalirAplicacion},
-                            carpeta);
+        // Without a restore, the database of that folder is opened as the start opens it.
+        const auto abre = [&ui, &carpeta] { return Funciones::AbreUbicacion(ui, carpeta, true); };
+        frmCopiaSeguridad v(Sesion, {Funciones::CierraBD, abre, Funciones::SalirAplicacion}, carpeta);
         v.LetCopia(false);
         v.LetRestaura(true);
         v.LetDesdeFuera(true);
-        v.Reconecta = [&ui] {
-            if (!Funciones::AbreBD(ui)) return false;
+        v.Reconecta = [&ui, abre] {
+            if (!abre()) return false;
             ui.logon();
             return !Funciones::oDatos().Usuario().isEmpty();
         };

@@ -12,6 +12,7 @@
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/principal.h"
+#include "shell/session/ubicacion_bd.h"
 #include "shell/text/product.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/frmLogon.h"
@@ -87,10 +88,13 @@ bool VentanasInicio::logon()
     return !ventana.salirAplicacion();
 }
 
-void VentanasInicio::eligeUbicacion()
+Funciones::ResultadoUbicacion VentanasInicio::eligeUbicacion(bool alIniciar)
 {
-    frmUbicacionBD ventana(*this, nullptr, true);
-    ventana.exec();
+    frmUbicacionBD ventana(*this, nullptr,
+                           alIniciar ? frmUbicacionBD::Momento::AlIniciar : frmUbicacionBD::Momento::AlReabrir);
+    const bool tomada = ventana.exec() == QDialog::Accepted;
+    if (ventana.salirAplicacion()) return Funciones::ResultadoUbicacion::Salir;
+    return tomada ? Funciones::ResultadoUbicacion::Cierra : Funciones::ResultadoUbicacion::Sigue;
 }
 
 frmPrincipal& VentanasInicio::ventanaPrincipal()
@@ -99,8 +103,9 @@ frmPrincipal& VentanasInicio::ventanaPrincipal()
         Principal::Contexto contexto = Principal::DesdeGlobales();
         contexto.datos = &Funciones::oDatos();
         // A backup or a compaction opens again the database it closed: asking where it is would send the user
-        // looking for a file that is still in its place.
-        contexto.bd = {Funciones::CierraBD, [this] { return Funciones::AbreBD(*this, Funciones::sRutaBD); },
+        // looking for a file that is still in its place. One that cannot be opened has the start's way back.
+        contexto.bd = {Funciones::CierraBD,
+                       [this] { return Funciones::AbreUbicacion(*this, Funciones::sRutaBD, false); },
                        Funciones::SalirAplicacion};
         principal_ = new frmPrincipal(contexto);
     }

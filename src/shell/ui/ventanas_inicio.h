@@ -29,7 +29,7 @@ public:
     bool pideEntidad() override;
     bool logon() override;
     void muestraPrincipal() override;
-    void eligeUbicacion() override;
+    Funciones::ResultadoUbicacion eligeUbicacion(bool alIniciar) override;
     void cargaVentanasOcultas() override;
     bool hayRestauracion() override { return true; }
     bool restaura() override;

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@
 #include "shell/ui/instancia_unica.h"
 #include "shell/ui/ventanas_inicio.h"
 #include "support/fake_prompter.h"
+#include "support/fichero_solo_lectura.h"
 #include "support/test_db.h"
 
 using namespace Funciones;
@@ -389,11 +392,13 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
     Settings::setDatabasePath(away);
     Settings::setUid(QString());
     QStringList buttons;
+    QString byDefault;
     QString shownInField;
     Modals modals([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (box && box->button(QMessageBox::Retry)) {
             for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
             box->button(QMessageBox::Open)->click();
         } else if (box && box->button(QMessageBox::Yes)) {
             box->button(QMessageBox::Yes)->click();
@@ -423,6 +428,7 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Elegir ubicación..."),
                                     QStringLiteral("&Reintentar")}));
+    EXPECT_EQ(byDefault, QStringLiteral("&Reintentar"));
     EXPECT_EQ(shownInField, QDir::toNativeSeparators(away));
     EXPECT_EQ(Settings::databasePath(), otra);
     EXPECT_EQ(oDatos().directorio(), otra);
@@ -568,33 +574,111 @@ TEST(InicioVentanas, ASwitchedLocationIsNamedInTheStatusBarAsAtStartUp)
     EXPECT_EQ(carpetaEnBarra(), QLatin1Char(' ') + QDir::toNativeSeparators(otra.path()));
 }
 
-TEST(InicioVentanas, ADatabaseGoneIsLookedForInTheFolderTheSettingsName)
+// A backup made, its database's drive goes before the clerk logs on again: he is told that drive, with the start's
+// three ways on (Reintentar the default), never sent to look for the file; the drive back, Reintentar opens the same
+// database and the log-on follows.
+TEST(InicioVentanas, ADriveGoneAfterABackupIsToldWithTheStartsWayBackAndTheSameDatabaseOpensWhenItIsBack)
 {
     StartedInTheDataFolder p;
     ASSERT_TRUE(p.principal);
-    p.principal->contexto().bd.CierraBD();
-    ASSERT_TRUE(QFile::rename(QDir(p.folder).filePath(QStringLiteral("surcano.db3")),
-                              QDir(p.folder).filePath(QStringLiteral("apartada.db3"))));
-    QString chooserFolder;
+    QTemporaryDir target;
+    const QString away = p.folder + QStringLiteral("-fuera");
+    QStringList buttons;
+    QString byDefault;
     Modals modals([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
-        if (box && box->text().startsWith(QStringLiteral("No se encontró"))) {
+        if (auto* backup = qobject_cast<frmCopiaSeguridad*>(w)) {
+            backup->txtDirectorio->setText(target.path());
+            QTest::mouseClick(backup->cmdInicio, Qt::LeftButton);
+        } else if (box && box->text() == QStringLiteral("Copia de seguridad realizada con éxito")) {
+            EXPECT_TRUE(QDir().rename(p.folder, away));
             box->button(QMessageBox::Ok)->click();
+        } else if (box && box->button(QMessageBox::Retry)) {
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            EXPECT_TRUE(QDir().rename(away, p.folder));
+            box->defaultButton()->click();
+        } else if (auto* logon = qobject_cast<frmLogon*>(w)) {
+            logOn(*logon);
         } else if (box) {
             answerBox(box);
-        } else if (auto* chooser = qobject_cast<QFileDialog*>(w)) {
-            chooserFolder = chooser->directory().absolutePath();
-            chooser->reject();
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
             dialog->reject();
         }
     });
-    EXPECT_FALSE(p.principal->contexto().bd.AbreBD());
-    ASSERT_GE(modals.seen.size(), 2);
-    EXPECT_EQ(modals.seen[0], QStringLiteral("No se encontró la base de datos Surcano.DB3. Presione el botón Aceptar "
-                                             "para intentar localizarla usted mismo."));
-    EXPECT_EQ(modals.seen[1], QStringLiteral("QFileDialog"));
-    EXPECT_EQ(chooserFolder, QDir(p.folder).absolutePath());
+    p.principal->atbPrincipal_ToolClick(QStringLiteral("ID_HacerCopiadeSeguridad"));
+    EXPECT_EQ(
+        modals.seen,
+        (QStringList{QStringLiteral("frmCopiaSeguridad"), QStringLiteral("Copia de seguridad realizada con éxito"),
+                     QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
+                     QStringLiteral("La carpeta o la unidad de ") + p.folder +
+                         QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la "
+                                        "unidad de red está conectado y que la carpeta existe, y vuelva a "
+                                        "intentarlo.\r\nPulse Elegir ubicación para usar la base de datos de "
+                                        "otra carpeta, o Cancelar para salir del programa."),
+                     QStringLiteral("frmLogon")}));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Elegir ubicación..."),
+                                    QStringLiteral("&Reintentar")}));
+    EXPECT_EQ(byDefault, QStringLiteral("&Reintentar"));
+    EXPECT_EQ(p.exits, 0);
+    EXPECT_TRUE(oDatos().Conexion().isOpen());
+    EXPECT_EQ(sRutaBD, QDir(p.folder).filePath(QStringLiteral("surcano.db3")));
+    EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
+    EXPECT_TRUE(QFile::exists(QDir(target.path()).filePath(QStringLiteral("surcano.zip"))));
+}
+
+// "/RESTAURAR" on a database the clerk may not write: told as the start tells it, with its way back, before the
+// backup window; the permission given, Reintentar opens the window, and its Cancelar opens the database of that
+// folder, which is in its place (never asking where it is), and the log-on follows.
+TEST(InicioVentanas, RestoreSwitchOnADatabaseTheClerkMayNotWriteHasTheStartsWayBack)
+{
+    QTemporaryDir home;
+    const QString folder = prepareUser(home);
+    ASSERT_FALSE(folder.isEmpty());
+    Settings::setDatabasePath(folder);
+    Settings::setUid(QString());
+    const QString file = QDir(folder).filePath(QStringLiteral("surcano.db3"));
+    FicheroSoloLectura readOnly(file);
+    if (!readOnly.hecho()) GTEST_SKIP() << readOnly.motivo().toStdString();
+    // The restore's window ends the program where the clerk gives up: here that is a failure, never a pass.
+    static bool enCurso = false;
+    static const int registrada = std::atexit([] {
+        if (!enCurso) return;
+        std::fputs("The program ended in the middle of the test.\n", stderr);
+        std::_Exit(1);
+    });
+    Q_UNUSED(registrada);
+    struct EnCurso {
+        EnCurso() { enCurso = true; }
+        ~EnCurso() { enCurso = false; }
+    } mientras;
+    Modals modals([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->button(QMessageBox::Retry)) {
+            readOnly.quita();
+            box->button(QMessageBox::Retry)->click();
+        } else if (auto* restore = qobject_cast<frmCopiaSeguridad*>(w)) {
+            QTest::mouseClick(restore->cmdCancelar, Qt::LeftButton);
+        } else {
+            answerStartUp(w);
+        }
+    });
+    VentanasInicio ventanas(uniqueName());
+    ASSERT_EQ(Main(ventanas, QStringLiteral("/RESTAURAR")), FinInicio::Principal)
+        << modals.seen.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(modals.seen.size(), 3);
+    EXPECT_EQ(modals.seen.mid(0, 3),
+              (QStringList{QStringLiteral("No dispone de permisos de red para poder abrir la base de datos: su usuario "
+                                          "no puede escribir en el fichero «") +
+                               file +
+                               QStringLiteral("». Pida ese permiso a quien administra los equipos de la oficina, y "
+                                              "vuelva a intentarlo.\r\nPulse Elegir ubicación para usar la base de "
+                                              "datos de otra carpeta, o Cancelar para salir del programa."),
+                           QStringLiteral("frmCopiaSeguridad"), QStringLiteral("frmLogon")}));
+    EXPECT_EQ(sRutaBD, file);
+    EXPECT_EQ(oDatos().directorio(), folder);
+    CierraBD();
 }
 
 TEST(InicioVentanas, CapturePostWindowComposesAndChecksTheCode)
