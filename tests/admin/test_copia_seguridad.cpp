@@ -1294,18 +1294,21 @@ TEST(JuicioCopia, TheListsPagesAreJudgedAsTheyAreReadBeforeSQLiteReadsAny)
 
 // Leaving out what the program never makes takes SQLite work in proportion to how much of it there is: four times as
 // many such objects, about four times the steps (which the check's progress is asked between), where dropping them
-// one by one, each drop reading the whole list again, took some sixteen times.
+// one by one, each drop reading the whole list again, took some sixteen times. The file left is the office's as it was
+// before they were added, row for row.
 TEST(JuicioCopia, LeavingOutForeignObjectsTakesWorkInProportionToTheirNumber)
 {
     using Funciones::JuicioCopia;
     // The steps SQLite took to judge the office with the objects, and how many of them the check left out.
     const auto trabajo = [](const std::function<void(SqliteDatabase&, int)>& anade, int cuantos) {
         TestDb t;
+        const QStringList antes = DbSnapshot::everything(t.db());
         anade(t.db(), cuantos);
         t.db().close();
         AvanceAnotado avance;
         const JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), avance);
         EXPECT_EQ(juicio.clase, JuicioCopia::Aceptada) << juicio.diferencia.toStdString();
+        EXPECT_EQ(volcado(t.path()), antes);
         return std::make_pair(avance.preguntas, juicio.dejados.size());
     };
     const struct {

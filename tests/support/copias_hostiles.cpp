@@ -172,10 +172,12 @@ void hojaConFilasDeMas(const QString& ruta, int filas)
 void ultimaPaginaCorta(const QString& ruta)
 {
     const QByteArray b = leeEntero(ruta);
-    const QList<qsizetype> donde = hijosDeLaRaiz(b);
-    ASSERT_GT(donde.size(), 1) << "the list of objects is one page";
-    ASSERT_EQ(qint64(numero(b, donde.last(), 4)), b.size() / tamanoPagina(b))
-        << "the list's last page is not the file's";
+    ASSERT_GT(hijosDeLaRaiz(b).size(), 1) << "the list of objects is one page";
+    // Its last leaf, down the rightmost children.
+    qint64 pagina = 1;
+    for (qsizetype inicio = 100; quint8(b[inicio]) == 0x05; inicio = (pagina - 1) * tamanoPagina(b))
+        pagina = numero(b, inicio + 8, 4);
+    ASSERT_EQ(pagina, b.size() / tamanoPagina(b)) << "the list's last page is not the file's";
     escribeEntero(ruta, b.left(b.size() - 1));
 }
 

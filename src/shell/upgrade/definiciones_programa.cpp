@@ -15,6 +15,7 @@
 #include "shell/db/tabparams.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/puesto_captura.h"
+#include "shell/text/funciones_sql.h"
 #include "shell/text/interaction.h"
 #include "shell/text/paths.h"
 #include "shell/text/spanish_text.h"
@@ -771,13 +772,21 @@ Error abreVigilada(const QString& fichero, SqliteDatabase::Mode modo, Vigilancia
     return {};
 }
 
+// Up to so many tables and indexes left out are dropped each by itself, which gives their pages back at once; each
+// drop reads every table the connection knows, and more of them would take longer than writing the file again
+// without them (compacta), which takes about what reading it does.
+constexpr qsizetype kDejadosUnoAUno = 100;
+
 // The objects under names the program never uses taken out of the file's list of objects by one statement, in one
 // transaction, whatever their number: dropped one by one, each drop would read the whole list again. Only the
 // program's statements run, naming the rows by their place in the list: nothing of the file's text is worked out,
 // nor any module of a virtual table. What SQLite keeps under their names besides (statistics, a table's last key)
-// goes with them. A table's or an index's pages are nobody's then, until the file is written again (compacta).
-Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigilancia& vigilancia)
+// goes with them. A few tables and indexes are then dropped each by itself from what the connection read of them,
+// their pages given back; of more, the pages are nobody's until the file is written again (compacta), as paginas
+// then tells.
+Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigilancia& vigilancia, bool& paginas)
 {
+    paginas = false;
     SqliteDatabase db;
     if (Error e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadWrite, vigilancia, db)) return e;
     QStringList filas;
@@ -786,23 +795,45 @@ Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigila
         filas << QString::number(o.fila);
         if (o.tipo == QLatin1String("table")) tablas.insert(o.nombre.toLower());
     }
-    Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE; PRAGMA writable_schema = ON"));
+    Error e = db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; BEGIN IMMEDIATE; PRAGMA writable_schema = ON"));
+    // Those that hold pages: a virtual table holds none (its module keeps its rows in tables of their own).
+    QSet<qint64> sinPaginas;
+    if (!e)
+        for (const QVariantList& v : db.rows(QStringLiteral("SELECT rowid FROM sqlite_master WHERE type IN ('table', "
+                                                            "'index') AND coalesce(rootpage, 0) <= 0"),
+                                             {}, &e))
+            sinPaginas.insert(v.value(0).toLongLong());
+    QList<const ObjetoAjeno*> conPaginas;
+    for (const ObjetoAjeno& o : ajenos)
+        if ((o.tipo == QLatin1String("table") || o.tipo == QLatin1String("index")) && !sinPaginas.contains(o.fila))
+            conPaginas << &o;
+    const bool unoAUno = conPaginas.size() <= kDejadosUnoAUno;
     // The indexes SQLite makes for a table's keys go with it: SQLite names them after the table and a number.
     const QString automatico = QStringLiteral("sqlite_autoindex_");
-    for (const QVariantList& i : db.rows(QStringLiteral("SELECT rowid, name FROM sqlite_master WHERE type = 'index' "
-                                                        "AND sql IS NULL"),
-                                         {}, &e)) {
-        const QString nombre = i.value(1).toString().toLower();
-        const qsizetype numero = nombre.lastIndexOf(QLatin1Char('_'));
-        bool esNumero = false;
-        (void)nombre.mid(numero + 1).toUInt(&esNumero);
-        if (nombre.startsWith(automatico) && numero > automatico.size() && esNumero &&
-            tablas.contains(nombre.mid(automatico.size(), numero - automatico.size())))
-            filas << QString::number(i.value(0).toLongLong());
-    }
+    if (!e)
+        for (const QVariantList& i : db.rows(QStringLiteral("SELECT rowid, name FROM sqlite_master WHERE type = "
+                                                            "'index' AND sql IS NULL"),
+                                             {}, &e)) {
+            const QString nombre = i.value(1).toString().toLower();
+            const qsizetype numero = nombre.lastIndexOf(QLatin1Char('_'));
+            bool esNumero = false;
+            (void)nombre.mid(numero + 1).toUInt(&esNumero);
+            if (nombre.startsWith(automatico) && numero > automatico.size() && esNumero &&
+                tablas.contains(nombre.mid(automatico.size(), numero - automatico.size())))
+                filas << QString::number(i.value(0).toLongLong());
+        }
     if (!e)
         e = db.exec(QStringLiteral("DELETE FROM sqlite_master WHERE rowid IN (SELECT value FROM json_each(?))"),
                     {QLatin1Char('[') + filas.join(QLatin1Char(',')) + QLatin1Char(']')});
+    // What the connection read of them stays until it closes: dropped from there, by name, indexes first. A virtual
+    // table's own tables are among them.
+    for (const bool indices : {true, false})
+        for (const ObjetoAjeno* o : conPaginas) {
+            if (e || !unoAUno) break;
+            if ((o->tipo == QLatin1String("index")) != indices) continue;
+            e = db.exec(QLatin1String(indices ? "DROP INDEX IF EXISTS " : "DROP TABLE IF EXISTS ") +
+                        NombreSQL(o->nombre));
+        }
     const QString quedan = QStringLiteral("(SELECT lower(name) FROM sqlite_master WHERE type = 'table')");
     const QString indices = QStringLiteral("(SELECT lower(name) FROM sqlite_master WHERE type = 'index')");
     const QList<std::pair<QString, QString>> restos = {
@@ -824,6 +855,7 @@ Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigila
     }
     if (!e) e = db.execScript(QStringLiteral("PRAGMA writable_schema = OFF; COMMIT"));
     if (db.inTransaction()) db.execScript(QStringLiteral("ROLLBACK"));
+    paginas = !e && !unoAUno;
     return e;
 }
 
@@ -1138,9 +1170,10 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
         return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
     if (detenida()) return falla(cancelada);
     // What the program never makes goes before anything reads a row: nothing of it is worked out from here on.
+    bool paginasSueltas = false;
     if (!ajenos.isEmpty()) {
         db.close();
-        if ((e = dejaFuera(fichero, ajenos, vigilancia))) return falla(e);
+        if ((e = dejaFuera(fichero, ajenos, vigilancia, paginasSueltas))) return falla(e);
         for (const ObjetoAjeno& o : ajenos) juicio.dejados << ObjetoDicho(o);
         if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
     }
@@ -1150,9 +1183,7 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
         return e ? falla(e) : difiere(JuicioCopia::Tabla, d);
     if (detenida()) return falla(cancelada);
     // The pages of the tables and indexes left out, given back before anything reads every page.
-    if (std::any_of(ajenos.begin(), ajenos.end(), [](const ObjetoAjeno& o) {
-            return o.tipo != QLatin1String("view") && o.tipo != QLatin1String("trigger");
-        })) {
+    if (paginasSueltas) {
         db.close();
         if ((e = compacta(fichero, vigilancia))) return falla(e);
         if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
