@@ -117,10 +117,9 @@ struct JuicioCopia {
 // program's key tables, its tables (DiferenciaTablas), SQLite's integrity check, and last the version and level that
 // made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
 // objects at once (on a bounded connection, by their rows: nothing of the file's text is run), before its rows are
-// read; when that leaves pages of no object, the file is written again without them (kSufijoCompacto) before the
-// integrity check. The progress shows its
-// window from the start, and its Cancel stops the check at once, wherever it is, SQLite's reading of the schema
-// included.
+// read; a few tables and indexes among them are dropped, and the pages of more are left out by writing the file again
+// without them (kSufijoCompacto) before the integrity check. The progress shows its window from the start, and its
+// Cancel stops the check at once, wherever it is, SQLite's reading of the schema included.
 JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso);
 // What the progress shows while the check runs.
 inline const QString kComprobandoCopia = QStringLiteral("Comprobando la copia de seguridad");
