@@ -290,6 +290,7 @@ void quitaRestos(const QString& carpetaBD)
                            kFicheroReemplazado + QStringLiteral("-wal"), kFicheroReemplazado + QStringLiteral("-shm")},
                           QDir::Files | QDir::Hidden);
     for (const QString& f : restos) carpeta.remove(f);
+    carpeta.remove(kFicheroExtraido + Funciones::kSufijoCompacto);
 }
 
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
@@ -463,6 +464,9 @@ QString MensajeObjetosDejados(const QStringList& objetos)
         lista = objetos.mid(0, objetos.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + objetos.last();
     else
         lista = objetos.value(0);
+    if (objetos.size() == 1)
+        return QStringLiteral("La copia de seguridad guarda un objeto que el programa no hace, y no se restaurará: ") +
+               lista + QLatin1Char('.');
     return QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: ") +
            lista + QLatin1Char('.');
 }

@@ -125,7 +125,7 @@ QString MensajeObjetosDistintos(const QString& diferencia);
 // programa: " and their first difference.
 QString MensajeTablasDistintas(const QString& diferencia);
 // The objects of a backup that the program never makes, which its restore leaves out (Funciones::ObjetoDicho each):
-// the first ten named, the number of the others after them.
+// the first ten named, the number of the others after them; one is told as one.
 QString MensajeObjetosDejados(const QStringList& objetos);
 inline const QString kComprobacionCancelada =
     QStringLiteral("Se ha cancelado la comprobación de la copia de seguridad.");

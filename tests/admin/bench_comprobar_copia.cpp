@@ -5,9 +5,13 @@
 // users, and as files built to make the check fill memory or work without end: an extra column of the level table
 // whose DEFAULT asks for 900 MB, at an earlier level; 100 extra tables whose text carries a 4 MB comment; the
 // program's index with a condition of 4 MB; an extra table of 6,000 rows with a computed column the integrity check
-// would work out, which the check leaves out. Each check judges a fresh copy of the file, which it may change. The
-// baseline in the same run does the database work that any check of the file must do: it opens it read-only, reads
-// its schema and runs the integrity check.
+// would work out, which the check leaves out; and files whose list of objects is not as SQLite writes it: a chain of
+// 4,096 inner pages of 64 KiB, every cell of each naming the next (256 MiB, which pages name some 9,000 times over),
+// a list of 40,000 views with one child page named twice, or with its last page a byte short; and offices with many
+// objects of names the program never uses, which the check leaves out: 3,500 and 14,000 views, 1,750 and 7,000 tables
+// each with an index. Each check judges a fresh copy of the file, which it may change. The baseline in the same run
+// does the database work that any check of the file must do: it opens it read-only, reads its schema and runs the
+// integrity check; for a file SQLite cannot read whole, it does so on the office's own file.
 // Reports the check's time, the ratio to the baseline, and the most memory SQLite and the whole process held
 // meanwhile, beyond what they held before.
 #include <benchmark/benchmark.h>
@@ -16,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 #include "admin/copia_seguridad.h"
@@ -35,7 +40,36 @@ constexpr int kSolicitantesCopia = 5000;
 // a user.
 constexpr int kUsuariosOficinaGrande = 1000;
 
-enum Copia { Actual, NivelAnterior, Version1401, Hostil, TablasAjenas, IndiceLargo, CampoCalculado, MilUsuarios };
+enum Copia {
+    Actual,
+    NivelAnterior,
+    Version1401,
+    Hostil,
+    TablasAjenas,
+    IndiceLargo,
+    CampoCalculado,
+    MilUsuarios,
+    PaginasEncadenadas,
+    HijoRepetido,
+    UltimaPaginaCorta,
+    VistasAjenas,
+    VistasAjenasCuarto,
+    TablasConIndice,
+    TablasConIndiceCuarto,
+};
+
+constexpr int kVistasDeLista = 40000, kVistasAjenas = 14000, kTablasAjenas = 7000;
+
+// Whether the check accepts the case's file.
+bool seAcepta(Copia caso)
+{
+    return caso == Actual || caso == NivelAnterior || caso == Version1401 || caso == CampoCalculado ||
+           caso == MilUsuarios || caso == VistasAjenas || caso == VistasAjenasCuarto || caso == TablasConIndice ||
+           caso == TablasConIndiceCuarto;
+}
+
+// Whether SQLite can read the case's file whole.
+bool entera(Copia caso) { return caso != PaginasEncadenadas && caso != HijoRepetido && caso != UltimaPaginaCorta; }
 
 // An office's database of this release with its applicants, taken to the case's earlier structure, at path.
 void haceCopia(Copia caso, const QString& ruta)
@@ -86,10 +120,21 @@ void haceCopia(Copia caso, const QString& ruta)
         BasesAnteriores::toStructure1401(t);
         t.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1401'"));
         break;
+    case HijoRepetido:
+    case UltimaPaginaCorta: CopiasHostiles::vistasAjenas(t.db(), kVistasDeLista); break;
+    case VistasAjenas: CopiasHostiles::vistasAjenas(t.db(), kVistasAjenas); break;
+    case VistasAjenasCuarto: CopiasHostiles::vistasAjenas(t.db(), kVistasAjenas / 4); break;
+    case TablasConIndice: CopiasHostiles::tablasAjenas(t.db(), kTablasAjenas); break;
+    case TablasConIndiceCuarto: CopiasHostiles::tablasAjenas(t.db(), kTablasAjenas / 4); break;
+    case PaginasEncadenadas: break;
     }
     t.db().close();
     QFile::remove(ruta);
     if (!QFile::copy(t.path(), ruta)) Bench::falla(QStringLiteral("no copy of the office"));
+    if (caso == PaginasEncadenadas) CopiasHostiles::paginasEncadenadas(ruta, 4096);
+    if (caso == HijoRepetido) CopiasHostiles::hijosRepetidos(ruta, 1);
+    if (caso == UltimaPaginaCorta) CopiasHostiles::ultimaPaginaCorta(ruta);
+    if (caso == UltimaPaginaCorta && QFileInfo(ruta).size() % 4096 == 0) Bench::falla(QStringLiteral("not cut short"));
 }
 
 // What any check of the file reads: its schema, and every page through the integrity check.
@@ -115,6 +160,9 @@ void BM_ComprobarCopia(benchmark::State& state)
     const QString ruta = dir.filePath(QStringLiteral("copia.db3"));
     const QString original = dir.filePath(QStringLiteral("original.db3"));
     haceCopia(caso, original);
+    // What any check must read of a file SQLite cannot read whole: the office's own.
+    const QString plana = entera(caso) ? ruta : dir.filePath(QStringLiteral("oficina.db3"));
+    if (!entera(caso)) haceCopia(Actual, plana);
     double runMs = 0, baseMs = 0;
     sqlite3_int64 pico = 0;
     qint64 picoProceso = 0;
@@ -126,7 +174,7 @@ void BM_ComprobarCopia(benchmark::State& state)
         QFile::remove(ruta);
         if (!QFile::copy(original, ruta)) Bench::falla(QStringLiteral("no copy of the file"));
         state.ResumeTiming();
-        baseMs += lecturaPlanaMs(ruta);
+        baseMs += lecturaPlanaMs(plana);
         const sqlite3_int64 usada = sqlite3_memory_used();
         sqlite3_memory_highwater(1);
         MemoriaProceso::reiniciaPico();
@@ -140,8 +188,7 @@ void BM_ComprobarCopia(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
         runMs += ms;
     }
-    if (aceptada != (caso == Actual || caso == NivelAnterior || caso == Version1401 || caso == CampoCalculado ||
-                     caso == MilUsuarios))
+    if (aceptada != seAcepta(caso))
         state.SkipWithError(("the check's answer is not the case's: " + motivo.toStdString()).c_str());
     const double n = double(state.iterations());
     state.counters["check_ms"] = runMs / n;
@@ -163,6 +210,13 @@ BENCHMARK(BM_ComprobarCopia)
     ->Arg(IndiceLargo)
     ->Arg(CampoCalculado)
     ->Arg(MilUsuarios)
+    ->Arg(PaginasEncadenadas)
+    ->Arg(HijoRepetido)
+    ->Arg(UltimaPaginaCorta)
+    ->Arg(VistasAjenasCuarto)
+    ->Arg(VistasAjenas)
+    ->Arg(TablasConIndiceCuarto)
+    ->Arg(TablasConIndice)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -377,6 +377,14 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
     ASSERT_FALSE(vacia.open(ajena, SqliteDatabase::Mode::Create));
     ASSERT_FALSE(vacia.exec(QStringLiteral("CREATE TABLE OTRA (x)")));
     vacia.close();
+    // The database with its list of objects damaged as told.
+    const auto listaDanada = [&](const std::function<void(const QString&)>& dana) {
+        const QString copia = QDir(t.folder()).filePath(QStringLiteral("lista.db3"));
+        QFile::remove(copia);
+        EXPECT_TRUE(QFile::copy(t.path(), copia));
+        dana(copia);
+        return leeFichero(copia);
+    };
 
     const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
     const struct {
@@ -422,6 +430,13 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
         {"base dañada",
          [&] {
              escribeZip(archivo, {{kMiembro, danada}});
+         },
+         kCopiaNoValida},
+        // Its list of objects, where the count of its objects finds it.
+        {"lista con una hoja de 20 filas de más",
+         [&] {
+             escribeZip(archivo,
+                        {{kMiembro, listaDanada([](const QString& r) { CopiasHostiles::hojaConFilasDeMas(r, 20); })}});
          },
          kCopiaNoValida},
     };
@@ -987,8 +1002,8 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
                   fin);
     EXPECT_EQ(dicho("definiciones que suman más de 12 MB"),
               inicio +
-                  QStringLiteral("sus definiciones suman más de 12.582.912 caracteres, y las de ninguna base de datos "
-                                 "del programa llegan a tanto") +
+                  QStringLiteral("sus definiciones suman más de 12.582.912 caracteres, y ninguna base de datos del "
+                                 "programa llega a tanto") +
                   fin);
     EXPECT_EQ(dicho("más objetos de los que hace el programa"),
               inicio +
@@ -1240,6 +1255,85 @@ TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
                                                                            ? QStringLiteral("la vista AJENA")
                                                                            : QStringLiteral("el índice AJENO")}
                                                          : QStringList());
+    }
+}
+
+// The count of an archive's objects judges each page of its list as it reads it, and reads each once: a child named
+// twice, or a leaf that says it holds more rows than it does, is no page SQLite writes, and the file is told damaged;
+// a last page a byte short is read as SQLite reads it. Each is refused before SQLite reads anything of the list, which,
+// its schema writable, it would read to its end however long, and go on past what it cannot make out.
+TEST(JuicioCopia, TheListsPagesAreJudgedAsTheyAreReadBeforeSQLiteReadsAny)
+{
+    using Funciones::JuicioCopia;
+    const struct {
+        const char* caso;
+        int vistas;  // written into the list first
+        std::function<void(const QString&)> dana;
+        JuicioCopia::Clase clase;
+    } casos[] = {
+        {"todos los hijos de la raíz nombran el primero", 0,
+         [](const QString& ruta) { CopiasHostiles::hijosRepetidos(ruta, -1); }, JuicioCopia::Danada},
+        {"un hijo repetido entre 16.000 vistas", 16000,
+         [](const QString& ruta) { CopiasHostiles::hijosRepetidos(ruta, 1); }, JuicioCopia::Danada},
+        {"una hoja que dice tener 20 filas más", 0,
+         [](const QString& ruta) { CopiasHostiles::hojaConFilasDeMas(ruta, 20); }, JuicioCopia::Danada},
+        {"la última página un byte corta, tras 16.000 vistas", 16000, CopiasHostiles::ultimaPaginaCorta,
+         JuicioCopia::Objeto},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TestDb t;
+        const int objetos = t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() + c.vistas;
+        CopiasHostiles::vistasAjenas(t.db(), c.vistas);
+        t.db().close();
+        ASSERT_NO_FATAL_FAILURE(c.dana(t.path()));
+        AvanceAnotado avance;
+        const JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), avance);
+        EXPECT_EQ(juicio.clase, c.clase) << juicio.diferencia.toStdString();
+        EXPECT_EQ(juicio.diferencia, c.clase == JuicioCopia::Danada ? Funciones::kCopiaDanada
+                                                                    : Funciones::CopiaConDemasiadosObjetos(objetos));
+        // SQLite's reading of the list would have asked the progress.
+        EXPECT_EQ(avance.preguntas, 0);
+    }
+}
+
+// Leaving out what the program never makes takes SQLite work in proportion to how much of it there is: four times as
+// many such objects, about four times the steps (which the check's progress is asked between), where dropping them
+// one by one, each drop reading the whole list again, took some sixteen times. The file left is the office's as it was
+// before they were added, row for row.
+TEST(JuicioCopia, LeavingOutForeignObjectsTakesWorkInProportionToTheirNumber)
+{
+    using Funciones::JuicioCopia;
+    // The steps SQLite took to judge the office with the objects, and how many of them the check left out.
+    const auto trabajo = [](const std::function<void(SqliteDatabase&, int)>& anade, int cuantos) {
+        TestDb t;
+        const QStringList antes = DbSnapshot::everything(t.db());
+        anade(t.db(), cuantos);
+        t.db().close();
+        AvanceAnotado avance;
+        const JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), avance);
+        EXPECT_EQ(juicio.clase, JuicioCopia::Aceptada) << juicio.diferencia.toStdString();
+        EXPECT_EQ(volcado(t.path()), antes);
+        return std::make_pair(avance.preguntas, juicio.dejados.size());
+    };
+    const struct {
+        const char* caso;
+        std::function<void(SqliteDatabase&, int)> anade;
+        int cuantos;
+        int objetos;  // each
+    } casos[] = {
+        {"vistas", CopiasHostiles::vistasAjenas, 1000, 1},
+        {"tablas con un índice", CopiasHostiles::tablasAjenas, 300, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int base = trabajo(c.anade, 0).first;
+        const auto [uno, dejadosUno] = trabajo(c.anade, c.cuantos);
+        const auto [cuatro, dejadosCuatro] = trabajo(c.anade, 4 * c.cuantos);
+        EXPECT_EQ(dejadosUno, c.objetos * c.cuantos);
+        EXPECT_EQ(dejadosCuatro, 4 * c.objetos * c.cuantos);
+        EXPECT_GT(uno, base);
+        EXPECT_LT(cuatro - base, 5 * (uno - base)) << base << " " << uno << " " << cuatro;
     }
 }
 
@@ -1651,9 +1745,6 @@ TEST_F(NumeracionTest, TheLiveDatabaseIsRolledBackBeforeItsNumberingIsRead)
 // applicants when the office's row took the live numbering. What cannot be left out is refused, named.
 TEST_F(NumeracionTest, WhatTheProgramNeverMakesIsLeftOutNamedAndTheRestoreGoesOn)
 {
-    const auto objeto = [](const QString& diferencia) {
-        return MensajeNoRestaurada(MensajeObjetosDistintos(diferencia));
-    };
     const struct {
         const char* caso;
         QStringList sentencias;
@@ -1684,12 +1775,12 @@ TEST_F(NumeracionTest, WhatTheProgramNeverMakesIsLeftOutNamedAndTheRestoreGoesOn
          {QStringLiteral("la tabla AJENA"), QStringLiteral("la tabla AJENA_content"),
           QStringLiteral("la tabla AJENA_segments"), QStringLiteral("la tabla AJENA_segdir"),
           QStringLiteral("la tabla AJENA_docsize"), QStringLiteral("la tabla AJENA_stat")}},
+        // Left out without its module: no code of it runs.
         {"tabla virtual sin su módulo",
          {QStringLiteral("PRAGMA writable_schema = ON"),
           QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'AJENA', 'AJENA', 0, 'CREATE VIRTUAL TABLE "
                          "AJENA USING ningunmodulo(x)')")},
-         {},
-         objeto(QStringLiteral("la tabla virtual AJENA no es del programa, y sin su módulo no se puede dejar fuera"))},
+         {QStringLiteral("la tabla AJENA")}},
         {"objeto de una clase que SQLite no hace",
          {QStringLiteral("PRAGMA writable_schema = ON"),
           QStringLiteral("INSERT INTO sqlite_master VALUES ('vista', 'AJENO', 'AJENO', 0, 'CREATE VIEW AJENO AS "
@@ -1746,6 +1837,9 @@ TEST_F(NumeracionTest, WhatTheProgramNeverMakesIsLeftOutNamedAndTheRestoreGoesOn
     EXPECT_EQ(MensajeObjetosDejados(casos[0].dejados),
               QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: la "
                              "tabla AJENA, la vista Vista ajena, el índice M00MUN_Id|M00MUN y el disparador ajeno."));
+    EXPECT_EQ(MensajeObjetosDejados({QStringLiteral("la tabla AJENA")}),
+              QStringLiteral("La copia de seguridad guarda un objeto que el programa no hace, y no se restaurará: la "
+                             "tabla AJENA."));
     QStringList once;
     for (int i = 1; i <= 11; ++i) once << QStringLiteral("la vista V%1").arg(i);
     EXPECT_EQ(MensajeObjetosDejados(once),

@@ -923,6 +923,7 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
         std::function<void(SqliteDatabase&)> cambia;
         QString motivo;
         qint64 memoria = 48 * 1024 * 1024;
+        std::function<void(const QString&)> dana = {};  // the file, closed
     } casos[] = {
         {"tablas ajenas con un comentario de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 10, 4000000); },
@@ -936,7 +937,17 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
          Funciones::kCopiaValorLargo},
         {"tablas que llenan la memoria", [](SqliteDatabase& db) { CopiasHostiles::tablasQueLlenanMemoria(db); },
          Funciones::kCopiaPideMemoria, Funciones::kMemoriaAcotada + 48 * 1024 * 1024},
-        {"tabla dañada", {}, Funciones::kCopiaDanada},
+        {"tabla dañada",
+         {},
+         Funciones::kCopiaDanada,
+         48 * 1024 * 1024,
+         [](const QString& ruta) { CopiasHostiles::danaTabla(ruta, QStringLiteral("D00PAG")); }},
+        // Its list of objects, where the count of its objects finds it.
+        {"lista con una hoja de 20 filas de más",
+         {},
+         Funciones::kCopiaDanada,
+         48 * 1024 * 1024,
+         [](const QString& ruta) { CopiasHostiles::hojaConFilasDeMas(ruta, 20); }},
     };
     QTemporaryDir copias;
     for (const auto& c : casos) {
@@ -948,7 +959,7 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
             ASSERT_FALSE(db.open(ruta));
             c.cambia(db);
         } else {
-            CopiasHostiles::danaTabla(ruta, QStringLiteral("D00PAG"));
+            ASSERT_NO_FATAL_FAILURE(c.dana(ruta));
         }
         cClaseDatosDAO dao;
         ASSERT_TRUE(MemoriaProceso::reiniciaPico());

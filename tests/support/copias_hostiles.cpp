@@ -16,6 +16,43 @@ void ejecuta(SqliteDatabase& db, const QString& sql, const QVariantList& valores
     EXPECT_FALSE(e) << e.description.toStdString();
 }
 
+quint32 numero(const QByteArray& b, qsizetype en, int bytes)
+{
+    quint32 n = 0;
+    for (int i = 0; i < bytes; ++i) n = (n << 8) | quint8(b[en + i]);
+    return n;
+}
+
+void pon(QByteArray& b, qsizetype en, int bytes, quint32 valor)
+{
+    for (int i = bytes - 1; i >= 0; --i, valor >>= 8) b[en + i] = char(valor & 0xFF);
+}
+
+QByteArray leeEntero(const QString& ruta)
+{
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    return f.readAll();
+}
+
+void escribeEntero(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+qint64 tamanoPagina(const QByteArray& b) { return numero(b, 16, 2) == 1 ? 65536 : numero(b, 16, 2); }
+
+// Where each child of the list's root is written: each cell's first four bytes, then the header's rightmost child.
+QList<qsizetype> hijosDeLaRaiz(const QByteArray& b)
+{
+    QList<qsizetype> hijos;
+    if (quint8(b[100]) != 0x05) return hijos;
+    for (quint32 c = 0; c < numero(b, 103, 2); ++c) hijos << numero(b, 112 + 2 * c, 2);
+    return hijos << 108;
+}
+
 }  // namespace
 
 void tablasAjenasConComentario(SqliteDatabase& db, int tablas, int caracteres)
@@ -79,6 +116,110 @@ void danaTabla(const QString& ruta, const QString& tabla)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek((raiz - 1) * pagina));
     ASSERT_EQ(f.write(QByteArray(1, char(0x7F))), 1);  // no kind of page
+}
+
+void vistasAjenas(SqliteDatabase& db, int vistas)
+{
+    ejecuta(db, QStringLiteral("PRAGMA writable_schema = ON"));
+    ejecuta(db, QStringLiteral("BEGIN"));
+    for (int i = 0; i < vistas; ++i)
+        ejecuta(db,
+                QStringLiteral("INSERT INTO sqlite_master VALUES ('view', ?1, ?1, 0, 'CREATE VIEW \"' || ?1 || '\" "
+                               "AS SELECT 1')"),
+                {QStringLiteral("AJENA%1").arg(i)});
+    ejecuta(db, QStringLiteral("COMMIT"));
+    ejecuta(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
+void tablasAjenas(SqliteDatabase& db, int tablas)
+{
+    ejecuta(db, QStringLiteral("BEGIN"));
+    for (int i = 0; i < tablas; ++i) {
+        ejecuta(db, QStringLiteral("CREATE TABLE AJENA%1 (x)").arg(i));
+        ejecuta(db, QStringLiteral("INSERT INTO AJENA%1 VALUES (%1)").arg(i));
+        ejecuta(db, QStringLiteral("CREATE INDEX AJENA%1_x ON AJENA%1 (x)").arg(i));
+    }
+    ejecuta(db, QStringLiteral("COMMIT"));
+}
+
+void hijosRepetidos(const QString& ruta, int hijos)
+{
+    QByteArray b = leeEntero(ruta);
+    const QList<qsizetype> donde = hijosDeLaRaiz(b);
+    ASSERT_GT(donde.size(), 1) << "the list of objects is one page";
+    const quint32 primero = numero(b, donde[0], 4);
+    for (qsizetype i = 1; i < donde.size() && (hijos < 0 || i <= hijos); ++i) pon(b, donde[i], 4, primero);
+    escribeEntero(ruta, b);
+}
+
+void hojaConFilasDeMas(const QString& ruta, int filas)
+{
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(ruta));
+        for (int i = 0; i < filas; ++i) ejecuta(db, QStringLiteral("CREATE VIEW BORRADA%1 AS SELECT 1").arg(i));
+        for (int i = 0; i < filas; ++i) ejecuta(db, QStringLiteral("DROP VIEW BORRADA%1").arg(i));
+    }
+    QByteArray b = leeEntero(ruta);
+    const QList<qsizetype> donde = hijosDeLaRaiz(b);
+    ASSERT_GT(donde.size(), 1) << "the list of objects is one page";
+    const qsizetype hoja = (numero(b, donde.last(), 4) - 1) * tamanoPagina(b);
+    ASSERT_EQ(quint8(b[hoja]), 0x0D) << "the root's last child is no leaf";
+    pon(b, hoja + 3, 2, numero(b, hoja + 3, 2) + filas);
+    escribeEntero(ruta, b);
+}
+
+void ultimaPaginaCorta(const QString& ruta)
+{
+    const QByteArray b = leeEntero(ruta);
+    ASSERT_GT(hijosDeLaRaiz(b).size(), 1) << "the list of objects is one page";
+    // Its last leaf, down the rightmost children.
+    qint64 pagina = 1;
+    for (qsizetype inicio = 100; quint8(b[inicio]) == 0x05; inicio = (pagina - 1) * tamanoPagina(b))
+        pagina = numero(b, inicio + 8, 4);
+    ASSERT_EQ(pagina, b.size() / tamanoPagina(b)) << "the list's last page is not the file's";
+    escribeEntero(ruta, b.left(b.size() - 1));
+}
+
+void paginasEncadenadas(const QString& ruta, int paginas)
+{
+    constexpr int kTamano = 65536;
+    QFile::remove(ruta);
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA page_size = 65536; CREATE TABLE t (x)")));
+    }
+    QByteArray b = leeEntero(ruta).left(kTamano);
+    ASSERT_EQ(tamanoPagina(b), kTamano);
+    // An inner page at inicio whose cells (a child and a key of one byte each) all name the page hijo.
+    const auto interior = [](QByteArray& pagina, qsizetype inicio, quint32 hijo) {
+        const quint32 celdas = (kTamano - inicio - 12) / 7;
+        const quint32 contenido = kTamano - 5 * celdas;
+        pagina[inicio] = char(0x05);
+        pon(pagina, inicio + 1, 2, 0);
+        pon(pagina, inicio + 3, 2, celdas);
+        pon(pagina, inicio + 5, 2, contenido);
+        pagina[inicio + 7] = 0;
+        pon(pagina, inicio + 8, 4, hijo);
+        for (quint32 c = 0; c < celdas; ++c) {
+            const quint32 celda = contenido + 5 * c;
+            pon(pagina, inicio + 12 + 2 * c, 2, celda);
+            pon(pagina, celda, 4, hijo);
+            pagina[celda + 4] = char(1 + c % 127);
+        }
+    };
+    interior(b, 100, 2);
+    for (int n = 2; n <= paginas + 1; ++n) {
+        QByteArray pagina(kTamano, '\0');
+        if (n <= paginas)
+            interior(pagina, 0, quint32(n + 1));
+        else
+            pagina[0] = char(0x0D);  // the empty leaf at the end
+        b += pagina;
+    }
+    pon(b, 28, 4, quint32(paginas + 1));
+    escribeEntero(ruta, b);
 }
 
 }  // namespace CopiasHostiles

@@ -22,4 +22,23 @@ void tablasQueLlenanMemoria(SqliteDatabase& db);
 // (the integrity check, an import) finds it damaged.
 void danaTabla(const QString& ruta, const QString& tabla);
 
+// Views of no name of the program's, each "SELECT 1", written straight into the schema.
+void vistasAjenas(SqliteDatabase& db, int vistas);
+// Tables of no name of the program's, each with a row and an index.
+void tablasAjenas(SqliteDatabase& db, int tablas);
+
+// The file's list of objects (the table whose root is its first page, which must hold more than one page) changed in
+// its pages as no SQLite writes it, the file closed:
+// - the first so many children of the root after its first (-1: all of them) name the first one again;
+void hijosRepetidos(const QString& ruta, int hijos);
+// - its last leaf says it still holds the last so many rows it held, which were deleted (SQLite would read what is
+//   left of them where they were);
+void hojaConFilasDeMas(const QString& ruta, int filas);
+// - its last page, the file's last, one byte short, as a copy cut at its end leaves it (SQLite reads the byte as 0).
+void ultimaPaginaCorta(const QString& ruta);
+// A file of pages of 64 KiB whose list of objects is a chain of that many inner pages, every cell of each naming the
+// next page, down to an empty leaf: its pages name some 9,000 times as many pages as the file holds, and the chain
+// runs deeper than SQLite reads a table.
+void paginasEncadenadas(const QString& ruta, int paginas);
+
 }  // namespace CopiasHostiles

@@ -5,7 +5,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
@@ -16,6 +19,7 @@
 #include "shell/text/interaction.h"
 #include "shell/text/paths.h"
 #include "shell/text/spanish_text.h"
+#include "shell/text/system_errors.h"
 #include "shell/upgrade/actualizacion_pasos.h"
 #include "shell/upgrade/funciones_actualizar.h"
 
@@ -582,50 +586,158 @@ QString diferenciaCopia(const QString& tabla, const DefinicionTabla& suya, const
     return {};
 }
 
-// The rows of the file's list of objects (the table whose root is its first page), counted from its pages as SQLite
-// keeps them, each page read once; nothing when the pages are not as SQLite writes them (SQLite's own count then
-// judges the file).
-std::optional<qint64> objetosDelFichero(const QString& fichero)
-{
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray cabecera = f.read(100);
-    if (cabecera.size() != 100 || !cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
-    const auto numero = [](const QByteArray& b, qsizetype en, int bytes) {
-        quint32 n = 0;
-        for (int i = 0; i < bytes; ++i) n = (n << 8) | quint8(b[en + i]);
-        return n;
-    };
-    const quint32 tamano = numero(cabecera, 16, 2) == 1 ? 65536 : numero(cabecera, 16, 2);
-    if (tamano < 512 || tamano > 65536 || (tamano & (tamano - 1))) return std::nullopt;
-    const qint64 paginas = f.size() / tamano;
+// What the pages of the file's list of objects (the table whose root is its first page) tell of it.
+struct ListaDePaginas {
+    enum Estado {
+        Contada,  // objetos holds its rows, every page read as SQLite reads it
+        Danada,   // a page is not as SQLite writes one: SQLite would find the file damaged
+        SinLeer,  // no header of SQLite's: SQLite tells at once what the file is
+    } estado = SinLeer;
     qint64 objetos = 0;
-    QList<quint32> pendientes{1};
-    QSet<quint32> vistas;
-    while (!pendientes.isEmpty()) {
-        const quint32 n = pendientes.takeLast();
-        if (n < 1 || n > paginas || vistas.contains(n)) return std::nullopt;
-        vistas.insert(n);
-        if (!f.seek(qint64(n - 1) * tamano)) return std::nullopt;
-        const QByteArray pagina = f.read(tamano);
-        if (pagina.size() != qsizetype(tamano)) return std::nullopt;
+};
+
+quint32 numeroEn(const QByteArray& b, qsizetype en, int bytes)
+{
+    quint32 n = 0;
+    for (int i = 0; i < bytes; ++i) n = (n << 8) | quint8(b[en + i]);
+    return n;
+}
+
+// A table's page as SQLite checks one it reads (and its integrity check): its kind, its cells within its content area,
+// none of them, nor any free block, over another. A page that names more cells than it holds is so found, for the
+// cells it does not hold lie outside that area or over the others. Gives the page's cells, or nothing when it is not
+// whole.
+std::optional<quint32> celdasDePagina(const QByteArray& pagina, qsizetype inicio, quint32 util, bool raiz, bool& hoja)
+{
+    const quint8 clase = quint8(pagina[inicio]);
+    if (clase != 0x0D && clase != 0x05) return std::nullopt;
+    hoja = clase == 0x0D;
+    const quint32 celdas = numeroEn(pagina, inicio + 3, 2);
+    const quint32 punteros = quint32(inicio) + (hoja ? 8 : 12);
+    const quint32 contenido = numeroEn(pagina, inicio + 5, 2) == 0 ? 65536 : numeroEn(pagina, inicio + 5, 2);
+    // Only a root may be empty.
+    if ((celdas == 0 && !raiz) || punteros + 2 * celdas > contenido || contenido > util) return std::nullopt;
+    // A number of up to nine bytes, as SQLite writes them; its length, none when it runs past the page.
+    const auto varint = [&](quint32 en, quint64& valor) -> quint32 {
+        valor = 0;
+        for (quint32 i = 0; i < 9; ++i) {
+            if (en + i >= util) return 0;
+            const quint8 b = quint8(pagina[en + i]);
+            if (i == 8) {
+                valor = (valor << 8) | b;
+                return 9;
+            }
+            valor = (valor << 7) | (b & 0x7F);
+            if (!(b & 0x80)) return i + 1;
+        }
+        return 0;
+    };
+    // Where a leaf's row keeps its text on the page, and where it goes on to other pages, as SQLite lays it out.
+    const quint64 maximoLocal = util - 35, minimoLocal = (util - 12) * 32 / 255 - 23;
+    std::vector<std::pair<quint32, quint32>> usados;  // [from, to) of each cell and free block
+    usados.reserve(celdas);
+    for (quint32 c = 0; c < celdas; ++c) {
+        const quint32 celda = numeroEn(pagina, punteros + 2 * c, 2);
+        if (celda < contenido || celda > util - 4) return std::nullopt;
+        quint64 carga = 0, clave = 0;
+        quint64 tamano = 4;
+        if (hoja) {
+            const quint32 a = varint(celda, carga);
+            const quint32 b = a ? varint(celda + a, clave) : 0;
+            if (!b) return std::nullopt;
+            quint64 local = carga;
+            if (carga > maximoLocal) {
+                const quint64 resto = minimoLocal + (carga - minimoLocal) % (util - 4);
+                local = (resto <= maximoLocal ? resto : minimoLocal) + 4;
+            }
+            tamano = std::max<quint64>(a + b + local, 4);
+        } else {
+            const quint32 b = varint(celda + 4, clave);
+            if (!b) return std::nullopt;
+            tamano = 4 + b;
+        }
+        if (celda + tamano > util) return std::nullopt;
+        usados.emplace_back(celda, quint32(celda + tamano));
+    }
+    // The free blocks, each after the one before.
+    for (quint32 libre = numeroEn(pagina, inicio + 1, 2); libre != 0;) {
+        if (libre < contenido || libre > util - 4) return std::nullopt;
+        const quint32 siguiente = numeroEn(pagina, libre, 2), tamano = numeroEn(pagina, libre + 2, 2);
+        if (tamano < 4 || libre + tamano > util || (siguiente != 0 && siguiente < libre + tamano)) return std::nullopt;
+        usados.emplace_back(libre, libre + tamano);
+        libre = siguiente;
+    }
+    std::sort(usados.begin(), usados.end());
+    for (size_t i = 1; i < usados.size(); ++i)
+        if (usados[i].first < usados[i - 1].second) return std::nullopt;
+    return celdas;
+}
+
+// The rows of the file's list of objects, counted from its pages as SQLite reads them, each page judged as it is
+// read: each child within the file and named once, none deeper than SQLite goes, a short last page read as SQLite
+// reads it (the bytes it lacks as zeros). What is held meanwhile is the path from the root and a bit for each page of
+// the file, whatever the pages name; each page is read once.
+ListaDePaginas objetosDelFichero(const QString& fichero)
+{
+    ListaDePaginas lista;
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return lista;
+    const QByteArray cabecera = f.read(100);
+    if (cabecera.size() != 100 || !cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return lista;
+    const quint32 tamano = numeroEn(cabecera, 16, 2) == 1 ? 65536 : numeroEn(cabecera, 16, 2);
+    const quint32 reservado = quint8(cabecera[20]);
+    // What SQLite does not open as a database of its own it refuses before reading a page.
+    if (tamano < 512 || tamano > 65536 || (tamano & (tamano - 1)) || tamano - reservado < 480) return lista;
+    lista.estado = ListaDePaginas::Danada;
+    const quint32 util = tamano - reservado;
+    // The pages the header counts, when it is written by the release that last wrote the file; else the file's.
+    const qint64 enFichero = (f.size() + tamano - 1) / tamano;
+    const quint32 enCabecera = numeroEn(cabecera, 28, 4);
+    const bool cuentaValida = enCabecera != 0 && cabecera.mid(24, 4) == cabecera.mid(92, 4);
+    if (cuentaValida && enCabecera > enFichero) return lista;
+    const qint64 paginas = cuentaValida ? enCabecera : enFichero;
+    // The page that holds the byte SQLite locks is never one of a table's.
+    const qint64 bloqueo = 0x40000000LL / tamano + 1;
+    constexpr qsizetype kProfundidad = 20;  // SQLite reads no table deeper
+    std::vector<bool> vistas(size_t(paginas) + 1);
+    struct Nivel {
+        QByteArray pagina;
+        qsizetype inicio;
+        quint32 celdas, siguiente;
+    };
+    QList<Nivel> camino;
+    const auto lee = [&](quint32 n) {
+        if (n < 1 || n > paginas || n == bloqueo || vistas[n] || camino.size() >= kProfundidad) return false;
+        vistas[n] = true;
+        if (!f.seek(qint64(n - 1) * tamano)) return false;
+        QByteArray pagina = f.read(tamano);
+        if (pagina.size() < qsizetype(tamano)) pagina.append(QByteArray(tamano - pagina.size(), '\0'));
         const qsizetype inicio = n == 1 ? 100 : 0;
-        const quint8 clase = quint8(pagina[inicio]);
-        const quint32 celdas = numero(pagina, inicio + 3, 2);
-        if (clase == 0x0D) {  // a leaf: each cell is an object
-            objetos += celdas;
+        bool hoja = false;
+        const std::optional<quint32> celdas = celdasDePagina(pagina, inicio, util, n == 1, hoja);
+        if (!celdas) return false;
+        if (hoja)
+            lista.objetos += *celdas;
+        else
+            camino.append({pagina, inicio, *celdas, 0});
+        return true;
+    };
+    if (!lee(1)) return lista;
+    while (!camino.isEmpty()) {
+        Nivel& nivel = camino.last();
+        if (nivel.siguiente > nivel.celdas) {
+            camino.removeLast();
             continue;
         }
-        if (clase != 0x05 || inicio + 12 + 2 * qsizetype(celdas) > pagina.size()) return std::nullopt;
-        // An inner page: each cell begins with the page of its child; the rightmost child stands in the header.
-        pendientes << numero(pagina, inicio + 8, 4);
-        for (quint32 c = 0; c < celdas; ++c) {
-            const qsizetype celda = numero(pagina, inicio + 12 + 2 * c, 2);
-            if (celda + 4 > pagina.size()) return std::nullopt;
-            pendientes << numero(pagina, celda, 4);
-        }
+        // Each cell names the child before its key; the rightmost child stands in the page's header.
+        const quint32 c = nivel.siguiente++;
+        const quint32 hijo = c < nivel.celdas
+                                 ? numeroEn(nivel.pagina, numeroEn(nivel.pagina, nivel.inicio + 12 + 2 * c, 2), 4)
+                                 : numeroEn(nivel.pagina, nivel.inicio + 8, 4);
+        if (!lee(hijo)) return lista;
     }
-    return objetos;
+    lista.estado = ListaDePaginas::Contada;
+    return lista;
 }
 
 // What stops the check at the clerk's word: now and then the progress answers him, and its Cancel stops the statement
@@ -660,45 +772,110 @@ Error abreVigilada(const QString& fichero, SqliteDatabase::Mode modo, Vigilancia
     return {};
 }
 
-// The objects under names the program never uses dropped from the file, in one transaction: triggers and views first,
-// which hold no rows, then indexes, then virtual tables (their module drops the tables it keeps), then the other
-// tables. Only the program's statements run, each naming its object: nothing of the file's text is worked out. A
-// virtual table whose module the program lacks cannot be dropped: it is what the answer names.
-QString dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigilancia& vigilancia, Error& e)
+// Up to so many tables and indexes left out are dropped each by itself, which gives their pages back at once; each
+// drop reads every table the connection knows, and more of them would take longer than writing the file again
+// without them (compacta), which takes about what reading it does.
+constexpr qsizetype kDejadosUnoAUno = 100;
+
+// The objects under names the program never uses taken out of the file's list of objects by one statement, in one
+// transaction, whatever their number: dropped one by one, each drop would read the whole list again. Only the
+// program's statements run, naming the rows by their place in the list: nothing of the file's text is worked out,
+// nor any module of a virtual table. What SQLite keeps under their names besides (statistics, a table's last key)
+// goes with them. A few tables and indexes are then dropped each by itself from what the connection read of them,
+// their pages given back; of more, the pages are nobody's until the file is written again (compacta), as paginas
+// then tells.
+Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigilancia& vigilancia, bool& paginas)
 {
+    paginas = false;
     SqliteDatabase db;
-    if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadWrite, vigilancia, db))) return {};
-    if ((e = db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; BEGIN IMMEDIATE")))) return {};
-    QSet<QString> virtuales;
-    for (const QVariantList& v : db.rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND "
-                                                        "type = 'virtual'"),
-                                         {}, &e))
-        virtuales.insert(v.value(0).toString());
-    QString diferencia;
-    const struct {
-        const char* tipo;
-        bool virtual_;
-        const char* orden;
-    } pasadas[] = {{"trigger", false, "DROP TRIGGER IF EXISTS "},
-                   {"view", false, "DROP VIEW IF EXISTS "},
-                   {"index", false, "DROP INDEX IF EXISTS "},
-                   {"table", true, "DROP TABLE IF EXISTS "},
-                   {"table", false, "DROP TABLE IF EXISTS "}};
-    for (const auto& pasada : pasadas)
-        for (const ObjetoAjeno& o : ajenos) {
-            if (e || !diferencia.isEmpty()) break;
-            if (o.tipo != QLatin1String(pasada.tipo) || virtuales.contains(o.nombre) != pasada.virtual_) continue;
-            e = db.exec(QLatin1String(pasada.orden) + NombreSQL(o.nombre));
-            if (e && pasada.virtual_ && Sqlite::ownWords(e).startsWith(QLatin1String("no such module"))) {
-                e = {};
-                diferencia = QStringLiteral("la tabla virtual %1 no es del programa, y sin su módulo no se puede "
-                                            "dejar fuera")
-                                 .arg(nombreDicho(o.nombre.left(kNombreLeido), o.nombre.size()));
-            }
+    if (Error e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadWrite, vigilancia, db)) return e;
+    QStringList filas;
+    QSet<QString> tablas;
+    for (const ObjetoAjeno& o : ajenos) {
+        filas << QString::number(o.fila);
+        if (o.tipo == QLatin1String("table")) tablas.insert(o.nombre.toLower());
+    }
+    Error e = db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; BEGIN IMMEDIATE; PRAGMA writable_schema = ON"));
+    // Those that hold pages: a virtual table holds none (its module keeps its rows in tables of their own).
+    QSet<qint64> sinPaginas;
+    if (!e)
+        for (const QVariantList& v : db.rows(QStringLiteral("SELECT rowid FROM sqlite_master WHERE type IN ('table', "
+                                                            "'index') AND coalesce(rootpage, 0) <= 0"),
+                                             {}, &e))
+            sinPaginas.insert(v.value(0).toLongLong());
+    QList<const ObjetoAjeno*> conPaginas;
+    for (const ObjetoAjeno& o : ajenos)
+        if ((o.tipo == QLatin1String("table") || o.tipo == QLatin1String("index")) && !sinPaginas.contains(o.fila))
+            conPaginas << &o;
+    const bool unoAUno = conPaginas.size() <= kDejadosUnoAUno;
+    // The indexes SQLite makes for a table's keys go with it: SQLite names them after the table and a number.
+    const QString automatico = QStringLiteral("sqlite_autoindex_");
+    if (!e)
+        for (const QVariantList& i : db.rows(QStringLiteral("SELECT rowid, name FROM sqlite_master WHERE type = "
+                                                            "'index' AND sql IS NULL"),
+                                             {}, &e)) {
+            const QString nombre = i.value(1).toString().toLower();
+            const qsizetype numero = nombre.lastIndexOf(QLatin1Char('_'));
+            bool esNumero = false;
+            (void)nombre.mid(numero + 1).toUInt(&esNumero);
+            if (nombre.startsWith(automatico) && numero > automatico.size() && esNumero &&
+                tablas.contains(nombre.mid(automatico.size(), numero - automatico.size())))
+                filas << QString::number(i.value(0).toLongLong());
         }
-    if (!e && diferencia.isEmpty()) e = db.execScript(QStringLiteral("COMMIT"));
+    if (!e)
+        e = db.exec(QStringLiteral("DELETE FROM sqlite_master WHERE rowid IN (SELECT value FROM json_each(?))"),
+                    {QLatin1Char('[') + filas.join(QLatin1Char(',')) + QLatin1Char(']')});
+    // What the connection read of them stays until it closes: dropped from there, by name, indexes first. A virtual
+    // table's own tables are among them.
+    for (const bool indices : {true, false})
+        for (const ObjetoAjeno* o : conPaginas) {
+            if (e || !unoAUno) break;
+            if ((o->tipo == QLatin1String("index")) != indices) continue;
+            e = db.exec(QLatin1String(indices ? "DROP INDEX IF EXISTS " : "DROP TABLE IF EXISTS ") +
+                        NombreSQL(o->nombre));
+        }
+    const QString quedan = QStringLiteral("(SELECT lower(name) FROM sqlite_master WHERE type = 'table')");
+    const QString indices = QStringLiteral("(SELECT lower(name) FROM sqlite_master WHERE type = 'index')");
+    const QList<std::pair<QString, QString>> restos = {
+        {QStringLiteral("sqlite_sequence"), QStringLiteral("lower(name) NOT IN ") + quedan},
+        {QStringLiteral("sqlite_stat1"), QStringLiteral("lower(tbl) NOT IN %1 OR (idx IS NOT NULL AND lower(idx) <> "
+                                                        "lower(tbl) AND lower(idx) NOT IN %2)")
+                                             .arg(quedan, indices)},
+        {QStringLiteral("sqlite_stat4"), QStringLiteral("lower(tbl) NOT IN %1 OR lower(idx) NOT IN %2 AND lower(idx) "
+                                                        "<> lower(tbl)")
+                                             .arg(quedan, indices)},
+    };
+    for (const auto& [tabla, condicion] : restos) {
+        if (e) break;
+        const bool hay =
+            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {tabla},
+                      &e)
+                .toInt() > 0;
+        if (!e && hay) e = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla, condicion));
+    }
+    if (!e) e = db.execScript(QStringLiteral("PRAGMA writable_schema = OFF; COMMIT"));
     if (db.inTransaction()) db.execScript(QStringLiteral("ROLLBACK"));
-    return diferencia;
+    paginas = !e && !unoAUno;
+    return e;
+}
+
+// The file written again without the pages no object names (those of what was left out), or the integrity check would
+// find them: SQLite copies what its list holds now beside it (VACUUM INTO), and the copy takes its place. Its tables'
+// text has been judged by then: the copy works out nothing of it.
+Error compacta(const QString& fichero, Vigilancia& vigilancia)
+{
+    const QString compacto = fichero + kSufijoCompacto;
+    QFile::remove(compacto);
+    Error e;
+    {
+        SqliteDatabase db;
+        e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db);
+        if (!e) e = db.exec(QStringLiteral("VACUUM INTO ?"), {compacto});
+    }
+    if (!e && std::rename(QFile::encodeName(compacto).constData(), QFile::encodeName(fichero).constData()) != 0)
+        e = SystemError::ofFile(ErrorNumber::DeviceIo, fichero, errno);
+    if (e) QFile::remove(compacto);
+    return e;
 }
 
 }  // namespace
@@ -717,8 +894,8 @@ QString CopiaConDemasiadosObjetos(qint64 objetos)
 
 QString CopiaConDefinicionesLargas()
 {
-    return QStringLiteral("sus definiciones suman más de %1 caracteres, y las de ninguna base de datos del programa "
-                          "llegan a tanto")
+    return QStringLiteral("sus definiciones suman más de %1 caracteres, y ninguna base de datos del programa llega a "
+                          "tanto")
         .arg(conMiles(kTextoMaximoTotal));
 }
 
@@ -888,9 +1065,15 @@ QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, E
         return fin({});
     }
     // Counted from the file's pages first: SQLite makes out every definition before it can count them, which for
-    // a file of too many takes minutes and much memory.
-    if (const std::optional<qint64> contados = objetosDelFichero(db.path()); contados && *contados > kObjetosMaximos)
-        return fin(CopiaConDemasiadosObjetos(*contados));
+    // a file of too many takes minutes and much memory. Pages SQLite would find damaged are told so at once: SQLite
+    // itself, reading the list with its schema writable, would go on past them.
+    const ListaDePaginas contados = objetosDelFichero(db.path());
+    if (contados.estado == ListaDePaginas::Danada) {
+        e = Sqlite::toError(SQLITE_CORRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+        return fin({});
+    }
+    if (contados.estado == ListaDePaginas::Contada && contados.objetos > kObjetosMaximos)
+        return fin(CopiaConDemasiadosObjetos(contados.objetos));
     // SQLite makes out the file's definitions before it answers anything: none longer than the program's is made out,
     // and one it cannot make out does not keep the list from being read, where it is judged by its name and length.
     sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kTextoMaximoObjeto);
@@ -903,7 +1086,7 @@ QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, E
     SqliteStatement st = db.prepare(
         QStringLiteral("SELECT substr(type, 1, 10), substr(name, 1, ?1), length(name), length(sql), "
                        "CASE WHEN length(sql) <= ?1 THEN sql END, sql IS NULL, CASE WHEN length(name) <= ?2 THEN name "
-                       "END FROM sqlite_master ORDER BY rowid"),
+                       "END, rowid FROM sqlite_master ORDER BY rowid"),
         &e);
     if (!e) e = st.bind(1, kNombreLeido);
     if (!e) e = st.bind(2, kTextoMaximoObjeto);
@@ -927,7 +1110,7 @@ QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, E
             tipo == QLatin1String("trigger") || entero.isNull() ? ClaseNombre::Ninguna : claseNombre(entero.toString());
         if (clase == ClaseNombre::Ninguna) {
             if (longitud > kTextoMaximoObjeto || entero.isNull()) return fin(ajenaLarga(tipo, nombre));
-            ajenos.append({tipo, entero.toString()});
+            ajenos.append({tipo, entero.toString(), st.column(7).toLongLong()});
         } else {
             if (!deClase(tipo, clase)) return fin(otraClase(tipo, nombre, clase));
             // A table's is told with the other differences of its tables (DiferenciaTablas).
@@ -987,10 +1170,10 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
         return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
     if (detenida()) return falla(cancelada);
     // What the program never makes goes before anything reads a row: nothing of it is worked out from here on.
+    bool paginasSueltas = false;
     if (!ajenos.isEmpty()) {
         db.close();
-        if (const QString d = dejaFuera(fichero, ajenos, vigilancia, e); e || !d.isEmpty())
-            return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
+        if ((e = dejaFuera(fichero, ajenos, vigilancia, paginasSueltas))) return falla(e);
         for (const ObjetoAjeno& o : ajenos) juicio.dejados << ObjetoDicho(o);
         if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
     }
@@ -999,6 +1182,13 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
     if (const QString d = DiferenciaTablas(db, &e); e || !d.isEmpty())
         return e ? falla(e) : difiere(JuicioCopia::Tabla, d);
     if (detenida()) return falla(cancelada);
+    // The pages of the tables and indexes left out, given back before anything reads every page.
+    if (paginasSueltas) {
+        db.close();
+        if ((e = compacta(fichero, vigilancia))) return falla(e);
+        if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
+        if (detenida()) return falla(cancelada);
+    }
     // Its rows, once nothing of its own is left that reading them would work out.
     const QList<QVariantList> integridad = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
     if (e) return falla(e);

@@ -72,15 +72,20 @@ inline constexpr qint64 kTextoMaximoTotal = 12 * 1024 * 1024;
 // An object of a backup under a name the program never gives one (a table, view, index or trigger, whatever its
 // name: the program makes no trigger): the check leaves it out of the database rather than refuse it.
 struct ObjetoAjeno {
-    QString tipo;    // as SQLite names its kind: "table", "view", "index", "trigger"
-    QString nombre;  // whole
+    QString tipo;     // as SQLite names its kind: "table", "view", "index", "trigger"
+    QString nombre;   // whole
+    qint64 fila = 0;  // its row in the file's list of objects
 };
 // How the clerk is told of it: "la tabla X", "la vista X", "el índice X", "el disparador X", a long name cut.
 QString ObjetoDicho(const ObjetoAjeno& objeto);
+// Where the check writes a file again without what it left out (its name and this), before it takes the file's place.
+inline const QString kSufijoCompacto = QStringLiteral("-compacto");
 
 // The first object of the file that stops the check, told from the list of its objects before any definition is
 // read: more objects, or longer definitions, than the bounds above; an object of a kind SQLite does not make; one of
-// SQLite's names not as SQLite makes it; one under a name the program gives an object of another kind. Each
+// SQLite's names not as SQLite makes it; one under a name the program gives an object of another kind. The objects
+// are counted from the file's pages before SQLite reads any, in the memory of an ordinary file whatever the pages
+// say; pages that SQLite would find damaged are an error of SQLite's (SQLITE_CORRUPT), before SQLite reads them. Each
 // definition's length is asked of SQLite, and only then is a definition read. The objects under names the program
 // never uses go to ajenos. Empty when there is none (and on an error). The connection reads the file with its schema
 // writable (PRAGMA writable_schema), so that a definition SQLite cannot make out does not keep the list from being
@@ -110,10 +115,11 @@ struct JuicioCopia {
 // The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
 // (DiferenciaListaObjetos, DiferenciaObjetos), those under names the program never uses left out of the file, the
 // program's key tables, its tables (DiferenciaTablas), SQLite's integrity check, and last the version and level that
-// made it. The file is the caller's own copy of the archive's database: what is left out is dropped from it (on a
-// bounded connection, by name: nothing of the file's text is run), before its rows are read. The progress shows its
-// window from the start, and its Cancel stops the check at once, wherever it is, SQLite's reading of the schema
-// included.
+// made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
+// objects at once (on a bounded connection, by their rows: nothing of the file's text is run), before its rows are
+// read; a few tables and indexes among them are dropped, and the pages of more are left out by writing the file again
+// without them (kSufijoCompacto) before the integrity check. The progress shows its window from the start, and its
+// Cancel stops the check at once, wherever it is, SQLite's reading of the schema included.
 JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso);
 // What the progress shows while the check runs.
 inline const QString kComprobandoCopia = QStringLiteral("Comprobando la copia de seguridad");
