@@ -887,11 +887,6 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
     const auto objeto = [](const QString& diferencia) {
         return MensajeNoRestaurada(MensajeObjetosDistintos(diferencia));
     };
-    const int objetosPrograma = [&] {
-        SqliteDatabase db;
-        EXPECT_FALSE(db.open(original));
-        return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt();
-    }();
     const struct {
         const char* caso;
         std::function<void(SqliteDatabase&)> cambia;
@@ -936,7 +931,7 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
              escribeEsquema(db, QStringLiteral("view"), Funciones::kObjetosMaximos,
                             QStringLiteral("CREATE VIEW $N AS SELECT 1"));
          },
-         objeto(Funciones::CopiaConDemasiadosObjetos(objetosPrograma + Funciones::kObjetosMaximos))},
+         objeto(Funciones::CopiaConDemasiadosObjetos())},
         {"definiciones que suman más de 12 MB",
          [&](SqliteDatabase& db) {
              escribeEsquema(db, QStringLiteral("view"), 200,
@@ -1007,9 +1002,7 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
                   fin);
     EXPECT_EQ(dicho("más objetos de los que hace el programa"),
               inicio +
-                  QStringLiteral("tiene %1 objetos, y ninguna base de datos del programa pasa de 15.000")
-                      .arg(SpanishText::format(double(objetosPrograma + Funciones::kObjetosMaximos),
-                                               QStringLiteral("#,##0"))) +
+                  QStringLiteral("tiene más de 15.000 objetos, y ninguna base de datos del programa tiene tantos") +
                   fin);
 }
 
@@ -1207,15 +1200,14 @@ TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
         QList<Funciones::ObjetoAjeno> ajenos;
         Error e;
         EXPECT_EQ(Funciones::DiferenciaListaObjetos(db, ajenos, &e),
-                  demas ? Funciones::CopiaConDemasiadosObjetos(Funciones::kObjetosMaximos + 1) : QString());
+                  demas ? Funciones::CopiaConDemasiadosObjetos() : QString());
         EXPECT_FALSE(e) << e.description.toStdString();
         EXPECT_EQ(ajenos.size(), demas ? 0 : Funciones::kObjetosMaximos - propios);
         db.close();
         if (demas) {
             // Counted from the file's pages, before SQLite makes out any definition.
             AvanceAnotado avance;
-            EXPECT_EQ(Funciones::JuzgaCopia(t.path(), avance).diferencia,
-                      Funciones::CopiaConDemasiadosObjetos(Funciones::kObjetosMaximos + 1));
+            EXPECT_EQ(Funciones::JuzgaCopia(t.path(), avance).diferencia, Funciones::CopiaConDemasiadosObjetos());
             EXPECT_EQ(avance.preguntas, 0);
         }
     }
@@ -1261,7 +1253,8 @@ TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
 // The count of an archive's objects judges each page of its list as it reads it, and reads each once: a child named
 // twice, or a leaf that says it holds more rows than it does, is no page SQLite writes, and the file is told damaged;
 // a last page a byte short is read as SQLite reads it. Each is refused before SQLite reads anything of the list, which,
-// its schema writable, it would read to its end however long, and go on past what it cannot make out.
+// its schema writable, it would read to its end however long, and go on past what it cannot make out. Past the bound
+// of objects nothing more is read.
 TEST(JuicioCopia, TheListsPagesAreJudgedAsTheyAreReadBeforeSQLiteReadsAny)
 {
     using Funciones::JuicioCopia;
@@ -1279,19 +1272,21 @@ TEST(JuicioCopia, TheListsPagesAreJudgedAsTheyAreReadBeforeSQLiteReadsAny)
          [](const QString& ruta) { CopiasHostiles::hojaConFilasDeMas(ruta, 20); }, JuicioCopia::Danada},
         {"la última página un byte corta, tras 16.000 vistas", 16000, CopiasHostiles::ultimaPaginaCorta,
          JuicioCopia::Objeto},
+        // The count stops at the bound: what lies past it is never read.
+        {"una hoja que dice tener 20 filas más, tras 16.000 vistas", 16000,
+         [](const QString& ruta) { CopiasHostiles::hojaConFilasDeMas(ruta, 20); }, JuicioCopia::Objeto},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         TestDb t;
-        const int objetos = t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() + c.vistas;
         CopiasHostiles::vistasAjenas(t.db(), c.vistas);
         t.db().close();
         ASSERT_NO_FATAL_FAILURE(c.dana(t.path()));
         AvanceAnotado avance;
         const JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), avance);
         EXPECT_EQ(juicio.clase, c.clase) << juicio.diferencia.toStdString();
-        EXPECT_EQ(juicio.diferencia, c.clase == JuicioCopia::Danada ? Funciones::kCopiaDanada
-                                                                    : Funciones::CopiaConDemasiadosObjetos(objetos));
+        EXPECT_EQ(juicio.diferencia,
+                  c.clase == JuicioCopia::Danada ? Funciones::kCopiaDanada : Funciones::CopiaConDemasiadosObjetos());
         // SQLite's reading of the list would have asked the progress.
         EXPECT_EQ(avance.preguntas, 0);
     }

@@ -589,9 +589,10 @@ QString diferenciaCopia(const QString& tabla, const DefinicionTabla& suya, const
 // What the pages of the file's list of objects (the table whose root is its first page) tell of it.
 struct ListaDePaginas {
     enum Estado {
-        Contada,  // objetos holds its rows, every page read as SQLite reads it
-        Danada,   // a page is not as SQLite writes one: SQLite would find the file damaged
-        SinLeer,  // no header of SQLite's: SQLite tells at once what the file is
+        Contada,     // objetos holds its rows, every page read as SQLite reads it
+        Demasiados,  // more rows than the program's bound, the count stopped there
+        Danada,      // a page is not as SQLite writes one: SQLite would find the file damaged
+        SinLeer,     // no header of SQLite's: SQLite tells at once what the file is
     } estado = SinLeer;
     qint64 objetos = 0;
 };
@@ -675,8 +676,9 @@ std::optional<quint32> celdasDePagina(const QByteArray& pagina, qsizetype inicio
 
 // The rows of the file's list of objects, counted from its pages as SQLite reads them, each page judged as it is
 // read: each child within the file and named once, none deeper than SQLite goes, a short last page read as SQLite
-// reads it (the bytes it lacks as zeros). What is held meanwhile is the path from the root and a bit for each page of
-// the file, whatever the pages name; each page is read once.
+// reads it (the bytes it lacks as zeros), and no further once there are more rows than the program ever makes. What is
+// held meanwhile is the path from the root and a bit for each page of the file, whatever the pages name; each page is
+// read once.
 ListaDePaginas objetosDelFichero(const QString& fichero)
 {
     ListaDePaginas lista;
@@ -735,6 +737,10 @@ ListaDePaginas objetosDelFichero(const QString& fichero)
                                  ? numeroEn(nivel.pagina, numeroEn(nivel.pagina, nivel.inicio + 12 + 2 * c, 2), 4)
                                  : numeroEn(nivel.pagina, nivel.inicio + 8, 4);
         if (!lee(hijo)) return lista;
+        if (lista.objetos > kObjetosMaximos) {
+            lista.estado = ListaDePaginas::Demasiados;
+            return lista;
+        }
     }
     lista.estado = ListaDePaginas::Contada;
     return lista;
@@ -886,10 +892,10 @@ QString ObjetoDicho(const ObjetoAjeno& objeto)
            nombreDicho(objeto.nombre.left(kNombreLeido), objeto.nombre.size());
 }
 
-QString CopiaConDemasiadosObjetos(qint64 objetos)
+QString CopiaConDemasiadosObjetos()
 {
-    return QStringLiteral("tiene %1 objetos, y ninguna base de datos del programa pasa de %2")
-        .arg(conMiles(objetos), conMiles(kObjetosMaximos));
+    return QStringLiteral("tiene más de %1 objetos, y ninguna base de datos del programa tiene tantos")
+        .arg(conMiles(kObjetosMaximos));
 }
 
 QString CopiaConDefinicionesLargas()
@@ -1072,15 +1078,14 @@ QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, E
         e = Sqlite::toError(SQLITE_CORRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
         return fin({});
     }
-    if (contados.estado == ListaDePaginas::Contada && contados.objetos > kObjetosMaximos)
-        return fin(CopiaConDemasiadosObjetos(contados.objetos));
+    if (contados.estado == ListaDePaginas::Demasiados) return fin(CopiaConDemasiadosObjetos());
     // SQLite makes out the file's definitions before it answers anything: none longer than the program's is made out,
     // and one it cannot make out does not keep the list from being read, where it is judged by its name and length.
     sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, kTextoMaximoObjeto);
     if ((e = db.execScript(QStringLiteral("PRAGMA writable_schema = ON")))) return fin({});
     const qint64 objetos = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e).toLongLong();
     if (e) return fin({});
-    if (objetos > kObjetosMaximos) return fin(CopiaConDemasiadosObjetos(objetos));
+    if (objetos > kObjetosMaximos) return fin(CopiaConDemasiadosObjetos());
     // A definition is read only when it may be one of SQLite's own, which are short; a name, whole, only when it is
     // no longer than a definition may be.
     SqliteStatement st = db.prepare(

@@ -125,7 +125,7 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso);
 inline const QString kComprobandoCopia = QStringLiteral("Comprobando la copia de seguridad");
 
 // Why a backup is refused when judging it reached a bound, or found it damaged, as its refusals name it.
-QString CopiaConDemasiadosObjetos(qint64 objetos);
+QString CopiaConDemasiadosObjetos();
 QString CopiaConDefinicionesLargas();
 inline const QString kCopiaPideMemoria =
     QStringLiteral("necesita para comprobarse más memoria que cualquier base de datos del programa");
