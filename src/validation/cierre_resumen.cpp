@@ -1,11 +1,15 @@
 #include "validation/cierre_resumen.h"
 
+#include <QtNumeric>
+
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/rowlist.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
 #include "validation/guarda_resumenes.h"
 #include "validation/importe_ic.h"
+#include "validation/recorrido.h"
 
 namespace ResumenSuperficies {
 
@@ -60,6 +64,69 @@ Error mantenimientoQ(Ejecucion& run, bool& falta)
     return {};
 }
 
+// The area "[Superficie Declarada RPU 2013]" reads, from the run's line set when it holds every line of the
+// application (the query joins no enclosure row, the line set does): the lines of aid line U, each with its sown
+// area (its requested area for the pastures 059 and 060), added up as the query adds them (SQLite's sum, in the order
+// of the index it reads the lines by: form, parcel and line, each from the last) and rounded by SQLite. None when the
+// line set cannot tell: the query then reads it.
+std::optional<double> superficieDeclaradaRPU(Ejecucion& run)
+{
+    if (!run.lineas) return std::nullopt;
+    const RowList& l = *run.lineas;
+    Error e;
+    const QHash<NumerosLinea, qint64>* orden = OrdenLineas(run, e);
+    if (!orden || orden->size() != l.rowCount()) return std::nullopt;
+    const int cImp = l.columnIndex(QLatin1String("FPAGNUMIMP")), cPa = l.columnIndex(QLatin1String("FPAGNUMPA"));
+    const int cPac = l.columnIndex(QLatin1String("FPACNUMPAC")), cLineas = l.columnIndex(QLatin1String("FPAGLINAYU"));
+    const int cCultivo = l.columnIndex(QLatin1String("FPAGCODPRD"));
+    const int cSembrada = l.columnIndex(QLatin1String("FPACSUPSEM"));
+    const int cSolicitada = l.columnIndex(QLatin1String("FPACSUPSOL"));
+    struct Linea {
+        NumerosLinea numeros;
+        const QVariantList* fila;
+    };
+    QList<Linea> lineas;
+    lineas.reserve(l.rowCount());
+    for (const QVariantList& f : l.rows()) {
+        Linea x{{}, &f};
+        for (const auto& [c, n] :
+             {std::pair(cImp, &NumerosLinea::impreso), {cPa, &NumerosLinea::parcela}, {cPac, &NumerosLinea::linea}}) {
+            const QVariant& v = f.value(c);
+            if (v.typeId() != QMetaType::LongLong) return std::nullopt;
+            x.numeros.*n = v.toLongLong();
+        }
+        if (!orden->contains(x.numeros)) return std::nullopt;
+        lineas.append(x);
+    }
+    std::sort(lineas.begin(), lineas.end(), [](const Linea& a, const Linea& b) { return a.numeros > b.numeros; });
+    double real = 0;
+    qint64 entero = 0;
+    bool aproximada = false;
+    int cuantas = 0;
+    for (const Linea& x : lineas) {
+        if (!TieneComoLike(x.fila->value(cLineas), 'U').value_or(false)) continue;
+        const QVariant cultivo = x.fila->value(cCultivo);
+        const bool pastos = cultivo.typeId() == QMetaType::QString &&
+                            (cultivo.toString() == QLatin1String("059") || cultivo.toString() == QLatin1String("060"));
+        const QVariant v = x.fila->value(pastos ? cSolicitada : cSembrada);
+        if (!v.isValid()) continue;
+        if (v.typeId() == QMetaType::Double) {
+            real += v.toDouble();
+            aproximada = true;
+        } else if (v.typeId() == QMetaType::LongLong) {
+            real += static_cast<double>(v.toLongLong());
+            if (!aproximada && qAddOverflow(entero, v.toLongLong(), &entero)) return std::nullopt;  // SQLite fails
+        } else {
+            return std::nullopt;
+        }
+        ++cuantas;
+    }
+    const QVariant suma = cuantas == 0 ? QVariant() : aproximada ? QVariant(real) : QVariant(qlonglong(entero));
+    const RowList redondeada = run.datos.LeerLista(QStringLiteral("SELECT round(?, 2)"), {suma}, e);
+    if (e || redondeada.isEmpty()) return std::nullopt;
+    return Funciones::Redondea(Values::asNumber(redondeada.value(0, 0)), 2);
+}
+
 }  // namespace
 
 Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
@@ -74,7 +141,8 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     run.rotulo(QStringLiteral("Totalizando resumen de importes"));
     for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, run.rIP, run.codigosTotales);
     if (marcaCierre(d, "D00DEC", "FDECPUNICO")) {
-        if (!CalculoFinalImporteRPU(d, run.prompter, run.cifNif, run.solicitud, importes.rpu)) {
+        if (!CalculoFinalImporteRPU(d, run.prompter, run.cifNif, run.solicitud, importes.rpu,
+                                    superficieDeclaradaRPU(run))) {
             run.pasoFallido = true;
             return {};
         }

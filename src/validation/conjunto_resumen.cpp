@@ -5,31 +5,42 @@
 
 namespace ResumenSuperficies {
 
-namespace {
-QString claveUnida(const QStringList& clave) { return clave.join(QChar(0x1f)); }
-}  // namespace
-
-ConjuntoResumen::ConjuntoResumen(const QStringList& columnas, int claves) : columnas_(columnas), claves_(claves) {}
-
-int ConjuntoResumen::busca(const QStringList& clave) const { return indice_.value(claveUnida(clave), -1); }
-
-int ConjuntoResumen::buscaOCrea(const QStringList& clave, const QStringList& ceros)
+ConjuntoResumen::ConjuntoResumen(const QStringList& columnas, int claves) : columnas_(columnas), claves_(claves)
 {
-    const QString unida = claveUnida(clave);
-    const auto it = indice_.constFind(unida);
+    for (int i = static_cast<int>(columnas_.size()) - 1; i >= 0; --i) posiciones_.insert(columnas_[i], i);
+}
+
+// The key's texts joined by a separator no code holds.
+const QString& ConjuntoResumen::unida(std::initializer_list<QString> clave) const
+{
+    unida_.resize(0);
+    for (const QString& c : clave) {
+        if (&c != clave.begin()) unida_ += QChar(0x1f);
+        unida_ += c;
+    }
+    return unida_;
+}
+
+int ConjuntoResumen::busca(std::initializer_list<QString> clave) const { return indice_.value(unida(clave), -1); }
+
+int ConjuntoResumen::buscaOCrea(std::initializer_list<QString> clave, const QStringList& ceros)
+{
+    const auto it = indice_.constFind(unida(clave));
     if (it != indice_.constEnd()) return *it;
     QVariantList fila(columnas_.size());
-    for (int i = 0; i < claves_ && i < clave.size(); ++i) fila[i] = clave.at(i);
+    int i = 0;
+    for (const QString& c : clave)
+        if (i < claves_) fila[i++] = c;
     for (const QString& c : ceros) fila[posicion(c)] = 0.0;
     filas_.append(fila);
     const int n = static_cast<int>(filas_.size()) - 1;
-    indice_.insert(unida, n);
+    indice_.insert(unida_, n);
     return n;
 }
 
 int ConjuntoResumen::posicion(const QString& columna) const
 {
-    const int i = static_cast<int>(columnas_.indexOf(columna));
+    const int i = posiciones_.value(columna, -1);
     Q_ASSERT(i >= 0);
     return i;
 }

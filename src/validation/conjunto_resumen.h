@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 
 namespace ResumenSuperficies {
 
@@ -18,9 +19,9 @@ public:
     ConjuntoResumen(const QStringList& columnas, int claves);
 
     // The row of the key; a new row gets the key, 0 in the `ceros` columns and nothing in the others.
-    int buscaOCrea(const QStringList& clave, const QStringList& ceros);
+    int buscaOCrea(std::initializer_list<QString> clave, const QStringList& ceros);
     // -1 when there is none.
-    int busca(const QStringList& clave) const;
+    int busca(std::initializer_list<QString> clave) const;
 
     QVariant valor(int fila, const QString& columna) const;
     void pon(int fila, const QString& columna, const QVariant& valor);
@@ -33,10 +34,13 @@ public:
 
 private:
     int posicion(const QString& columna) const;
+    const QString& unida(std::initializer_list<QString> clave) const;
 
     QStringList columnas_;
+    QHash<QString, int> posiciones_;  // of each column's first occurrence
     int claves_;
     QHash<QString, int> indice_;
+    mutable QString unida_;  // the key being looked up, its room kept from call to call
     QList<QVariantList> filas_;
 };
 

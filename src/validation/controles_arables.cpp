@@ -20,13 +20,6 @@ namespace ResumenSuperficies {
 
 namespace {
 
-RowList consultaSolicitud(Ejecucion& run, const char* nombre, Error& e)
-{
-    run.datos.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
-    run.datos.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
-    return run.datos.EjecutaQuery(QString::fromUtf8(nombre), e);
-}
-
 // Hundredths of a hectare as a whole number, halves to even.
 qint64 centesimas(double valor) { return static_cast<qint64>(std::nearbyint(valor)); }
 
@@ -35,9 +28,10 @@ void porLinea(Ejecucion& run, const RowList& l, const char* procedimiento, long 
               const std::function<bool(const RowList&, int, Error&)>& falla)
 {
     Error e;
+    const ColumnasRecinto recinto(l);
     for (int i = 0; !e && i < l.rowCount(); ++i) {
         if (!falla(l, i, e) || e) continue;
-        Hallazgo h = HallazgoEnRecinto(codigo, RecintoDeFila(l, i));
+        Hallazgo h = HallazgoEnRecinto(codigo, RecintoDeFila(l, i, recinto));
         h.k2 = static_cast<int>(Values::asInteger(Valor(l, i, "FPAGNUMIMP")));
         h.k1 = static_cast<int>(Values::asInteger(Valor(l, i, "FPAGNUMPA")));
         SacaError(run, h);
@@ -59,7 +53,8 @@ Error Errores310(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control de los errores 310"));
     Error e;
-    for (const auto& [desde, hasta] : GruposPorRecinto(l)) {
+    // Without SIGPAC no enclosure has an eligible area to compare with.
+    for (const auto& [desde, hasta] : run.sigpac ? GruposPorRecinto(l) : QList<std::pair<int, int>>()) {
         qint64 declarada = 0;
         bool hayLinea = false;
         for (int i = desde; i < hasta; ++i) {
@@ -69,7 +64,6 @@ Error Errores310(Ejecucion& run, const RowList& l)
             declarada = centesimas(double(declarada) + 100 * Values::asNumber(Valor(l, i, "FPACSUPSEM")));
             hayLinea = true;
         }
-        if (!run.sigpac) continue;
         const RecintoRef r = RecintoDeFila(l, desde);
         const RowList sig = run.sigpac->LeerLista(
             QStringLiteral("SELECT * FROM ") + Funciones::TablaSigpac() +
@@ -154,20 +148,26 @@ Error AvisoICCampanaAnterior(Ejecucion& run)
 
 Error MarcasCabecera(Ejecucion& run)
 {
+    // The parcels of "[Declaración de superficies]": those whose crop and variety are in the catalogues.
     Error e;
-    const RowList p = consultaSolicitud(run, "[Declaración de superficies]", e);
+    const Ejecucion::Catalogos* catalogos = CatalogosCultivo(run, e);
     if (e) return e;
-    const auto alguna = [&](const std::function<bool(int)>& cumple) {
-        for (int i = 0; i < p.rowCount(); ++i)
-            if (cumple(i)) return true;
+    const RowList p = run.datos.LeerLista(QStringLiteral("SELECT FPAGMEDPDR, FPAGPODA, FPAGCODPRD, FPAGCODVAR FROM "
+                                                         "D00PAG WHERE FPAGCIFNIF = ? AND FPAGCODSOL = ?"),
+                                          {run.cifNif, run.solicitud}, e);
+    if (e) return e;
+    const auto alguna = [&](const std::function<bool(const QVariantList&)>& cumple) {
+        for (const QVariantList& f : p.rows())
+            if (VariedadesDe(*catalogos, f[2], f[3]) > 0 && catalogos->cultivos.contains(f[2].toString()) && cumple(f))
+                return true;
         return false;
     };
     const QString de1 = QStringLiteral("D00DE1");
     run.datos.Campo(de1, QStringLiteral("FDE1MEDPDR"),
-                    alguna([&](int i) { return Values::asFlag(Valor(p, i, "FPAGMEDPDR")); }) ? 1 : 0);
-    if (alguna([&](int i) { return Values::asInteger(Valor(p, i, "FPAGPODA")) == 1; }))
+                    alguna([](const QVariantList& f) { return Values::asFlag(f[0]); }) ? 1 : 0);
+    if (alguna([](const QVariantList& f) { return Values::asInteger(f[1]) == 1; }))
         run.datos.Campo(de1, QStringLiteral("FDE1DOCPOD"), 1);
-    if (alguna([&](int i) { return Values::asInteger(Valor(p, i, "FPAGPODA")) == 2; }))
+    if (alguna([](const QVariantList& f) { return Values::asInteger(f[1]) == 2; }))
         run.datos.Campo(de1, QStringLiteral("FDE1DECAPR"), 1);
     return {};
 }
@@ -231,8 +231,9 @@ QString calculaComunidad(cClaseDatosADO& datos, const QList<SuperficieLugar>& pr
 
 void Error962(Ejecucion& run, const RowList& lineas)
 {
+    const int cLineas = lineas.columnIndex(QLatin1String("FPAGLINAYU"));
     porLinea(run, lineas, "Error962", 962, [&](const RowList& l, int i, Error& e) {
-        if (!Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('K'))) return false;
+        if (!Values::asText(l.value(i, cLineas)).contains(QLatin1Char('K'))) return false;
         const RecintoRef r = RecintoDeFila(l, i);
         return run.datos
             .LeerLista(QStringLiteral("SELECT 1 FROM M00962 WHERE COD_PROV = ? AND COD_MUN = ? AND COD_POLIG = ? "
@@ -244,17 +245,21 @@ void Error962(Ejecucion& run, const RowList& lineas)
 
 void Error127(Ejecucion& run, const RowList& lineas)
 {
+    const int cPastos = lineas.columnIndex(QLatin1String("FPAGPASCOM"));
+    const int cCultivo = lineas.columnIndex(QLatin1String("FPAGCODPRD"));
+    const int cLineas = lineas.columnIndex(QLatin1String("FPAGLINAYU"));
     porLinea(run, lineas, "Error127", 127, [&](const RowList& l, int i, Error&) {
-        return Values::asFlag(Valor(l, i, "FPAGPASCOM")) &&
-               (!QStringLiteral("059-060-063").contains(Texto(l, i, "FPAGCODPRD")) ||
-                !Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('O')));
+        return Values::asFlag(l.value(i, cPastos)) &&
+               (!QStringLiteral("059-060-063").contains(Values::asText(l.value(i, cCultivo))) ||
+                !Values::asText(l.value(i, cLineas)).contains(QLatin1Char('O')));
     });
 }
 
 void Error1060(Ejecucion& run, const RowList& lineas)
 {
+    const int cLineas = lineas.columnIndex(QLatin1String("FPAGLINAYU"));
     porLinea(run, lineas, "Error1060", 1060, [&](const RowList& l, int i, Error& e) {
-        if (!Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('Q'))) return false;
+        if (!Values::asText(l.value(i, cLineas)).contains(QLatin1Char('Q'))) return false;
         return run.datos
             .LeerLista(QStringLiteral("SELECT 1 FROM D00DCE WHERE FDCECIFNIF = ? AND FDCECODSOL = ? AND FDCENUMIMP = ? "
                                       "AND FDCENUMPA = ?"),

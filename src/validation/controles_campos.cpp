@@ -87,7 +87,7 @@ bool Error101(const QVariant& cultivo, const QSet<QString>& productosListados)
 bool Error102(const QVariant& variedad, const QSet<QString>& variedadesDelCultivo)
 {
     const QString v = Values::asText(variedad);
-    if (v.size() != 3 || (!esNumerico(v) && v != QLatin1String("..."))) return true;
+    if (v.size() != 3 || (v != QLatin1String("...") && !esNumerico(v))) return true;
     return !variedadesDelCultivo.isEmpty() && !variedadesDelCultivo.contains(v);
 }
 
@@ -147,9 +147,9 @@ bool ValidacionesPantalla(Ejecucion& run, const LineaResumen& l)
     if (Error105(l.lineasAyuda, cultivo, combinaciones(run))) escrito |= SacaErrorParcela(run, 105, impreso, parcela);
     const std::pair<long, bool (*)(const QVariant&)> recinto[] = {
         {106, Error106}, {107, Error107}, {108, Error108}, {109, Error109}, {110, Error110}};
-    const QVariant valores[] = {l.codPrv, l.codMun, l.poligono, l.parcela, l.recinto};
+    const QVariant* const valores[] = {&l.codPrv, &l.codMun, &l.poligono, &l.parcela, &l.recinto};
     for (int i = 0; i < 5; ++i)
-        if (recinto[i].second(valores[i])) {
+        if (recinto[i].second(*valores[i])) {
             SacaError(run, HallazgoRecinto(recinto[i].first, l, true));
             escrito = true;
         }

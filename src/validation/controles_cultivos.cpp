@@ -143,7 +143,8 @@ Error errores266(Ejecucion& run, const RowList& l, bool& sigue)
     Alegaciones alegaciones(run, QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266 en SigPac: No "
                                                 "puede solicitar ayuda en tierras de abandono. "));
     Error e;
-    for (int i = 0; !e && i < l.rowCount(); ++i) {
+    // Without SIGPAC no enclosure has an incidence to read.
+    for (int i = 0; run.sigpac && !e && i < l.rowCount(); ++i) {
         const RecintoRef r = RecintoDeFila(l, i);
         if (!LeeSigpac(run, r, e)) continue;
         if (!Values::asText(CampoSigpac(run, "INCIDENCIA")).contains(QStringLiteral("117")) ||
@@ -189,8 +190,86 @@ Error filasSonHallazgos(Ejecucion& run, const char* rotulo, const char* nombre, 
     run.rotulo(QLatin1String(rotulo));
     Error e;
     const RowList l = consulta(run, nombre, e);
-    for (int i = 0; !e && i < l.rowCount(); ++i) SacaError(run, HallazgoEnRecinto(codigo, RecintoDeFila(l, i)));
+    const ColumnasRecinto columnas(l);
+    for (int i = 0; !e && i < l.rowCount(); ++i)
+        SacaError(run, HallazgoEnRecinto(codigo, RecintoDeFila(l, i, columnas)));
     return e;
+}
+
+bool esTexto(const QVariant& v, const char* texto)
+{
+    return v.typeId() == QMetaType::QString && *static_cast<const QString*>(v.constData()) == QLatin1String(texto);
+}
+
+// A value equal to 1 as an INTEGER column compares it with 1.
+bool esUno(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::LongLong) return v.toLongLong() == 1;
+    if (v.typeId() == QMetaType::Double) return v.toDouble() == 1.0;
+    return false;
+}
+
+// The rows "[PAC para control 317]", "[... 405]" and "[... 128]" give, from the run's line set: each line joined to
+// the variety and crop catalogues as those queries join it, a finding at the line's enclosure for each pair of
+// catalogue rows that meets the query's conditions; in the queries' order (317 and 405 in the order the lines were
+// stored, 128 by form, parcel and line, each from the last). Nothing is done (`hecho` false) when a line has no place
+// of its own: the queries then run.
+Error porLineaEnMemoria(Ejecucion& run, const RowList& l, bool& hecho)
+{
+    hecho = false;
+    Error e;
+    const Ejecucion::Catalogos* catalogos = CatalogosCultivo(run, e);
+    if (e) return e;
+    const ColumnasRecinto recinto(l);
+    const int cImp = l.columnIndex(QLatin1String("FPAGNUMIMP")), cPa = l.columnIndex(QLatin1String("FPAGNUMPA"));
+    const int cPac = l.columnIndex(QLatin1String("FPACNUMPAC"));
+    const int cCultivo = l.columnIndex(QLatin1String("FPAGCODPRD"));
+    const int cVariedad = l.columnIndex(QLatin1String("FPAGCODVAR"));
+    const int cLineas = l.columnIndex(QLatin1String("FPAGLINAYU"));
+    const int cSemilla = l.columnIndex(QLatin1String("FPAGSEMILL"));
+    struct Fila {
+        int fila;
+        qint64 orden;
+        NumerosLinea numeros;              // whole numbers, as the line has a place
+        int n317 = 0, n405 = 0, n128 = 0;  // how many rows each query gives for the line
+    };
+    QList<Fila> filas;
+    filas.reserve(l.rowCount());
+    for (int i = 0; i < l.rowCount(); ++i) {
+        const QVariant impreso = l.value(i, cImp), parcela = l.value(i, cPa), linea = l.value(i, cPac);
+        const std::optional<qint64> orden = OrdenLinea(run, impreso, parcela, linea, e);
+        if (e || !orden) return e;
+        Fila f{i, *orden, {impreso.toLongLong(), parcela.toLongLong(), linea.toLongLong()}};
+        const QVariant cultivo = l.value(i, cCultivo);
+        const int nVariedad = VariedadesDe(*catalogos, cultivo, l.value(i, cVariedad));
+        const auto c = nVariedad > 0 ? catalogos->cultivos.constFind(cultivo.toString()) : catalogos->cultivos.cend();
+        if (c == catalogos->cultivos.cend()) continue;
+        const QVariant lineas = l.value(i, cLineas), semilla = l.value(i, cSemilla);
+        const bool pideA = TieneComoLike(lineas, 'A').value_or(false);
+        const bool pideB = TieneComoLike(lineas, 'B').value_or(false);
+        const bool permitido = esTexto(cultivo, "050") || esTexto(cultivo, "051") || esTexto(cultivo, "236");
+        const bool sinSemilla =
+            !semilla.isValid() || (semilla.typeId() == QMetaType::QString && semilla.toString().isEmpty());
+        for (const Ejecucion::Catalogos::Cultivo& p : *c) {
+            if (pideA && TieneComoLike(p.lineas, 'A') == false) f.n317 += nVariedad;
+            if (pideB && !permitido) f.n405 += nVariedad;
+            if (sinSemilla && (esUno(p.cereal) || esUno(p.oleaginosa))) f.n128 += nVariedad;
+        }
+        filas.append(f);
+    }
+    const auto saca = [&](const char* rotulo, long codigo, int Fila::*cuantas) {
+        run.rotulo(QLatin1String(rotulo));
+        for (const Fila& f : filas)
+            for (int k = 0; k < f.*cuantas; ++k)
+                SacaError(run, HallazgoEnRecinto(codigo, RecintoDeFila(l, f.fila, recinto)));
+    };
+    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.orden < b.orden; });
+    saca("Control de los errores 317", 317, &Fila::n317);
+    saca("Control de los errores 405", 405, &Fila::n405);
+    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.numeros > b.numeros; });
+    saca("Control de los errores 128", 128, &Fila::n128);
+    hecho = true;
+    return {};
 }
 
 Error errores3264(Ejecucion& run, const RowList& l)
@@ -275,31 +354,36 @@ Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
     if (alto(e)) return e;
     e = errores9600(run, conSigpac, sigue);
     if (alto(e)) return e;
-    // Each of these queries asks something of the parcel of each of its rows: one pass over the application's
-    // parcels tells which of them can give a row, and only those run (each joins every line of the application to
-    // its enclosure).
+    // 317, 405 and 128 from the line set; 131 and 129 ask of the parcel what the line set lacks: a pass over the
+    // application's parcels tells whether one can give a row, and only then their query runs (each joins every line
+    // of the application to its enclosure).
+    bool enMemoria = false;
+    if ((e = porLineaEnMemoria(run, lineas, enMemoria))) return e;
     static const struct {
         const char* rotulo;
         const char* consulta;
         long codigo;
         const char* parcela;  // what the query asks of the parcel of each of its rows, in its own terms
+        bool enMemoria;       // made from the line set
     } kPorFila[] = {
-        {"Control de los errores 317", "[PAC para control 317]", 317, "LIKE('%A%', FPAGLINAYU) > 0"},
+        {"Control de los errores 317", "[PAC para control 317]", 317, "LIKE('%A%', FPAGLINAYU) > 0", true},
         {"Control de los errores 405", "[PAC para control 405]", 405,
-         "LIKE('%B%', FPAGLINAYU) > 0 AND NOT (FPAGCODPRD = '050' OR FPAGCODPRD = '051' OR FPAGCODPRD = '236')"},
-        {"Control de los errores 128", "[PAC para control 128]", 128, "FPAGSEMILL = '' OR FPAGSEMILL IS NULL"},
-        {"Control de los errores 131", "[PAC para control 131]", 131, "FPAGLINAYU LIKE '%G%' AND FPAGPODA < 1"},
-        {"Control de los errores 129", "[PAC para control 129]", 129, "FPAGCODPRD <> '101' AND FPAGAPARCE = 1"}};
+         "LIKE('%B%', FPAGLINAYU) > 0 AND NOT (FPAGCODPRD = '050' OR FPAGCODPRD = '051' OR FPAGCODPRD = '236')", true},
+        {"Control de los errores 128", "[PAC para control 128]", 128, "FPAGSEMILL = '' OR FPAGSEMILL IS NULL", true},
+        {"Control de los errores 131", "[PAC para control 131]", 131, "FPAGLINAYU LIKE '%G%' AND FPAGPODA < 1", false},
+        {"Control de los errores 129", "[PAC para control 129]", 129, "FPAGCODPRD <> '101' AND FPAGAPARCE = 1", false}};
     QStringList alguna;
-    for (const auto& c : kPorFila) alguna << QStringLiteral("ifnull(max(%1), 0)").arg(QLatin1String(c.parcela));
+    for (const auto& c : kPorFila)
+        if (!(enMemoria && c.enMemoria)) alguna << QStringLiteral("ifnull(max(%1), 0)").arg(QLatin1String(c.parcela));
     const RowList candidatas = run.datos.LeerLista(QStringLiteral("SELECT ") + alguna.join(QStringLiteral(", ")) +
                                                        QStringLiteral(" FROM D00PAG WHERE FPAGCIFNIF = ? AND "
                                                                       "FPAGCODSOL = ?"),
                                                    {run.cifNif, run.solicitud}, e);
     if (e) return e;
-    for (int i = 0; i < int(std::size(kPorFila)); ++i) {
-        const auto& c = kPorFila[i];
-        if (Values::asFlag(candidatas.value(0, i))) {
+    int k = 0;
+    for (const auto& c : kPorFila) {
+        if (enMemoria && c.enMemoria) continue;
+        if (Values::asFlag(candidatas.value(0, k++))) {
             if ((e = filasSonHallazgos(run, c.rotulo, c.consulta, c.codigo))) return e;
         } else {
             run.rotulo(QLatin1String(c.rotulo));

@@ -81,18 +81,19 @@ void porParcela(Ejecucion& run, const RowList& l, long codigo, const std::functi
             }
 }
 
-bool enRegion(const RowList& l, int fila) { return Settings::esProvinciaRegion(Texto(l, fila, "FPACCODPRV")); }
-
 }  // namespace
 
 void Errores115(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control del error 115"));
+    const int cParcela = l.columnIndex(QLatin1String("FPAGSUPPA"));
+    const int cSembrada = l.columnIndex(QLatin1String("FPACSUPSEM"));
+    const int cLineas = l.columnIndex(QLatin1String("FPAGLINAYU"));
     for (const auto& [desde, hasta] : GruposPorParcela(l)) {
-        const double declarada = RedondeaPar(Values::asNumber(Valor(l, desde, "FPAGSUPPA")), 2);
+        const double declarada = RedondeaPar(Values::asNumber(l.value(desde, cParcela)), 2);
         double suma = 0;
-        for (int i = desde; i < hasta; ++i) suma += RedondeaPar(Values::asNumber(Valor(l, i, "FPACSUPSEM")), 2);
-        if (Texto(l, desde, "FPAGLINAYU").isEmpty()) SacaError(run, enParcela(57, l, desde, false));
+        for (int i = desde; i < hasta; ++i) suma += RedondeaPar(Values::asNumber(l.value(i, cSembrada)), 2);
+        if (Values::asText(l.value(desde, cLineas)).isEmpty()) SacaError(run, enParcela(57, l, desde, false));
         if (qRound64(RedondeaPar(suma, 2) * 100) != qRound64(declarada * 100))
             SacaError(run, enParcela(115, l, desde, false));
     }
@@ -126,12 +127,22 @@ Error Errores816(Ejecucion& run, const RowList& l)
 
 void Errores130(Ejecucion& run, const RowList& l)
 {
-    porParcela(run, l, 130, [&](int i) { return Values::asInteger(Valor(l, i, "FPAGMEDPDR")) == 1 && enRegion(l, i); });
+    const int cMedida = l.columnIndex(QLatin1String("FPAGMEDPDR"));
+    const int cProvincia = l.columnIndex(QLatin1String("FPACCODPRV"));
+    porParcela(run, l, 130, [&](int i) {
+        return Values::asInteger(l.value(i, cMedida)) == 1 &&
+               Settings::esProvinciaRegion(Values::asText(l.value(i, cProvincia)));
+    });
 }
 
 void Errores7901(Ejecucion& run, const RowList& l)
 {
-    porParcela(run, l, 7901, [&](int i) { return tieneLetra(l, i, QLatin1Char('V')) && enRegion(l, i); });
+    const int cLineas = l.columnIndex(QLatin1String("FPAGLINAYU"));
+    const int cProvincia = l.columnIndex(QLatin1String("FPACCODPRV"));
+    porParcela(run, l, 7901, [&](int i) {
+        return Values::asText(l.value(i, cLineas)).contains(QLatin1Char('V')) &&
+               Settings::esProvinciaRegion(Values::asText(l.value(i, cProvincia)));
+    });
 }
 
 Error ControlesRecintoYParcela(Ejecucion& run, const RowList& lineas)
@@ -150,11 +161,14 @@ Error ControlesRecintoYParcela(Ejecucion& run, const RowList& lineas)
 
 void AvisoCAPSolicitadaCero(Ejecucion& run, const RowList& l)
 {
+    const int cCultivo = l.columnIndex(QLatin1String("FPAGCODPRD"));
+    const int cSolicitada = l.columnIndex(QLatin1String("FPACSUPSOL"));
+    const int cAlegacion = l.columnIndex(QLatin1String("FPCAALESIG"));
     for (int i = 0; i < l.rowCount(); ++i) {
-        const QString cultivo = Texto(l, i, "FPAGCODPRD");
-        if (Values::asNumber(Valor(l, i, "FPACSUPSOL")) == 0 &&
+        const QString cultivo = Values::asText(l.value(i, cCultivo));
+        if (Values::asNumber(l.value(i, cSolicitada)) == 0 &&
             (cultivo == QLatin1String("059") || cultivo == QLatin1String("060")) &&
-            Values::asFlag(Valor(l, i, "FPCAALESIG"))) {
+            Values::asFlag(l.value(i, cAlegacion))) {
             run.prompter.message(QStringLiteral(
                 "Ha solicitado cultivo 059 o 060 en alguna parcela agrícola que contiene recintos con alegación al "
                 "SIGPAC y su superficie solicitada es cero. Revise los datos del recinto SIG en el Mantenimiento de "

@@ -1,6 +1,7 @@
 #include "validation/controles_sigpac.h"
 
 #include <QDir>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
 #include "shell/db/sigpac.h"
+#include "shell/db/sqlite.h"
 #include "shell/text/paths.h"
 #include "shell/text/settings.h"
 #include "shell/text/funciones_numeros.h"
@@ -31,44 +33,65 @@ struct Recinto {
     RecintoRef ref;
     double declarada = 0, lineaA = 0, pastos = 0, algodonKSecano = 0, algodon = 0, frutosG = 0;
     std::array<double, 5> arboles{};
-    bool hayA = false, hayK = false, compartido = false;
+    bool hayA = false, hayK = false, hayG = false, compartido = false;
     bool pastoComunal = true;  // every line of the enclosure carries the mark
     double catastral = 0;
     QString primerCultivo;
     bool primerCultivoLeido = false;
 };
 
-Recinto acumula(Ejecucion& run, const RowList& l, int desde, int hasta)
+// Where acumula finds each value of a line, found once for the whole line set.
+struct ColumnasLinea204 {
+    explicit ColumnasLinea204(const RowList& l)
+        : recinto(l),
+          lineas(l.columnIndex(QLatin1String("FPAGLINAYU"))),
+          cultivo(l.columnIndex(QLatin1String("FPAGCODPRD"))),
+          sembrada(l.columnIndex(QLatin1String("FPACSUPSEM"))),
+          solicitada(l.columnIndex(QLatin1String("FPACSUPSOL"))),
+          regimen(l.columnIndex(QLatin1String("FPAGSECREG"))),
+          pastoComunal(l.columnIndex(QLatin1String("FPAGPASCOM"))),
+          cifNif(l.columnIndex(QLatin1String("FPACCIFNIF"))),
+          catastral(l.columnIndex(QLatin1String("FPCASUPCAT")))
+    {
+        for (int k = 0; k < 5; ++k) arboles[k] = l.columnIndex(QLatin1String(kArbolesLinea[k]));
+    }
+    ColumnasRecinto recinto;
+    int lineas, cultivo, sembrada, solicitada, regimen, pastoComunal, cifNif, catastral;
+    std::array<int, 5> arboles{};
+};
+
+Recinto acumula(Ejecucion& run, const RowList& l, const ColumnasLinea204& col, int desde, int hasta)
 {
     Recinto r;
-    r.ref = RecintoDeFila(l, desde);
+    r.ref = RecintoDeFila(l, desde, col.recinto);
     for (int i = desde; i < hasta; ++i) {
-        const QString lineas = Texto(l, i, "FPAGLINAYU");
-        const QString cultivo = Texto(l, i, "FPAGCODPRD");
-        const double sembrada = Values::asNumber(Valor(l, i, "FPACSUPSEM"));
+        const QString lineas = Values::asText(l.value(i, col.lineas));
+        const QString cultivo = Values::asText(l.value(i, col.cultivo));
+        const double sembrada = Values::asNumber(l.value(i, col.sembrada));
         const auto tiene = [&](char c) { return lineas.contains(QLatin1Char(c)); };
         if (!tiene('P')) r.declarada += sembrada;
         if (tiene('H'))
-            for (int k = 0; k < 5; ++k) r.arboles[k] += Values::asNumber(Valor(l, i, kArbolesLinea[k]));
+            for (int k = 0; k < 5; ++k) r.arboles[k] += Values::asNumber(l.value(i, col.arboles[k]));
         if (tiene('A')) {
             r.lineaA += sembrada;
             r.hayA = true;
         }
-        if (QStringLiteral("059-060").contains(cultivo)) r.pastos += Values::asNumber(Valor(l, i, "FPACSUPSOL"));
+        if (QStringLiteral("059-060").contains(cultivo)) r.pastos += Values::asNumber(l.value(i, col.solicitada));
         const bool algodon = QStringLiteral("081").contains(cultivo);
         if (tiene('K') && algodon) {
             r.hayK = true;
-            if (Texto(l, i, "FPAGSECREG") != QLatin1String("R")) r.algodonKSecano += sembrada;
+            if (Values::asText(l.value(i, col.regimen)) != QLatin1String("R")) r.algodonKSecano += sembrada;
         }
         if (algodon) r.algodon += sembrada;
         if (tiene('G')) r.frutosG += sembrada;
-        if (!(Values::asFlag(Valor(l, i, "FPAGPASCOM")) && tiene('O'))) r.pastoComunal = false;
-        if (Texto(l, i, "FPACCIFNIF") != run.cifNif) {
+        r.hayG |= tiene('G');
+        if (!(Values::asFlag(l.value(i, col.pastoComunal)) && tiene('O'))) r.pastoComunal = false;
+        if (Values::asText(l.value(i, col.cifNif)) != run.cifNif) {
             r.compartido = true;
             run.subeMaximo(1);
             continue;
         }
-        if (r.catastral == 0) r.catastral = Values::asNumber(Valor(l, i, "FPCASUPCAT"));
+        if (r.catastral == 0) r.catastral = Values::asNumber(l.value(i, col.catastral));
         if (!r.primerCultivoLeido) {
             r.primerCultivo = cultivo;
             r.primerCultivoLeido = true;
@@ -164,9 +187,10 @@ public:
         algodonPedido_ = bandera("FDECALGODO");
         secCas_ = bandera("FDECSECCAS");
         bool hayG = false;
+        const ColumnasLinea204 columnas(l);
         for (const auto& [desde, hasta] : GruposPorRecinto(l)) {
-            const Recinto r = acumula(run_, l, desde, hasta);
-            for (int i = desde; i < hasta; ++i) hayG |= Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('G'));
+            const Recinto r = acumula(run_, l, columnas, desde, hasta);
+            hayG |= r.hayG;
             if ((e = compruebaRecinto(r))) return e;
             run_.avanza();
         }
@@ -296,11 +320,171 @@ private:
 
 }  // namespace
 
-RowList LineasControl204(Ejecucion& run, Error& e)
+namespace {
+
+// The columns of the lines of control 204, in their order; the enclosure is columns 1 to 5.
+const char* const kColumnas204[] = {"FPACCIFNIF", "FPACCODPRV", "FPACCODMUN", "FPACPOLIGO", "FPACPARCE",
+                                    "FPACRECINT", "FPACSUPSEM", "FPCASUPCAT", "FPAGCODPRD", "FPAGCODVAR",
+                                    "FPAGLINAYU", "FPAGSECREG", "FPAGPASCOM", "FPACNUMALM", "FPACNUMPIS",
+                                    "FPACNUMALG", "FPACNUMAVE", "FPACNUMNOG", "FPACSUPSOL"};
+constexpr int kPrimeraClave = 1, kUltimaClave = 5;
+
+// The lines of the other applicants, from their latest application with declared area, on the enclosures of any
+// line of the applicant (?1), in enclosure order and, within an enclosure, in the order they were stored. The
+// enclosures are looked up in the order of the index that finds their lines (LIMIT -1 keeps that order from being
+// flattened away), so that each look-up finds the pages the one before it read.
+const QString kOtrasLineas = QStringLiteral(
+    "SELECT D00PAC.FPACCIFNIF, D00PAC.FPACCODPRV, D00PAC.FPACCODMUN, D00PAC.FPACPOLIGO, D00PAC.FPACPARCE, "
+    "D00PAC.FPACRECINT, D00PAC.FPACSUPSEM, D00PCA.FPCASUPCAT, D00PAG.FPAGCODPRD, D00PAG.FPAGCODVAR, "
+    "D00PAG.FPAGLINAYU, D00PAG.FPAGSECREG, D00PAG.FPAGPASCOM, D00PAC.FPACNUMALM, D00PAC.FPACNUMPIS, "
+    "D00PAC.FPACNUMALG, D00PAC.FPACNUMAVE, D00PAC.FPACNUMNOG, D00PAC.FPACSUPSOL FROM (SELECT DISTINCT FPACCODPRV, "
+    "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT FROM D00PAC WHERE FPACCIFNIF = ?1 ORDER BY FPACPARCE, "
+    "FPACPOLIGO, FPACRECINT, FPACCODMUN, FPACCODPRV LIMIT -1) AS r CROSS JOIN D00PAC ON "
+    "D00PAC.FPACPARCE = r.FPACPARCE AND D00PAC.FPACPOLIGO = r.FPACPOLIGO AND D00PAC.FPACRECINT = r.FPACRECINT AND "
+    "D00PAC.FPACCODMUN = r.FPACCODMUN AND D00PAC.FPACCODPRV = r.FPACCODPRV CROSS JOIN D00PAG ON D00PAG.FPAGCIFNIF = "
+    "D00PAC.FPACCIFNIF AND D00PAG.FPAGCODSOL = D00PAC.FPACCODSOL AND D00PAG.FPAGNUMIMP = D00PAC.FPACNUMIMP AND "
+    "D00PAG.FPAGNUMPA = D00PAC.FPACNUMPA CROSS JOIN D00PCA ON D00PCA.FPCACIFNIF = D00PAC.FPACCIFNIF AND "
+    "D00PCA.FPCACODPRV = D00PAC.FPACCODPRV AND D00PCA.FPCACODMUN = D00PAC.FPACCODMUN AND D00PCA.FPCAPOLIGO = "
+    "D00PAC.FPACPOLIGO AND D00PCA.FPCAPARCE = D00PAC.FPACPARCE AND D00PCA.FPCARECINT = D00PAC.FPACRECINT WHERE "
+    "D00PAC.FPACCIFNIF <> ?1 AND D00PAG.FPAGLINAYU <> 'X' AND D00PAC.FPACCODSOL = (SELECT max(FDE1CODSOL) FROM "
+    "D00DE1 WHERE FDE1SUPERFI <> 0 AND FDE1CIFNIF = D00PAC.FPACCIFNIF) ORDER BY D00PAC.FPACCODPRV, "
+    "D00PAC.FPACCODMUN, D00PAC.FPACPOLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT, D00PAC.rowid");
+
+// The enclosures of two rows, each read at its own columns, in the order SQLite sorts them.
+using ColumnasClave = std::array<int, kUltimaClave - kPrimeraClave + 1>;
+int comparaRecinto(const QVariantList& a, const ColumnasClave& ca, const QVariantList& b, const ColumnasClave& cb)
+{
+    for (size_t c = 0; c < ca.size(); ++c)
+        if (const int r = Sqlite::compare(a[ca[c]], b[cb[c]])) return r;
+    return 0;
+}
+
+// Whether a line of the same enclosure from `desde` on has the same values, as DISTINCT compares them.
+bool repetida(const QList<QVariantList>& filas, qsizetype desde, const QVariantList& fila)
+{
+    for (qsizetype i = desde; i < filas.size(); ++i) {
+        bool igual = true;
+        for (qsizetype c = 0; igual && c < fila.size(); ++c) igual = Sqlite::compare(filas[i][c], fila[c]) == 0;
+        if (igual) return true;
+    }
+    return false;
+}
+
+RowList consultaLineas204(Ejecucion& run, Error& e)
 {
     run.datos.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
     run.datos.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
     return run.datos.EjecutaQuery(QStringLiteral("[PAC para control 204]"), e);
+}
+
+}  // namespace
+
+RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
+{
+    // The rows "[PAC para control 204]" gives, made from the run's line set instead of reading the application's
+    // lines again: its lines other than those of aid line X, without repeats, in enclosure order and, within an
+    // enclosure, in the order they were stored; after each enclosure's own lines, the other applicants' lines on it.
+    e = {};
+    cClaseDatosADO& d = run.datos;
+    const int cImp = lineas.columnIndex(QLatin1String("FPAGNUMIMP"));
+    const int cPa = lineas.columnIndex(QLatin1String("FPAGNUMPA"));
+    const int cPac = lineas.columnIndex(QLatin1String("FPACNUMPAC"));
+    const int cLineas = lineas.columnIndex(QLatin1String("FPAGLINAYU"));
+    std::array<int, std::size(kColumnas204)> columnas{};
+    for (size_t c = 1; c < columnas.size(); ++c) columnas[c] = lineas.columnIndex(QLatin1String(kColumnas204[c]));
+    ColumnasClave clave, claveOtras;
+    for (int c = kPrimeraClave; c <= kUltimaClave; ++c) {
+        clave[c - kPrimeraClave] = columnas[c];
+        claveOtras[c - kPrimeraClave] = c;
+        if (columnas[c] < 0) return consultaLineas204(run, e);  // not the run's line set
+    }
+    // An enclosure as codes are usually stored (province and municipality texts without characters past U+D7FF,
+    // the rest whole numbers) is ordered without going through SQLite's general comparison.
+    struct Propia {
+        qint64 orden;
+        const QVariantList* linea;
+        QStringView provincia, municipio;
+        std::array<qint64, 3> numeros{};
+    };
+    const auto sencillo = [](const QVariant& v) {
+        if (v.typeId() != QMetaType::QString) return false;
+        for (const QChar c : *static_cast<const QString*>(v.constData()))
+            if (c.unicode() >= 0xD800) return false;
+        return true;
+    };
+    bool sencillos = true;
+    QList<Propia> propias;
+    propias.reserve(lineas.rowCount());
+    for (const QVariantList& l : lineas.rows()) {
+        const QVariant& ayuda = l.value(cLineas);
+        if (ayuda.typeId() == QMetaType::QString ? ayuda.toString() == QLatin1String("X") : ayuda.isNull()) continue;
+        const std::optional<qint64> orden = OrdenLinea(run, l.value(cImp), l.value(cPa), l.value(cPac), e);
+        if (e) return {};
+        // A line without a place of its own: the query says.
+        if (!orden) return consultaLineas204(run, e);
+        Propia p{*orden, &l, {}, {}};
+        const QVariant &prv = l[clave[0]], &mun = l[clave[1]];
+        if (sencillos && sencillo(prv) && sencillo(mun) && l[clave[2]].typeId() == QMetaType::LongLong &&
+            l[clave[3]].typeId() == QMetaType::LongLong && l[clave[4]].typeId() == QMetaType::LongLong) {
+            p.provincia = *static_cast<const QString*>(prv.constData());
+            p.municipio = *static_cast<const QString*>(mun.constData());
+            for (int k = 0; k < 3; ++k) p.numeros[k] = *static_cast<const qlonglong*>(l[clave[2 + k]].constData());
+        } else {
+            sencillos = false;
+        }
+        propias.append(p);
+    }
+    if (sencillos)
+        std::sort(propias.begin(), propias.end(), [](const Propia& a, const Propia& b) {
+            if (const int r = a.provincia.compare(b.provincia)) return r < 0;
+            if (const int r = a.municipio.compare(b.municipio)) return r < 0;
+            return a.numeros != b.numeros ? a.numeros < b.numeros : a.orden < b.orden;
+        });
+    else
+        std::sort(propias.begin(), propias.end(), [&](const Propia& a, const Propia& b) {
+            const int r = comparaRecinto(*a.linea, clave, *b.linea, clave);
+            return r != 0 ? r < 0 : a.orden < b.orden;
+        });
+    // Each enclosure's own lines, then the other applicants' lines on it.
+    const RowList otras = d.LeerLista(kOtrasLineas, {run.cifNif}, e);
+    if (e) return {};
+    QList<QVariantList> filas;
+    filas.reserve(propias.size() + otras.rowCount());
+    for (qsizetype i = 0, j = 0; i < propias.size();) {
+        const qsizetype desdePropia = i;
+        const QVariantList& recinto = *propias[i].linea;
+        qsizetype desde = filas.size();
+        const auto mismo = [&](const Propia& p) {
+            if (&recinto == p.linea) return true;
+            if (sencillos)
+                return p.provincia == propias[desdePropia].provincia && p.municipio == propias[desdePropia].municipio &&
+                       p.numeros == propias[desdePropia].numeros;
+            return comparaRecinto(*p.linea, clave, recinto, clave) == 0;
+        };
+        for (; i < propias.size() && mismo(propias[i]); ++i) {
+            QVariantList valores;
+            valores.reserve(columnas.size());
+            valores.append(run.cifNif);
+            for (size_t c = 1; c < columnas.size(); ++c) valores.append(propias[i].linea->value(columnas[c]));
+            if (!repetida(filas, desde, valores)) filas.append(std::move(valores));
+        }
+        for (; j < otras.rowCount() && comparaRecinto(otras.rows()[j], claveOtras, recinto, clave) < 0; ++j) {
+        }
+        desde = filas.size();
+        for (; j < otras.rowCount() && comparaRecinto(otras.rows()[j], claveOtras, recinto, clave) == 0; ++j)
+            if (!repetida(filas, desde, otras.rows()[j])) filas.append(otras.rows()[j]);
+    }
+    QStringList nombres;
+    for (const char* c : kColumnas204) nombres << QLatin1String(c);
+    return RowList(nombres, std::move(filas));
+}
+
+RowList LineasControl204(Ejecucion& run, Error& e)
+{
+    run.datos.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
+    run.datos.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
+    const RowList lineas = run.datos.EjecutaQuery(QStringLiteral("[Resumen de superficie]"), e);
+    return e ? RowList() : LineasControl204(run, lineas, e);
 }
 
 Error ControlesRecintosSigpac(Ejecucion& run, const RowList& lineas) { return ControlRecintos(run).ejecuta(lineas); }

@@ -12,7 +12,10 @@
 namespace ResumenSuperficies {
 
 // The lines of the application and of the other applicants' latest applications on its enclosures, in enclosure
-// order ("[PAC para control 204]"); read once for these controls and control 310.
+// order ("[PAC para control 204]"); made once for these controls and control 310, the application's own from the
+// run's line set `lineas` ("[Resumen de superficie]").
+RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e);
+// The same over the line set as it stands.
 RowList LineasControl204(Ejecucion& run, Error& e);
 
 // 204/214, 226/227, 315, 967/968, 815, 963/964, 847, 206, 819, 202/203/208 and the nut-programme notice over

@@ -17,6 +17,8 @@ QString LineaResumen::lineas() const { return Values::asText(lineasAyuda); }
 bool LineaResumen::secano() const { return Values::asText(secReg) == QLatin1String("S"); }
 double LineaResumen::sembrada() const { return Values::asNumber(supSem); }
 
+size_t qHash(const NumerosLinea& n, size_t seed) { return qHashMulti(seed, n.impreso, n.parcela, n.linea); }
+
 size_t qHash(const RecintoRef& r, size_t seed)
 {
     return qHashMulti(seed, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto);

@@ -20,6 +20,7 @@ class Prompter;
 class ProgressSink;
 class cClaseDatosADO;
 class cClaseDatosDAO;
+class RowList;
 
 // The state of one validation run of an application's area declaration, handed to each of its steps.
 namespace ResumenSuperficies {
@@ -39,6 +40,13 @@ struct LineaResumen {
     bool secano() const;
     double sembrada() const;
 };
+
+// A line's form, parcel and line numbers.
+struct NumerosLinea {
+    qint64 impreso = 0, parcela = 0, linea = 0;
+    auto operator<=>(const NumerosLinea&) const = default;
+};
+size_t qHash(const NumerosLinea& n, size_t seed = 0);
 
 // One entry of the run's list of parcel findings already written.
 struct ErrorPAG {
@@ -129,6 +137,8 @@ public:
     std::optional<LineaSinFila> lineaSinFila;  // where the first pass stopped: the run keeps its findings
     TablaErroresPAG erroresPAG{ErrorPAG{}};
 
+    const RowList* lineas = nullptr;  // the run's line set, while the steps after reading it run
+
     // Work sets of the summaries.
     ConjuntoResumen reM, reC, rBA, rIP, reI, rMA;
     Totales totales;
@@ -150,8 +160,21 @@ public:
     QSet<QString> combinacionesAyuda;
     bool combinacionesLeidas = false;
     QHash<QString, Producto> productos;
-    QHash<QString, Municipio> municipios;
+    QHash<QPair<QString, QString>, Municipio> municipios;  // by province and cadastral municipality
     QHash<QString, QString> gruposSMA;
+    // Where each line of the application lies in D00PAC (its rowid: the order lines were stored in) by form, parcel
+    // and line number; see OrdenLinea.
+    QHash<NumerosLinea, qint64> ordenLineas;
+    std::optional<bool> ordenLineasLeido;
+    // The crop and variety catalogues as the queries of the lines join them; see CatalogosCultivo.
+    struct Catalogos {
+        QHash<QPair<QString, QString>, int> variedades;  // rows of M00VAR by crop and variety
+        struct Cultivo {
+            QVariant lineas, cereal, oleaginosa;
+        };
+        QHash<QString, QList<Cultivo>> cultivos;  // rows of M00PRD by crop, in the order they are stored
+    };
+    std::optional<Catalogos> catalogos;
 
     // Progress: the value grows as the run goes; past the maximum it is simply not shown.
     void avanza();

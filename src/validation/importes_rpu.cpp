@@ -120,7 +120,7 @@ Error SuperficieDeclaradaRPU(cClaseDatosADO& datos, const QString& cifNif, int s
 }
 
 bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                            ImportesRPU& importes)
+                            ImportesRPU& importes, std::optional<double> declaradaSabida)
 {
     QList<DerechoRPU> derechos;
     if (Error e = CreaRecordsetDerechosRPU(datos, cifNif, derechos)) {
@@ -128,8 +128,8 @@ bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QSt
             e.at(QStringLiteral("Módulo ResumenSuperficies"), QStringLiteral("CreaRecordsetDerechosRPU")));
         return false;
     }
-    double declarada = 0;
-    Error e = SuperficieDeclaradaRPU(datos, cifNif, solicitud, declarada);
+    double declarada = declaradaSabida.value_or(0);
+    Error e = declaradaSabida ? Error() : SuperficieDeclaradaRPU(datos, cifNif, solicitud, declarada);
     const RepartoRPU reparto = RepartoDerechos(declarada, derechos);
     if (!e) {
         // The old rows go with the new ones in: a failure between the two would leave the spread lost.

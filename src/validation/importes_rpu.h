@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "shell/text/error.h"
 #include "shell/text/settings.h"
@@ -66,8 +67,9 @@ void TotalImporteRPU(int tipo, ConjuntoResumen& rip, const Settings::CodigosTota
 // Spreads the declared area over the applicant's entitlements and replaces the application's T00RDU rows with one
 // row per considered entitlement, all in one transaction. An error is reported and gives false; the rows are then
 // left as they were.
+// `declarada`, when given, is that area as SuperficieDeclaradaRPU would read it.
 bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                            ImportesRPU& importes);
+                            ImportesRPU& importes, std::optional<double> declarada = std::nullopt);
 
 // The entitlement amounts written to D00DE3 (the three parts rounded, the total with the applicant's provisional
 // amount of M00IAD when there is one).

@@ -113,9 +113,16 @@ void AcumulaMedidas(Ejecucion& run, const LineaResumen& l)
         run.rMA.buscaOCrea({Values::asText(l.secReg), Values::asText(l.codPrv), Values::asText(l.codMun)}, cerosRMA());
     const QString medidas = Values::asText(l.medidas).trimmed();
     const double sembrada = l.sembrada();
-    for (const CodigoMedida& m : kCodigosMedida) {
+    // The columns' names made once: the summary finds a column by its name.
+    static const QStringList kColumnas = [] {
+        QStringList c;
+        for (const CodigoMedida& m : kCodigosMedida) c << QLatin1String(m.columna);
+        return c;
+    }();
+    for (qsizetype k = 0; k < qsizetype(std::size(kCodigosMedida)); ++k) {
+        const CodigoMedida& m = kCodigosMedida[k];
         if (!medidas.contains(QLatin1String(m.codigo))) continue;
-        run.rMA.suma(fila, QLatin1String(m.columna), sembrada, false);
+        run.rMA.suma(fila, kColumnas[k], sembrada, false);
         if (m.total) run.medidas.*(m.total) += sembrada;
     }
     const double subrogada = Values::asNumber(l.supSub);

@@ -43,7 +43,8 @@ Error sinFila(const QString& tabla, const QString& campo)
                        QStringLiteral("No se encuentra el campo %1 de %2").arg(campo, tabla));
 }
 
-Producto productoDe(Ejecucion& run, const QString& codigo, Error& e)
+// The crop's facts, read the first time a line names it; the reference stays good while the pass adds none.
+const Producto& productoDe(Ejecucion& run, const QString& codigo, Error& e)
 {
     const auto it = run.productos.constFind(codigo);
     if (it != run.productos.constEnd()) return *it;
@@ -63,14 +64,14 @@ Producto productoDe(Ejecucion& run, const QString& codigo, Error& e)
         p.fruCas = marca("FPRDFRUCAS");
         p.secCas = marca("FPRDSECCAS");
     }
-    if (!e) run.productos.insert(codigo, p);
-    return p;
+    static const Producto kSinLeer;
+    return e ? kSinLeer : *run.productos.insert(codigo, p);
 }
 
-Municipio municipioDe(Ejecucion& run, const QString& provincia, const QString& municipio, Error& e)
+// The municipality's facts, as productoDe.
+const Municipio& municipioDe(Ejecucion& run, const QString& provincia, const QString& municipio, Error& e)
 {
-    const QString clave = provincia + municipio;
-    const auto it = run.municipios.constFind(clave);
+    const auto it = run.municipios.constFind({provincia, municipio});
     if (it != run.municipios.constEnd()) return *it;
     Municipio m;
     const QString t = QStringLiteral("M00MUN");
@@ -86,8 +87,8 @@ Municipio municipioDe(Ejecucion& run, const QString& provincia, const QString& m
             m.ibs = run.datos.Campo(c, QStringLiteral("FCOMIBS"));
         }
     }
-    if (!e) run.municipios.insert(clave, m);
-    return m;
+    static const Municipio kSinLeer;
+    return e ? kSinLeer : *run.municipios.insert({provincia, municipio}, m);
 }
 
 void sumaLugar(QList<SuperficieLugar>& lista, QHash<QString, int>& indice, const QString& codigo, double sembrada,
@@ -110,8 +111,8 @@ bool enLista(const QString& valor, std::initializer_list<const char*> lista)
     return false;
 }
 
-// Steps of one line; an error ends the run.
-Error linea(Ejecucion& run, const LineaResumen& l)
+// Steps of one line; an error ends the run. `solicitaIC`: the application asks for the natural-handicap allowance.
+Error linea(Ejecucion& run, const LineaResumen& l, bool solicitaIC)
 {
     Totales& tot = run.totales;
     const QString prv = Values::asText(l.codPrv);
@@ -125,10 +126,11 @@ Error linea(Ejecucion& run, const LineaResumen& l)
     const auto tiene = [&](char letra) { return lineas.contains(QLatin1Char(letra)); };
 
     Error e;
-    const Municipio municipio = municipioDe(run, prv, mun, e);
+    // Nothing but these two look-ups adds to their caches while the line is read.
+    const Municipio& municipio = municipioDe(run, prv, mun, e);
     if (e) return e;
     if (ValidacionesPantalla(run, l)) run.errorCampos = true;
-    const Producto producto = productoDe(run, cultivo, e);
+    const Producto& producto = productoDe(run, cultivo, e);
     if (e) return e;
     if (!municipio.existe || !producto.existe) {
         run.lineaSinFila = LineaSinFila{l, !municipio.existe};
@@ -210,8 +212,7 @@ Error linea(Ejecucion& run, const LineaResumen& l)
     if (tiene('G') && producto.secCas && !secCasContada) tot.supSecCas += sembrada;
     const QString medidas = Values::asText(l.medidas);
     if (!medidas.isEmpty() || !Values::asText(l.ayuda2078).isEmpty()) AcumulaMedidas(run, l);
-    if (Values::asFlag(run.datos.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECSOLIC"))))
-        CalcularUnImporteIC(run.zonasIC, municipio.tipoZona, regimen, cultivo, variedad, sembrada);
+    if (solicitaIC) CalcularUnImporteIC(run.zonasIC, municipio.tipoZona, regimen, cultivo, variedad, sembrada);
     if (tiene('O')) {
         const int fREM = run.reM.busca({regimen, prv, mun});
         if (fREM >= 0) run.reM.suma(fREM, QStringLiteral("FREMSupFor"), sembrada);
@@ -222,7 +223,7 @@ Error linea(Ejecucion& run, const LineaResumen& l)
     const QString cuadro = Values::asText(l.cuadroASR);
     if (!cuadro.isEmpty()) {
         const bool pastos = cultivo == QLatin1String("059") || cultivo == QLatin1String("060");
-        for (const QString& parte : cuadro.split(QLatin1Char('-'))) {
+        for (const QStringView parte : QStringView(cuadro).tokenize(u'-')) {
             bool ok = false;
             const int n = parte.toInt(&ok);
             if (!ok || n < 1 || n > 16)
@@ -239,11 +240,29 @@ Error linea(Ejecucion& run, const LineaResumen& l)
             tot.noAlimentario = true;
         if (variedad == QLatin1String("904")) tot.destinoNoAlimentario = true;
     }
-    const QString unido = cultivo + variedad;
-    if (enLista(unido, {"025905", "025906", "025907", "025908", "025910", "025915", "025916", "025917", "025918",
-                        "025919", "025920", "025921", "025922", "025923", "025924", "025930"}))
-        tot.noAlimentario = true;
-    if (unido == QLatin1String("025904")) tot.destinoNoAlimentario = true;
+    // Crop and variety written one after the other, compared without joining them: every code of the lists is of
+    // crop 025.
+    static const QLatin1String kNoAlimentario[] = {
+        QLatin1String("025905"), QLatin1String("025906"), QLatin1String("025907"), QLatin1String("025908"),
+        QLatin1String("025910"), QLatin1String("025915"), QLatin1String("025916"), QLatin1String("025917"),
+        QLatin1String("025918"), QLatin1String("025919"), QLatin1String("025920"), QLatin1String("025921"),
+        QLatin1String("025922"), QLatin1String("025923"), QLatin1String("025924"), QLatin1String("025930")};
+    const auto unidos = [&](QLatin1String t) {
+        if (cultivo.size() + variedad.size() != t.size()) return false;
+        const qsizetype n = std::min(cultivo.size(), t.size());
+        return QStringView(cultivo) == t.first(n) && QStringView(variedad) == t.sliced(n);
+    };
+    const auto empiezan = [&](QLatin1String t) {
+        const qsizetype n = std::min(cultivo.size(), t.size());
+        return QStringView(cultivo).first(n) == t.first(n) &&
+               QStringView(variedad).first(std::min(variedad.size(), t.size() - n)) ==
+                   t.sliced(n, std::min(variedad.size(), t.size() - n));
+    };
+    if (cultivo.size() + variedad.size() == 6 && empiezan(QLatin1String("025"))) {
+        for (const QLatin1String u : kNoAlimentario)
+            if (unidos(u)) tot.noAlimentario = true;
+        if (unidos(QLatin1String("025904"))) tot.destinoNoAlimentario = true;
+    }
 
     sumaLugar(tot.superficieProvincia, tot.indiceProvincia, prv, sembrada, !medidas.isEmpty());
     sumaLugar(tot.superficieMunicipio, tot.indiceMunicipio, prv + mun, sembrada, !medidas.isEmpty());
@@ -338,8 +357,12 @@ ColumnasLinea::ColumnasLinea(const RowList& lineas)
 LineaResumen LeeLinea(const RowList& lineas, int fila, const ColumnasLinea& columnas)
 {
     LineaResumen l;
-    for (size_t i = 0; i < columnas.posiciones.size(); ++i)
-        l.*kCamposLinea[i].campo = lineas.value(fila, columnas.posiciones[i]);
+    if (fila < 0 || fila >= lineas.rowCount()) return l;
+    const QVariantList& valores = lineas.rows()[fila];
+    for (size_t i = 0; i < columnas.posiciones.size(); ++i) {
+        const int c = columnas.posiciones[i];
+        if (c >= 0 && c < valores.size()) l.*kCamposLinea[i].campo = valores[c];
+    }
     return l;
 }
 
@@ -348,8 +371,10 @@ LineaResumen LeeLinea(const RowList& lineas, int fila) { return LeeLinea(lineas,
 Error PrimeraPasada(Ejecucion& run, const RowList& lineas)
 {
     const ColumnasLinea columnas(lineas);
+    // Nothing the pass does changes the header's marks.
+    const bool solicitaIC = Values::asFlag(run.datos.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECSOLIC")));
     for (int i = 0; i < lineas.rowCount(); ++i)
-        if (Error e = linea(run, LeeLinea(lineas, i, columnas))) return e;
+        if (Error e = linea(run, LeeLinea(lineas, i, columnas), solicitaIC)) return e;
     return {};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "shell/db/rowlist.h"
 #include "shell/text/error.h"
@@ -23,6 +25,26 @@ void SacaSinUbicacion(Ejecucion& run, long codigo, int subcodigo = 0, const QStr
 
 // The enclosure of a row (columns FPACCODPRV ... FPACRECINT).
 RecintoRef RecintoDeFila(const RowList& filas, int fila);
+// Where those columns lie in a row list, found once for all its rows.
+struct ColumnasRecinto {
+    explicit ColumnasRecinto(const RowList& filas);
+    int provincia, municipio, poligono, parcela, recinto;
+};
+RecintoRef RecintoDeFila(const RowList& filas, int fila, const ColumnasRecinto& columnas);
+// Every line of the application in D00PAC by its form, parcel and line numbers, with its rowid (the order the lines
+// were stored in), read once per run; null when a line is not numbered by whole numbers of its own (the checks then
+// ask the database for the order) or on a failed read (error).
+const QHash<NumerosLinea, qint64>* OrdenLineas(Ejecucion& run, Error& e);
+// The rowid of a line of the run's line set (columns FPAGNUMIMP, FPAGNUMPA, FPACNUMPAC); null as OrdenLineas.
+std::optional<qint64> OrdenLinea(Ejecucion& run, const QVariant& impreso, const QVariant& parcela,
+                                 const QVariant& linea, Error& e);
+
+// The crop and variety catalogues as a query joins a parcel to them (by crop, and by crop and variety: the texts
+// as they are stored), read once per run; null on a failed read (error).
+const Ejecucion::Catalogos* CatalogosCultivo(Ejecucion& run, Error& e);
+// How many rows of the variety catalogue a parcel of this crop and variety joins.
+int VariedadesDe(const Ejecucion::Catalogos& c, const QVariant& cultivo, const QVariant& variedad);
+
 // A finding located at the enclosure; the family decides what the writer stores.
 Hallazgo HallazgoEnRecinto(long codigo, const RecintoRef& r, int subcodigo = 0);
 
@@ -30,6 +52,9 @@ Hallazgo HallazgoEnRecinto(long codigo, const RecintoRef& r, int subcodigo = 0);
 // parcel (FPAGNUMIMP, FPAGNUMPA): [first, end) of each run. Each row's key is read once.
 QList<std::pair<int, int>> GruposPorRecinto(const RowList& filas);
 QList<std::pair<int, int>> GruposPorParcela(const RowList& filas);
+
+// Whether a value holds the letter as LIKE '%x%' tells, ignoring the case of the (ASCII) letter; null for null.
+std::optional<bool> TieneComoLike(const QVariant& v, char letra);
 
 // A text column of a row; null as empty text.
 QString Texto(const RowList& filas, int fila, const char* columna);

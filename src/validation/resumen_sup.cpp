@@ -1,6 +1,7 @@
 #include "validation/resumen_sup.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
@@ -115,6 +116,8 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
         completa = true;
         return sinLineas(run, tipoProducto);
     }
+    run.lineas = &lineas;
+    const auto olvidaLineas = qScopeGuard([&] { run.lineas = nullptr; });
     run.subeMaximo(3 * lineas.rowCount() + 38);
 
     tiempos.empieza();
@@ -144,7 +147,7 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
         run.finPaso();
         // The lines of control 204 serve the SIGPAC enclosure controls and control 310: nothing between the two
         // changes them.
-        const RowList lineas204 = LineasControl204(run, e);
+        const RowList lineas204 = LineasControl204(run, lineas, e);
         if (e) return e;
         if ((e = ControlesRecintosSigpac(run, lineas204))) return e;
         run.finPaso();

@@ -4,7 +4,7 @@
 // that does the same database work with SQLite alone in one transaction: the run's earlier results deleted, the
 // application's rows read once each by their keys, the reference rows read as the run reads them, the rows the run
 // wrote written again. Reports the run's time, the ratio to the plain program, the run's commits (each waits for the
-// disk), the first run's time (which also renumbers the parcels) and the findings written.
+// disk), the rows each writes, the first run's time (which also renumbers the parcels) and the findings written.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -301,7 +301,7 @@ double leeTodo(sqlite3* db, const QString& sql)
 // results deleted; the application's rows read once each (lecturasDeLaSolicitud) and the reference rows by the run's
 // own reads of them; its findings, header rows, area table, entitlement spread, summaries and amounts written again.
 // The office ends as the run left it.
-double plainMs(const QString& path, const QStringList& referencias, const Resultado& r)
+double plainMs(const QString& path, const QStringList& referencias, const Resultado& r, qint64& filasEscritas)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -331,6 +331,7 @@ double plainMs(const QString& path, const QStringList& referencias, const Result
     ejecuta(db, "COMMIT");
     benchmark::DoNotOptimize(total);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    filasEscritas = sqlite3_total_changes64(db);
     sqlite3_close_v2(db);
     return ms;
 }
@@ -407,12 +408,18 @@ void BM_ResumenSup(benchmark::State& state)
             return 0;
         },
         &commits);
+    // The rows each writes (inserted, updated or deleted): the plain program writes what the run does.
     double runMs = 0, baseMs = 0;
+    qint64 runFilas = 0, plainFilas = 0;
     for (auto _ : state) {
+        const qint64 antes = sqlite3_total_changes64(datos.Conexion().handle());
         const double ms = valida();
         state.SetIterationTime(ms / 1000);
         runMs += ms;
-        baseMs += plainMs(oficina.database, referencias, resultadoDe(oficina.database));
+        runFilas += sqlite3_total_changes64(datos.Conexion().handle()) - antes;
+        qint64 filas = 0;
+        baseMs += plainMs(oficina.database, referencias, resultadoDe(oficina.database), filas);
+        plainFilas += filas;
     }
     if (!ok || prompter.errores) {
         QStringList textos = prompter.mensajes + prompter.preguntas;
@@ -429,6 +436,8 @@ void BM_ResumenSup(benchmark::State& state)
     state.counters["first_run_ms"] = primeraMs;
     state.counters["findings"] = double(r.hallazgos.filas.size());
     state.counters["run_commits"] = double(commits) / n;
+    state.counters["run_rows_written"] = double(runFilas) / n;
+    state.counters["plain_rows_written"] = double(plainFilas) / n;
     state.counters["reads"] = double(lecturas.size());
     state.counters["reference_reads"] = double(referencias.size());
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -98,6 +99,76 @@ bool isDriveFailure(const Error& e)
 }
 
 bool isInterrupted(const Error& e) { return (e.number & 0xff) == SQLITE_INTERRUPT; }
+
+namespace {
+// SQLite's storage classes in its order of values.
+int storageClass(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: return 2;
+    case QMetaType::QByteArray: return 3;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool: return 1;
+    default: return v.isValid() && !v.isNull() ? 2 : 0;
+    }
+}
+
+template <typename T>
+int sign(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Texts in the order of their characters, as the bytes of UTF-8 are: UTF-16 units are in that order too but for the
+// characters past U+FFFF (surrogates), which come after U+E000 .. U+FFFF.
+int compareTexts(QStringView x, QStringView y)
+{
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = x[i].unicode(), v = y[i].unicode();
+        if (u == v) continue;
+        const auto order = [](char16_t c) {
+            return c >= 0xD800 && c < 0xE000 ? int(c) + 0x2000 : (c >= 0xE000 ? int(c) - 0x800 : int(c));
+        };
+        return order(u) < order(v) ? -1 : 1;
+    }
+    return sign(x.size(), y.size());
+}
+}  // namespace
+
+int compare(const QVariant& a, const QVariant& b)
+{
+    // The values a statement gives, most often of one type, first.
+    if (a.typeId() == b.typeId()) {
+        if (a.typeId() == QMetaType::LongLong)
+            return sign(*static_cast<const qlonglong*>(a.constData()), *static_cast<const qlonglong*>(b.constData()));
+        if (a.typeId() == QMetaType::QString)
+            return compareTexts(*static_cast<const QString*>(a.constData()),
+                                *static_cast<const QString*>(b.constData()));
+    }
+    const int ca = storageClass(a), cb = storageClass(b);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 0: return 0;
+    case 1:
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
+            return sign(a.toLongLong(), b.toLongLong());
+        // An integer against a real: in a wider type that holds every 64-bit integer exactly.
+        return sign(static_cast<long double>(a.typeId() == QMetaType::Double ? a.toDouble() : a.toLongLong()),
+                    static_cast<long double>(b.typeId() == QMetaType::Double ? b.toDouble() : b.toLongLong()));
+    case 3: {
+        const QByteArray& x = *static_cast<const QByteArray*>(a.constData());
+        const QByteArray& y = *static_cast<const QByteArray*>(b.constData());
+        const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        return c != 0 ? (c < 0 ? -1 : 1) : sign(x.size(), y.size());
+    }
+    default: return compareTexts(a.toString(), b.toString());
+    }
+}
 
 }  // namespace Sqlite
 
@@ -218,7 +289,24 @@ QVariant SqliteStatement::column(int i) const
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)));
+        const int n = sqlite3_column_bytes(stmt_, i);
+        if (n > 0 && n <= 8) {
+            unsigned h = unsigned(n);
+            bool ascii = true;
+            for (int k = 0; k < n; ++k) {
+                const auto c = static_cast<unsigned char>(p[k]);
+                ascii = ascii && c < 0x80;
+                h = h * 31 + c;
+            }
+            if (ascii) {
+                QString& corto = cortos_[h % cortos_.size()];
+                bool igual = corto.size() == n;
+                for (int k = 0; igual && k < n; ++k) igual = corto.at(k).unicode() == static_cast<unsigned char>(p[k]);
+                if (!igual) corto = QString::fromLatin1(p, n);
+                return QVariant(corto);
+            }
+        }
+        return QVariant(QString::fromUtf8(p, n));
     }
     case SQLITE_BLOB: {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));

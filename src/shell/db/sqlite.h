@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -53,6 +54,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     std::shared_ptr<const RowHeader> header_;
     int headerPreparation_ = -1;
+    // The short texts the statement last gave (codes, letters, marks, which come back row after row), kept made so
+    // that giving one again costs no new text.
+    mutable std::array<QString, 64> cortos_;
 };
 
 class SqliteDatabase {
@@ -171,4 +175,8 @@ bool isBusyError(const Error& e);
 bool isDriveFailure(const Error& e);
 // True for a statement stopped by the connection's cancel check.
 bool isInterrupted(const Error& e);
+// Orders two values as SQLite orders a column's values under the BINARY collation (ORDER BY, an index, DISTINCT):
+// null first, then numbers by value (an integer and a real of the same value are equal), then texts by their
+// characters, then blobs by their bytes. Negative, 0 or positive.
+int compare(const QVariant& a, const QVariant& b);
 }  // namespace Sqlite

@@ -229,6 +229,10 @@ bool isNumeric(const QVariant& value) { return toNumber(value).has_value(); }
 
 std::optional<double> toNumber(const QVariant& value)
 {
+    // The database's numbers first, read without Qt's conversions: the checks read thousands of them a run.
+    if (value.typeId() == QMetaType::LongLong)
+        return static_cast<double>(*static_cast<const qlonglong*>(value.constData()));
+    if (value.typeId() == QMetaType::Double) return *static_cast<const double*>(value.constData());
     if (isNull(value)) return std::nullopt;
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1.0 : 0.0;
     if (isNumberType(value)) return value.toDouble();
@@ -238,6 +242,8 @@ std::optional<double> toNumber(const QVariant& value)
 
 std::optional<bool> toBoolean(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::LongLong) return *static_cast<const qlonglong*>(value.constData()) != 0;
+    if (value.typeId() == QMetaType::Double) return *static_cast<const double*>(value.constData()) != 0.0;
     if (isNull(value)) return std::nullopt;
     if (value.typeId() == QMetaType::Bool) return value.toBool();
     if (isNumberType(value)) return value.toDouble() != 0.0;
