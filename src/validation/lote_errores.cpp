@@ -62,29 +62,40 @@ Error LoteErrores::textoCatalogo(long codigo, int subcodigo, QString& texto)
     return {};
 }
 
+namespace {
+
+// The columns of a finding's row and its values in their order.
+const QStringList& columnasHallazgo()
+{
+    static const QStringList c = {
+        QStringLiteral("FERRCIFNIF"), QStringLiteral("FERRCODSOL"), QStringLiteral("FERRCODERR"),
+        QStringLiteral("FERRSUBCOD"), QStringLiteral("FERRNUMERO"), QStringLiteral("FERRNUMORD"),
+        QStringLiteral("FERRTIPERR"), QStringLiteral("FERRCODPRV"), QStringLiteral("FERRCODMUN"),
+        QStringLiteral("FERRPOLIGO"), QStringLiteral("FERRPARCE"),  QStringLiteral("FERRRECINT"),
+        QStringLiteral("FERRNUMIDE"), QStringLiteral("FERRNUMIMP"), QStringLiteral("FERRNUMPA"),
+        QStringLiteral("FERRNOMBRE")};
+    return c;
+}
+
+QVariantList valoresHallazgo(const FilaError& f)
+{
+    return {f.cifNif,    f.solicitud, static_cast<qint64>(f.codigo),
+            f.subcodigo, f.numero,    f.orden,
+            f.tipo,      f.provincia, f.municipio,
+            f.poligono,  f.parcela,   f.recinto,
+            QString(),   f.impreso,   f.parcelaAgricola,
+            f.texto};
+}
+
+}  // namespace
+
 Error LoteErrores::escribe(const QList<FilaError>& filas)
 {
-    const QString& t = kTablaHallazgos;
-    for (const FilaError& f : filas) {
-        datos_.Campo(t, QStringLiteral("FERRCIFNIF"), f.cifNif);
-        datos_.Campo(t, QStringLiteral("FERRCODSOL"), f.solicitud);
-        datos_.Campo(t, QStringLiteral("FERRCODERR"), static_cast<qint64>(f.codigo));
-        datos_.Campo(t, QStringLiteral("FERRSUBCOD"), f.subcodigo);
-        datos_.Campo(t, QStringLiteral("FERRNUMERO"), f.numero);
-        datos_.Campo(t, QStringLiteral("FERRNUMORD"), f.orden);
-        datos_.Campo(t, QStringLiteral("FERRTIPERR"), f.tipo);
-        datos_.Campo(t, QStringLiteral("FERRCODPRV"), f.provincia);
-        datos_.Campo(t, QStringLiteral("FERRCODMUN"), f.municipio);
-        datos_.Campo(t, QStringLiteral("FERRPOLIGO"), f.poligono);
-        datos_.Campo(t, QStringLiteral("FERRPARCE"), f.parcela);
-        datos_.Campo(t, QStringLiteral("FERRRECINT"), f.recinto);
-        datos_.Campo(t, QStringLiteral("FERRNUMIDE"), QString());
-        datos_.Campo(t, QStringLiteral("FERRNUMIMP"), f.impreso);
-        datos_.Campo(t, QStringLiteral("FERRNUMPA"), f.parcelaAgricola);
-        datos_.Campo(t, QStringLiteral("FERRNOMBRE"), f.texto);
-        if (Error e = datos_.Nuevo(t, false)) return e;
-    }
-    return {};
+    QList<QVariantList> valores;
+    valores.reserve(filas.size());
+    for (const FilaError& f : filas) valores.append(valoresHallazgo(f));
+    qsizetype escritas = 0;
+    return datos_.FilasNuevas(kTablaHallazgos, columnasHallazgo(), valores, escritas);
 }
 
 void LoteErrores::anade(QList<FilaError> filas)
@@ -98,16 +109,40 @@ void LoteErrores::graba()
     if (retenidos_.isEmpty()) return;
     const QList<QList<FilaError>> hallazgos = std::exchange(retenidos_, {});
     QList<Error> fallos;
+    const auto escrito = [&](qsizetype i) {
+        if (transaccion_ == Transaccion::Abierta) escritos_.append(hallazgos[i]);
+    };
     Error e = datos_.EnTransaccion([&]() -> Error {
-        for (const QList<FilaError>& filas : hallazgos) {
-            // A row that fails leaves nothing of itself; a finding of several rows is undone whole.
-            Error f = filas.size() > 1 ? datos_.EnPuntoDeRetorno([&] { return escribe(filas); }) : escribe(filas);
-            if (!f) {
-                if (transaccion_ == Transaccion::Abierta) escritos_.append(filas);
+        for (qsizetype i = 0; i < hallazgos.size();) {
+            if (hallazgos[i].size() == 1) {
+                // Findings of one row each go in one after another through one statement; one that fails is left
+                // out alone and the rest go on.
+                QList<QVariantList> valores;
+                qsizetype fin = i;
+                for (; fin < hallazgos.size() && hallazgos[fin].size() == 1; ++fin)
+                    valores.append(valoresHallazgo(hallazgos[fin].first()));
+                qsizetype escritas = 0;
+                const Error f = datos_.FilasNuevas(kTablaHallazgos, columnasHallazgo(), valores, escritas);
+                for (qsizetype k = i; k < i + escritas; ++k) escrito(k);
+                if (!f) {
+                    i = fin;
+                    continue;
+                }
+                if (!datos_.Conexion().inTransaction()) return f;  // the database gave the whole transaction up
+                fallos.append(f);
+                i += escritas + 1;
                 continue;
             }
-            if (!datos_.Conexion().inTransaction()) return f;  // the database gave the whole transaction up
+            // A finding of several rows is undone whole when one of them fails.
+            const Error f =
+                hallazgos[i].isEmpty() ? Error() : datos_.EnPuntoDeRetorno([&] { return escribe(hallazgos[i]); });
+            if (!f) {
+                escrito(i++);
+                continue;
+            }
+            if (!datos_.Conexion().inTransaction()) return f;
             fallos.append(f);
+            ++i;
         }
         return {};
     });

@@ -106,6 +106,56 @@ TEST_F(Ado, NuevoWritesTheSetValuesWithIdStampAndLock)
     EXPECT_TRUE(st.column(7).isNull());
 }
 
+// Rows written together are stored as Nuevo stores the same values, each with an identifier of its own; the buffer
+// is left as it was, and a row the database refuses stops the rest, telling how many went in.
+TEST_F(Ado, FilasNuevasStoresEachRowAsNuevoDoes)
+{
+    auto d = connect(QStringLiteral("0002"));
+    const QStringList columnas = {QStringLiteral("FSOLCIFNIF"), QStringLiteral("FSOLNOMBRE"),
+                                  QStringLiteral("fsolsuperf"), QStringLiteral("FSOLACTIVO"),
+                                  QStringLiteral("FSOLNUMERO"), QStringLiteral("NoEsColumna")};
+    const QList<QVariantList> filas = {
+        {QStringLiteral("A"), QStringLiteral("Peña"), 1.125, -1, 7, 5},
+        {QStringLiteral("B"), QString(), QVariant(), false, 2.5, QStringLiteral("x")},
+    };
+    // The same values through the buffer, one row at a time.
+    for (const QVariantList& fila : filas) {
+        for (int c = 0; c < columnas.size(); ++c)
+            d->Campo(QStringLiteral("D00SOL"), columnas[c],
+                     c == 0 ? QVariant(QStringLiteral("uno ") + fila[c].toString()) : fila[c]);
+        ASSERT_FALSE(d->Nuevo(QStringLiteral("D00SOL"), false));
+    }
+    const QVariant enBuffer = d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF"));
+    qsizetype escritas = -1;
+    ASSERT_FALSE(d->FilasNuevas(QStringLiteral("D00SOL"), columnas, filas, escritas));
+    EXPECT_EQ(escritas, 2);
+    EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF")), enBuffer);
+    const auto fila = [&](const QString& cif) {
+        return f
+            .scalar(QStringLiteral("SELECT quote(FSOLNOMBRE) || quote(FSOLSUPERF) || quote(FSOLACTIVO) || "
+                                   "quote(FSOLNUMERO) || quote(Usuario) || quote(Fecha_Modificacion) || "
+                                   "quote(Bloqueo) || (Id % 100) FROM D00SOL WHERE FSOLCIFNIF = ?"),
+                    {cif})
+            .toString();
+    };
+    for (const char* cif : {"A", "B"}) {
+        SCOPED_TRACE(cif);
+        EXPECT_EQ(fila(QLatin1String(cif)), fila(QStringLiteral("uno ") + QLatin1String(cif)));
+        EXPECT_FALSE(fila(QLatin1String(cif)).isEmpty());
+    }
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(DISTINCT Id) FROM D00SOL")).toInt(), 4);
+
+    // "B" is taken: the unique index refuses the second row, after the first went in.
+    const QList<QVariantList> otras = {{QStringLiteral("C")}, {QStringLiteral("B")}, {QStringLiteral("D")}};
+    const Error e = d->FilasNuevas(QStringLiteral("D00SOL"), {QStringLiteral("FSOLCIFNIF")}, otras, escritas);
+    EXPECT_EQ(e.number, ErrorNumber::DuplicateKey);
+    EXPECT_EQ(e.source, QStringLiteral("CDatos: Nuevo"));
+    EXPECT_EQ(escritas, 1);
+    EXPECT_EQ(
+        f.scalar(QStringLiteral("SELECT group_concat(FSOLCIFNIF) FROM D00SOL WHERE length(FSOLCIFNIF) = 1")).toString(),
+        QStringLiteral("A,B,C"));
+}
+
 TEST_F(Ado, DoublesAreRoundedToTwoDecimalsAndNullIsZero)
 {
     struct Case {

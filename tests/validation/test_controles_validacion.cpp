@@ -279,6 +279,38 @@ TEST_F(Validacion, ParcelFindingsOncePerParcelEnclosureFindingsPerLine)
                                       QStringLiteral("106/0"), QStringLiteral("106/0"), QStringLiteral("110/0")}));
 }
 
+// A step's findings go in together when it ends: one that the database refuses is left out, whole, and reported; the
+// others, before and after it, are written in their order.
+TEST_F(Validacion, AFindingTheDatabaseRefusesIsLeftOutAndTheStepsOthersAreWritten)
+{
+    t.exec(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON D00ERR WHEN NEW.FERRCODERR IN (2, 5) BEGIN "
+                          "SELECT RAISE(ABORT, 'rechazado'); END"));
+    const auto hallazgo = [&](long codigo, int filas) {
+        QList<FilaError> h;
+        for (int orden = 0; orden < filas; ++orden) {
+            h.append(FilaHallazgo(kCif, kSol, codigo, 0, static_cast<qint32>(codigo), orden, QStringLiteral("S")));
+            h.last().texto = QStringLiteral("hallazgo %1.%2").arg(codigo).arg(orden);
+        }
+        return h;
+    };
+    {
+        const LoteErrores::Paso paso(run.hallazgos);
+        // Rows of one finding each around a refused one, then a finding of two rows whose second is refused.
+        const std::pair<long, int> hallazgos[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 1}};
+        for (const auto& [codigo, filas] : hallazgos) run.hallazgos.anade(hallazgo(codigo, filas));
+        EXPECT_EQ(codigos(), QStringList());
+    }
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("1/0"), QStringLiteral("3/0"), QStringLiteral("4/0"),
+                                      QStringLiteral("6/0")}));
+    EXPECT_EQ(textos(QStringLiteral("SELECT FERRNOMBRE || '|' || FERRNUMIDE || '|' || Usuario FROM D00ERR WHERE "
+                                    "FERRCODERR = 3")),
+              QStringList{QStringLiteral("hallazgo 3.0||0001")});
+    // The refused ones are told, each once.
+    EXPECT_EQ(prompter.errors.size(), 2) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    // Each row has an identifier of its own.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(DISTINCT Id) FROM D00ERR")).toInt(), 4);
+}
+
 TEST_F(Validacion, TheASRListOfAParcelComesFromItsCropAidLinesMeasureAndZone)
 {
     parcela(1, 1, QStringLiteral("001"), QStringLiteral("AO"));

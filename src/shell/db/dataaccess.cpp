@@ -927,6 +927,64 @@ QString DataAccess::stampAt(qint64 wall)
     return stampText_;
 }
 
+Error DataAccess::planInsert(const TableInfo& info, InsertPlan& plan, const QStringList& names)
+{
+    // The values of the table's own columns; the others are left to their defaults.
+    plan = InsertPlan();
+    QString columns;
+    QString marks;
+    for (int i = 0; i < names.size(); ++i) {
+        const int c = info.index.value(NoCase(names[i]), -1);
+        if (c < 0) continue;
+        if (!plan.from.isEmpty()) {
+            columns += QLatin1Char(',');
+            marks += QLatin1Char(',');
+        }
+        columns += quoted(info.columns[c]);
+        marks += QLatin1Char('?');
+        plan.from.append(i);
+        plan.kinds.append(info.kinds[c]);
+    }
+    const QString sql = plan.from.isEmpty()
+                            ? QStringLiteral("INSERT INTO ") + quoted(info.name) + QStringLiteral(" DEFAULT VALUES")
+                            : QStringLiteral("INSERT INTO ") + quoted(info.name) + QStringLiteral(" (") + columns +
+                                  QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    Error e;
+    plan.statement = db_.cached(sql, &e);
+    if (e) plan = InsertPlan();
+    return e;
+}
+
+template <typename ValueAt>
+Error DataAccess::insertRow(InsertPlan& plan, ValueAt&& valueAt)
+{
+    SqliteStatement& st = *plan.statement;
+    Error x;
+    // Texts go in as UTF-8 written once into the plan's own room, which outlives the statement's run.
+    QByteArray& room = plan.utf8;
+    room.resize(0);
+    for (const int from : plan.from) {
+        const QVariant& v = valueAt(from);
+        if (v.typeId() == QMetaType::QString) appendUtf8(room, *static_cast<const QString*>(v.constData()));
+    }
+    const char* text = room.constData();
+    for (int p = 0; p < plan.from.size() && !x; ++p) {
+        const QVariant& v = valueAt(plan.from[p]);
+        const Kind kind = plan.kinds[p];
+        if (v.typeId() == QMetaType::QString) {
+            const int size = utf8Size(*static_cast<const QString*>(v.constData()));
+            if (sqlite3_bind_text(st.handle(), p + 1, text, size, SQLITE_STATIC) != SQLITE_OK)
+                x = db_.errorFor(SQLITE_ERROR);
+            text += size;
+        } else {
+            x = kind == Kind::Real || kind == Kind::Boolean ? st.bind(p + 1, storedForm(v, kind)) : st.bind(p + 1, v);
+        }
+    }
+    if (!x) x = st.execute();
+    st.reset();
+    return x;
+}
+
 Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bool> bloquear,
                         std::optional<qint64> rowId)
 {
@@ -947,34 +1005,10 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
     if (info->fecha >= 0) buffer.set(kFecha, stampAt(wallSeconds(when)));
     if (bloquear && info->bloqueo >= 0) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));
 
-    // The buffer's values for the table's own columns; the others are left to their defaults. The statement is
-    // made once for the buffer's names.
+    // The statement is made once for the buffer's names.
     InsertPlan& plan = info->insert;
     if (plan.generation != buffer.names->generation || !plan.statement) {
-        plan = InsertPlan();
-        QString columns;
-        QString marks;
-        const QStringList& names = buffer.names->list;
-        for (int i = 0; i < names.size(); ++i) {
-            const int c = info->index.value(NoCase(names[i]), -1);
-            if (c < 0) continue;
-            if (!plan.from.isEmpty()) {
-                columns += QLatin1Char(',');
-                marks += QLatin1Char(',');
-            }
-            columns += quoted(info->columns[c]);
-            marks += QLatin1Char('?');
-            plan.from.append(i);
-            plan.kinds.append(info->kinds[c]);
-        }
-        const QString sql =
-            plan.from.isEmpty()
-                ? QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" DEFAULT VALUES")
-                : QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" (") + columns +
-                      QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
-        plan.statement = db_.cached(sql, &e);
-        if (e) {
-            plan = InsertPlan();
+        if ((e = planInsert(*info, plan, buffer.names->list))) {
             abortWrite(scope);
             return sourced(e, source);
         }
@@ -983,38 +1017,58 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
     qint64 inBuffer = id;
     e = withFreeId(info->name, id, retry, [&] {
         if (id != inBuffer) buffer.set(kId, inBuffer = id);
-        SqliteStatement& st = *plan.statement;
-        Error x;
-        // Texts go in as UTF-8 written once into the plan's own room, which outlives the statement's run.
-        QByteArray& room = plan.utf8;
-        room.resize(0);
-        for (const int from : plan.from) {
-            const QVariant& v = buffer.values[from];
-            if (v.typeId() == QMetaType::QString) appendUtf8(room, *static_cast<const QString*>(v.constData()));
-        }
-        const char* text = room.constData();
-        for (int p = 0; p < plan.from.size() && !x; ++p) {
-            const QVariant& v = buffer.values[plan.from[p]];
-            const Kind kind = plan.kinds[p];
-            if (v.typeId() == QMetaType::QString) {
-                const int size = utf8Size(*static_cast<const QString*>(v.constData()));
-                if (sqlite3_bind_text(st.handle(), p + 1, text, size, SQLITE_STATIC) != SQLITE_OK)
-                    x = db_.errorFor(SQLITE_ERROR);
-                text += size;
-            } else {
-                x = kind == Kind::Real || kind == Kind::Boolean ? st.bind(p + 1, storedForm(v, kind))
-                                                                : st.bind(p + 1, v);
-            }
-        }
-        if (!x) x = st.execute();
-        st.reset();
-        return x;
+        return insertRow(plan, [&](int from) -> const QVariant& { return buffer.values[from]; });
     });
     if (e) {
         abortWrite(scope);
         return sourced(e, source);
     }
     if ((e = endWrite(scope, retry))) return sourced(e, source);
+    return {};
+}
+
+Error DataAccess::FilasNuevas(const QString& tabla, const QStringList& columnas, const QList<QVariantList>& filas,
+                              qsizetype& escritas)
+{
+    static const QString source = QStringLiteral("CDatos: Nuevo");
+    escritas = 0;
+    Retry retry{rules_.limitNuevo};
+    Error e;
+    TableInfo* info = tableInfo(tabla, retry, e);
+    if (e) return sourced(e, source);
+    // After the caller's values, those every new row gets: its Id, the user and the time.
+    const qsizetype n = columnas.size();
+    QStringList names = columnas;
+    names << kId << kUsuario << kFecha;
+    InsertPlan& plan = info->insertRows;
+    if (plan.names != names || !plan.statement) {
+        if ((e = planInsert(*info, plan, names))) return sourced(e, source);
+        plan.names = names;
+    }
+    std::array<QVariant, 3> extra{QVariant(), QVariant(usuario_), QVariant()};
+    for (const QVariantList& fila : filas) {
+        if (fila.size() != n)
+            return sourced(Error::make(ErrorNumber::FieldNotInBuffer,
+                                       QStringLiteral("Una fila de %1 no tiene un valor por columna").arg(tabla)),
+                           source);
+        retry = Retry{rules_.limitNuevo};
+        const QDateTime when = now();
+        qint64 id = info->id >= 0 ? rowIdAt(when) : 0;
+        extra[2] = stampAt(wallSeconds(when));
+        Scope scope;
+        if ((e = beginWrite(false, false, scope, retry))) return sourced(e, source);
+        e = withFreeId(info->name, id, retry, [&] {
+            extra[0] = id;
+            return insertRow(plan,
+                             [&](int from) -> const QVariant& { return from < n ? fila[from] : extra[from - n]; });
+        });
+        if (e) {
+            abortWrite(scope);
+            return sourced(e, source);
+        }
+        if ((e = endWrite(scope, retry))) return sourced(e, source);
+        ++escritas;
+    }
     return {};
 }
 

@@ -82,6 +82,11 @@ public:
     // Inserts the table's buffer as a new row with a new Id (or rowId), stamped with the user and time.
     [[nodiscard]] Error Nuevo(const QString& tabla, bool transaccion, std::optional<bool> bloquear = std::nullopt,
                               std::optional<qint64> rowId = std::nullopt);
+    // Inserts `filas` as new rows of `tabla`, each with a new Id and stamped with the user and time as Nuevo does,
+    // the values of each in the order of `columnas`; the table's buffer is left as it was. `escritas` tells how many
+    // went in: on an error, the row after them is the one that failed.
+    [[nodiscard]] Error FilasNuevas(const QString& tabla, const QStringList& columnas, const QList<QVariantList>& filas,
+                                    qsizetype& escritas);
     // Writes the changed values of the buffer over the stored row with the buffer's Id, after the optimistic
     // check and, with bloquear, the lock rules.
     [[nodiscard]] Error Actualizar(const QString& tabla, bool transaccion, std::optional<bool> bloquear = std::nullopt);
@@ -252,6 +257,7 @@ protected:
     // The INSERT of Nuevo for one set of buffer names, and where each of its values comes from.
     struct InsertPlan {
         quint64 generation = 0;
+        QStringList names;  // the names it was made for, when not a buffer's
         std::shared_ptr<SqliteStatement> statement;
         QList<int> from;    // buffer position of each bound value
         QList<Kind> kinds;  // kind of its column
@@ -265,6 +271,7 @@ protected:
         int id = -1, usuario = -1, fecha = -1, bloqueo = -1;
         QString selectById;  // SELECT * ... WHERE Id=?
         InsertPlan insert;
+        InsertPlan insertRows;         // FilasNuevas's
         quint64 updateGeneration = 0;  // the buffer names updateFrom was made for
         QList<int> updateFrom;         // buffer position of each column, -1 when the buffer lacks it
         QList<UpdatePlan> updates;     // the column sets written last, the latest first
@@ -306,6 +313,11 @@ protected:
     Error readById(const TableInfo& info, const QVariant& id, Retry& retry, StoredRow& row, bool& found);
     // Binds the values, runs the statement to its end and resets it.
     static Error run(SqliteStatement& st, const QVariantList& values);
+    // The INSERT of a new row of the table with the values of `names` it has a column for.
+    Error planInsert(const TableInfo& info, InsertPlan& plan, const QStringList& names);
+    // Runs the plan's INSERT with the value valueAt(i) for each name i it writes.
+    template <typename ValueAt>
+    Error insertRow(InsertPlan& plan, ValueAt&& valueAt);
     Error lockRule(const QString& holder, bool& refused);
 
     Rules rules_;
