@@ -64,14 +64,26 @@ Error mantenimientoQ(Ejecucion& run, bool& falta)
     return {};
 }
 
+// Whether the library's sum() adds doubles one after another, as the sum below does: later releases of SQLite add
+// them with a compensated sum instead, whose last digits may differ.
+bool sumaSencilla(cClaseDatosADO& d)
+{
+    static const bool sencilla = [&] {
+        Error e;
+        const RowList r = d.LeerLista(QStringLiteral("SELECT sum(column1) FROM (VALUES (1e100), (1.0), (-1e100))"), e);
+        return !e && r.rowCount() == 1 && r.value(0, 0).typeId() == QMetaType::Double && r.value(0, 0).toDouble() == 0;
+    }();
+    return sencilla;
+}
+
 // The area "[Superficie Declarada RPU 2013]" reads, from the run's line set when it holds every line of the
 // application (the query joins no enclosure row, the line set does): the lines of aid line U, each with its sown
 // area (its requested area for the pastures 059 and 060), added up as the query adds them (SQLite's sum, in the order
 // of the index it reads the lines by: form, parcel and line, each from the last) and rounded by SQLite. None when the
-// line set cannot tell: the query then reads it.
+// line set cannot tell, or SQLite adds up otherwise: the query then reads it.
 std::optional<double> superficieDeclaradaRPU(Ejecucion& run)
 {
-    if (!run.lineas) return std::nullopt;
+    if (!run.lineas || !sumaSencilla(run.datos)) return std::nullopt;
     const RowList& l = *run.lineas;
     Error e;
     const QHash<NumerosLinea, qint64>* orden = OrdenLineas(run, e);
