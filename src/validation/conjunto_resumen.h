@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <initializer_list>
 
+#include "shell/text/clave_texto.h"
+
 namespace ResumenSuperficies {
 
 // The module the run, its summaries and their saves report their errors under.
@@ -37,9 +39,9 @@ private:
     const QString& unida(std::initializer_list<QString> clave) const;
 
     QStringList columnas_;
-    QHash<QString, int> posiciones_;  // of each column's first occurrence
+    QHash<ClaveTexto, int> posiciones_;  // of each column's first occurrence
     int claves_;
-    QHash<QString, int> indice_;
+    QHash<ClaveTexto, int> indice_;
     mutable QString unida_;  // the key being looked up, its room kept from call to call
     QList<QVariantList> filas_;
 };

@@ -27,7 +27,7 @@ bool esNumerico(const QString& texto)
 }
 
 // The reference lists of the checks, read the first time a line needs them.
-const QSet<QString>& productosListados(Ejecucion& run)
+const QSet<ClaveTexto>& productosListados(Ejecucion& run)
 {
     if (!run.productosLeidos) {
         run.productosLeidos = true;
@@ -38,7 +38,7 @@ const QSet<QString>& productosListados(Ejecucion& run)
 }
 
 // The varieties of every crop at once, as "[Listado de variedades por producto]" lists them for one crop.
-const QSet<QString>& variedadesListadas(Ejecucion& run, const QString& cultivo)
+const QSet<ClaveTexto>& variedadesListadas(Ejecucion& run, const QString& cultivo)
 {
     if (!run.variedadesLeidas) {
         run.variedadesLeidas = true;
@@ -51,12 +51,12 @@ const QSet<QString>& variedadesListadas(Ejecucion& run, const QString& cultivo)
         for (const QVariantList& f : filas.rows())
             run.variedadesListadas[Values::asText(f.value(0))].insert(Values::asText(f.value(1)));
     }
-    static const QSet<QString> kNinguna;
+    static const QSet<ClaveTexto> kNinguna;
     const auto it = run.variedadesListadas.constFind(cultivo);
     return it == run.variedadesListadas.constEnd() ? kNinguna : *it;
 }
 
-const QSet<QString>& combinaciones(Ejecucion& run)
+const QSet<ClaveTexto>& combinaciones(Ejecucion& run)
 {
     if (!run.combinacionesLeidas) {
         run.combinacionesLeidas = true;
@@ -72,26 +72,26 @@ const QSet<QString>& combinaciones(Ejecucion& run)
 
 bool EsFrutoCascara(const QString& cultivo)
 {
-    static const QSet<QString> kFrutos = {QStringLiteral("104"), QStringLiteral("112"), QStringLiteral("125"),
-                                          QStringLiteral("134"), QStringLiteral("135")};
+    static const QSet<ClaveTexto> kFrutos = {QStringLiteral("104"), QStringLiteral("112"), QStringLiteral("125"),
+                                             QStringLiteral("134"), QStringLiteral("135")};
     return kFrutos.contains(cultivo);
 }
 
-bool Error101(const QVariant& cultivo, const QSet<QString>& productosListados)
+bool Error101(const QVariant& cultivo, const QSet<ClaveTexto>& productosListados)
 {
     const QString c = Values::asText(cultivo);
     if (c.isEmpty() || c.size() != 3 || !esNumerico(c)) return true;
     return !productosListados.isEmpty() && !productosListados.contains(c);
 }
 
-bool Error102(const QVariant& variedad, const QSet<QString>& variedadesDelCultivo)
+bool Error102(const QVariant& variedad, const QSet<ClaveTexto>& variedadesDelCultivo)
 {
     const QString v = Values::asText(variedad);
     if (v.size() != 3 || (v != QLatin1String("...") && !esNumerico(v))) return true;
     return !variedadesDelCultivo.isEmpty() && !variedadesDelCultivo.contains(v);
 }
 
-bool Error105(const QVariant& lineasAyuda, const QString& cultivo, const QSet<QString>& combinaciones)
+bool Error105(const QVariant& lineasAyuda, const QString& cultivo, const QSet<ClaveTexto>& combinaciones)
 {
     const QString l = Values::asText(lineasAyuda);
     if (l.isEmpty()) return true;

@@ -10,9 +10,9 @@
 namespace ResumenSuperficies {
 
 // The single field checks of an enclosure line: true when the value fails. A list that is empty does not restrict.
-bool Error101(const QVariant& cultivo, const QSet<QString>& productosListados);
-bool Error102(const QVariant& variedad, const QSet<QString>& variedadesDelCultivo);
-bool Error105(const QVariant& lineasAyuda, const QString& cultivo, const QSet<QString>& combinaciones);
+bool Error101(const QVariant& cultivo, const QSet<ClaveTexto>& productosListados);
+bool Error102(const QVariant& variedad, const QSet<ClaveTexto>& variedadesDelCultivo);
+bool Error105(const QVariant& lineasAyuda, const QString& cultivo, const QSet<ClaveTexto>& combinaciones);
 bool Error106(const QVariant& provincia);
 bool Error107(const QVariant& municipio);
 bool Error108(const QVariant& poligono);

@@ -30,9 +30,9 @@ RowList consulta(Ejecucion& run, const char* nombre, Error& e)
 
 // Code (first column) to text (second) of a catalogue read once; the first row of a code counts, as a look-up by
 // the code would find it.
-QHash<QString, QString> textoPorCodigo(const RowList& filas)
+QHash<ClaveTexto, QString> textoPorCodigo(const RowList& filas)
 {
-    QHash<QString, QString> textos;
+    QHash<ClaveTexto, QString> textos;
     for (const QVariantList& f : filas.rows()) {
         const QString codigo = Values::asText(f.value(0));
         if (!f.value(0).isNull() && !textos.contains(codigo)) textos.insert(codigo, Values::asText(f.value(1)));

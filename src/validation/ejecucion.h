@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+#include "shell/text/clave_texto.h"
 #include "shell/text/settings.h"
 #include "shell/text/error.h"
 #include "validation/conjunto_resumen.h"
@@ -83,7 +84,7 @@ struct Totales {
     // aCuadroASR: rows 1 to 16 (index 0 unused), columns dry and other.
     std::array<std::array<double, 2>, 17> cuadroASR{};
     QList<SuperficieLugar> superficieProvincia, superficieMunicipio;
-    QHash<QString, int> indiceProvincia, indiceMunicipio;
+    QHash<ClaveTexto, int> indiceProvincia, indiceMunicipio;
 };
 
 // Areas of the agri-environment measures accumulated over the run.
@@ -149,30 +150,30 @@ public:
     ZonasIC zonasIC = ZonasICVacias();
 
     // Reference data read once per run: they do not change while it runs.
-    QSet<QString> productosListados;
+    QSet<ClaveTexto> productosListados;
     bool productosLeidos = false;
-    QHash<QString, QSet<QString>> variedadesListadas;  // by crop, without "..."
+    QHash<ClaveTexto, QSet<ClaveTexto>> variedadesListadas;  // by crop, without "..."
     bool variedadesLeidas = false;
-    QHash<QString, QString> usosLineaAyuda;  // SIGPAC uses of each aid-line letter (M00AYU)
+    QHash<ClaveTexto, QString> usosLineaAyuda;  // SIGPAC uses of each aid-line letter (M00AYU)
     bool usosLineaAyudaLeidos = false;
-    QHash<QString, QString> nombresUso;  // name of each SIGPAC use (M00USS)
+    QHash<ClaveTexto, QString> nombresUso;  // name of each SIGPAC use (M00USS)
     bool nombresUsoLeidos = false;
-    QSet<QString> combinacionesAyuda;
+    QSet<ClaveTexto> combinacionesAyuda;
     bool combinacionesLeidas = false;
-    QHash<QString, Producto> productos;
-    QHash<QPair<QString, QString>, Municipio> municipios;  // by province and cadastral municipality
-    QHash<QString, QString> gruposSMA;
+    QHash<ClaveTexto, Producto> productos;
+    QHash<QPair<ClaveTexto, ClaveTexto>, Municipio> municipios;  // by province and cadastral municipality
+    QHash<ClaveTexto, QString> gruposSMA;
     // Where each line of the application lies in D00PAC (its rowid: the order lines were stored in) by form, parcel
     // and line number; see OrdenLinea.
     QHash<NumerosLinea, qint64> ordenLineas;
     std::optional<bool> ordenLineasLeido;
     // The crop and variety catalogues as the queries of the lines join them; see CatalogosCultivo.
     struct Catalogos {
-        QHash<QPair<QString, QString>, int> variedades;  // rows of M00VAR by crop and variety
+        QHash<QPair<ClaveTexto, ClaveTexto>, int> variedades;  // rows of M00VAR by crop and variety
         struct Cultivo {
             QVariant lineas, cereal, oleaginosa;
         };
-        QHash<QString, QList<Cultivo>> cultivos;  // rows of M00PRD by crop, in the order they are stored
+        QHash<ClaveTexto, QList<Cultivo>> cultivos;  // rows of M00PRD by crop, in the order they are stored
     };
     std::optional<Catalogos> catalogos;
 

@@ -91,7 +91,7 @@ const Municipio& municipioDe(Ejecucion& run, const QString& provincia, const QSt
     return e ? kSinLeer : *run.municipios.insert({provincia, municipio}, m);
 }
 
-void sumaLugar(QList<SuperficieLugar>& lista, QHash<QString, int>& indice, const QString& codigo, double sembrada,
+void sumaLugar(QList<SuperficieLugar>& lista, QHash<ClaveTexto, int>& indice, const QString& codigo, double sembrada,
                bool conMedidas)
 {
     auto it = indice.find(codigo);
@@ -311,7 +311,7 @@ QString ClaseRendimiento(const QVariant& indice)
 
 int GrupoCultivo(const QString& cultivo)
 {
-    static const QList<QSet<QString>> kGrupos = {
+    static const QList<QSet<ClaveTexto>> kGrupos = {
         {"001", "002", "003", "005", "006", "007", "008", "009", "010", "011", "012", "013", "019"},
         {"033", "035", "088"},
         {"040", "041", "042", "043"},

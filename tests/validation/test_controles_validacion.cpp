@@ -34,8 +34,8 @@ class ChequeoCampo : public ::testing::TestWithParam<CampoCaso> {};
 
 TEST_P(ChequeoCampo, Verdict) { EXPECT_EQ(GetParam().falla(), GetParam().esperado); }
 
-const QSet<QString> kProductos = {QStringLiteral("001"), QStringLiteral("025"), QStringLiteral("104")};
-const QSet<QString> kCombinaciones = {QStringLiteral("A"), QStringLiteral("H"), QStringLiteral("RH")};
+const QSet<ClaveTexto> kProductos = {QStringLiteral("001"), QStringLiteral("025"), QStringLiteral("104")};
+const QSet<ClaveTexto> kCombinaciones = {QStringLiteral("A"), QStringLiteral("H"), QStringLiteral("RH")};
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, ChequeoCampo,
