@@ -14,7 +14,7 @@ namespace ResumenSuperficies {
 
 double RedondeaPar(double valor, int decimales)
 {
-    const double escala = std::pow(10.0, decimales);
+    const double escala = Funciones::PotenciaDiez(decimales);
     // The scaled value is first rounded to six decimals, so that a stored 4.995 (4.99499999...) still counts as a
     // half.
     const double escalado = std::round(valor * escala * 1e6) / 1e6;

@@ -1,6 +1,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "shell/text/funciones_fechas.h"
@@ -33,6 +35,13 @@ TEST(Funciones, RedondeaHalvesGoUpAndBinaryNeighboursDoNot)
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(Redondea(c.value, c.decimals), c.expected) << c.value.toString().toStdString();
     }
+}
+
+// The table the rounding reads its scales from gives what pow gives, to the bit, on both sides of it.
+TEST(Funciones, PotenciaDiezIsWhatPowGives)
+{
+    for (int n = -4; n <= 30; ++n)
+        EXPECT_EQ(std::bit_cast<quint64>(PotenciaDiez(n)), std::bit_cast<quint64>(std::pow(10.0, n))) << n;
 }
 
 TEST(Funciones, ValorSqlQuotesEveryValueAndWritesNullBare)

@@ -40,12 +40,6 @@ bool recordDigits(QStringView text)
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-double scalePower(int scale)
-{
-    static constexpr double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    return scale >= 0 && scale < 10 ? powers[scale] : std::pow(10.0, scale);
-}
-
 // The value read from the field's characters, or a fault's kind.
 Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
 {
@@ -59,7 +53,7 @@ Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
         if (f.kind == Kind::Integer)
             out = n;
         else
-            out = double(n) / scalePower(f.scale);
+            out = double(n) / Funciones::PotenciaDiez(f.scale);
         return Fault::What::None;
     }
     case Kind::Date: {
@@ -180,7 +174,7 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
         const std::optional<double> d = v.isNull() ? std::optional<double>(0.0) : SpanishText::toNumber(v);
         if (!d || *d < 0)
             return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número sin signo").arg(shown()));
-        out = QString::number(qRound64(Funciones::Redondea(*d, f.scale) * scalePower(f.scale)));
+        out = QString::number(qRound64(Funciones::Redondea(*d, f.scale) * Funciones::PotenciaDiez(f.scale)));
         break;
     }
     case Kind::Date:

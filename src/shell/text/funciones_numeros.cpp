@@ -1,6 +1,7 @@
 #include "shell/text/funciones_numeros.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_valores.h"
@@ -9,12 +10,19 @@
 
 namespace Funciones {
 
+double PotenciaDiez(int n)
+{
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n < static_cast<int>(std::size(kPotencias)) ? kPotencias[n] : std::pow(10.0, n);
+}
+
 double Redondea(const QVariant& value, int decimals)
 {
     if (value.isNull() || !value.isValid()) return 0.0;
     // A text is read in its Spanish form first ("12,5"), then in the C form SQLite may hand back ("12.5").
     const double v = SpanishText::toNumber(value).value_or(value.toDouble());
-    const double scale = std::pow(10.0, decimals);
+    const double scale = PotenciaDiez(decimals);
     return std::floor(v * scale + 0.5) / scale;
 }
 

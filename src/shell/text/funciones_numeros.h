@@ -7,6 +7,10 @@
 
 namespace Funciones {
 
+// 10 to the power n, as std::pow gives it: read from a table where it is exact (n from 0 to 22), as rounding to a
+// number of decimals wants it on every value.
+double PotenciaDiez(int n);
+
 // floor(v * 10^n + 0.5) / 10^n in double precision; 0 for Null. 1.005 with 2 decimals gives 1.00. A text reads as
 // a Spanish number ("12,5") or, failing that, in the C form ("12.5").
 double Redondea(const QVariant& value, int decimals);
