@@ -156,6 +156,40 @@ TEST_F(Ado, FilasNuevasStoresEachRowAsNuevoDoes)
         QStringLiteral("A,B,C"));
 }
 
+// Texts are stored as their UTF-8, whatever their characters and length; a lone surrogate as U+FFFD.
+TEST_F(Ado, TextsAreStoredAsTheirUtf8)
+{
+    auto d = connect(QStringLiteral("0001"));
+    const QString textos[] = {
+        QString(),
+        QStringLiteral("ABC"),
+        QStringLiteral("ABCDEFGH"),
+        QStringLiteral("Peña Ñ"),
+        QStringLiteral("CAÑADA DEL MEDIO, POLÍGONO 12"),
+        QString::fromUtf8("\xF0\x9D\x84\x9E clave"),      // a character beyond the basic plane
+        QString(QChar(0xD800)) + QStringLiteral("ABCD"),  // a lone surrogate
+        QStringLiteral("ABC") + QChar(0xDC00),
+        QStringLiteral("€uro ") + QString(40, QLatin1Char('x')) + QStringLiteral("ü"),
+    };
+    QList<QVariantList> filas;
+    for (int i = 0; i < int(std::size(textos)); ++i) filas.append({QString::number(i), textos[i]});
+    qsizetype escritas = 0;
+    ASSERT_FALSE(d->FilasNuevas(QStringLiteral("D00SOL"), {QStringLiteral("FSOLCIFNIF"), QStringLiteral("FSOLNOMBRE")},
+                                filas, escritas));
+    for (int i = 0; i < int(std::size(textos)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(
+            f.scalar(QStringLiteral("SELECT hex(FSOLNOMBRE) FROM D00SOL WHERE FSOLCIFNIF = ?"), {QString::number(i)})
+                .toString(),
+            QString::fromLatin1(QString(textos[i])
+                                    .replace(QChar(0xD800), QChar::ReplacementCharacter)
+                                    .replace(QChar(0xDC00), QChar::ReplacementCharacter)
+                                    .toUtf8()
+                                    .toHex()
+                                    .toUpper()));
+    }
+}
+
 TEST_F(Ado, DoublesAreRoundedToTwoDecimalsAndNullIsZero)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "shell/db/dataaccess.h"
 
 #include <QThread>
+#include <QVarLengthArray>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -163,37 +164,28 @@ bool sameStamp(const QVariant& mine, const QVariant& stored)
     return mine.toString().trimmed() == stored.toString().trimmed();
 }
 
-// UTF-8 of a text, as SQLite stores it, written by hand onto the end of a buffer kept from row to row.
-int utf8Size(const QString& text)
-{
-    int size = 0;
-    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
-    const char16_t* end = p + text.size();
-    for (; p < end; ++p) {
-        const char16_t c = *p;
-        if (c < 0x80) {
-            size += 1;
-        } else if (c < 0x800) {
-            size += 2;
-        } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
-            size += 4;
-            ++p;
-        } else {
-            size += 3;  // a lone surrogate is written as U+FFFD, as Qt does
-        }
-    }
-    return size;
-}
-
-void appendUtf8(QByteArray& out, const QString& text)
+// UTF-8 of a text, as SQLite stores it, written by hand onto the end of a buffer kept from row to row; its size.
+int appendUtf8(QByteArray& out, const QString& text)
 {
     const qsizetype start = out.size();
-    out.resize(start + utf8Size(text));
-    auto* o = reinterpret_cast<unsigned char*>(out.data() + start);
+    out.resize(start + 3 * text.size());  // a unit takes at most three bytes, a pair of them four
+    auto* const first = reinterpret_cast<unsigned char*>(out.data() + start);
+    auto* o = first;
     const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* end = p + text.size();
-    for (; p < end; ++p) {
-        char32_t c = *p;
+    while (p < end) {
+        // Four units at a time while they are ASCII, as codes and names nearly always are.
+        if (end - p >= 4) {
+            quint64 cuatro;
+            std::memcpy(&cuatro, p, sizeof cuatro);
+            if ((cuatro & 0xFF80FF80FF80FF80ull) == 0) {
+                for (int k = 0; k < 4; ++k) o[k] = static_cast<unsigned char>(p[k]);
+                o += 4;
+                p += 4;
+                continue;
+            }
+        }
+        char32_t c = *p++;
         if (c < 0x80) {
             *o++ = static_cast<unsigned char>(c);
             continue;
@@ -203,20 +195,22 @@ void appendUtf8(QByteArray& out, const QString& text)
             *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
             continue;
         }
-        if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
-            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), p[1]);
-            ++p;
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), *p++);
             *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
             *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
             *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
             *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
             continue;
         }
-        if (QChar::isSurrogate(c)) c = QChar::ReplacementCharacter;
+        if (QChar::isSurrogate(c)) c = QChar::ReplacementCharacter;  // a lone surrogate
         *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
         *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
         *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
     }
+    const int size = static_cast<int>(o - first);
+    out.resize(start + size);
+    return size;
 }
 
 QString stripBrackets(const QString& name)
@@ -963,16 +957,19 @@ Error DataAccess::insertRow(InsertPlan& plan, ValueAt&& valueAt)
     // Texts go in as UTF-8 written once into the plan's own room, which outlives the statement's run.
     QByteArray& room = plan.utf8;
     room.resize(0);
+    QVarLengthArray<int, 32> sizes;
     for (const int from : plan.from) {
         const QVariant& v = valueAt(from);
-        if (v.typeId() == QMetaType::QString) appendUtf8(room, *static_cast<const QString*>(v.constData()));
+        if (v.typeId() == QMetaType::QString)
+            sizes.append(appendUtf8(room, *static_cast<const QString*>(v.constData())));
     }
     const char* text = room.constData();
+    const int* nextSize = sizes.constData();
     for (int p = 0; p < plan.from.size() && !x; ++p) {
         const QVariant& v = valueAt(plan.from[p]);
         const Kind kind = plan.kinds[p];
         if (v.typeId() == QMetaType::QString) {
-            const int size = utf8Size(*static_cast<const QString*>(v.constData()));
+            const int size = *nextSize++;
             if (sqlite3_bind_text(st.handle(), p + 1, text, size, SQLITE_STATIC) != SQLITE_OK)
                 x = db_.errorFor(SQLITE_ERROR);
             text += size;
