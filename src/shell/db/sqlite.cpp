@@ -206,7 +206,15 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
 Error SqliteStatement::bind(int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
-    if (value.isNull() && value.typeId() != QMetaType::QString) {
+    const bool nulo = value.isNull();
+    // The numbers the program writes most, read where they lie instead of through Qt's conversions.
+    if (!nulo && value.typeId() == QMetaType::LongLong) {
+        rc = sqlite3_bind_int64(stmt_, index, *static_cast<const qlonglong*>(value.constData()));
+    } else if (!nulo && value.typeId() == QMetaType::Int) {
+        rc = sqlite3_bind_int64(stmt_, index, *static_cast<const int*>(value.constData()));
+    } else if (!nulo && value.typeId() == QMetaType::Double) {
+        rc = sqlite3_bind_double(stmt_, index, *static_cast<const double*>(value.constData()));
+    } else if (nulo && value.typeId() != QMetaType::QString) {
         rc = sqlite3_bind_null(stmt_, index);
     } else {
         switch (value.typeId()) {
