@@ -12,7 +12,13 @@ qint64 asInteger(const QVariant& v)
 
 double asNumber(const QVariant& v) { return SpanishText::toNumber(v).value_or(0.0); }
 
-QString asText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString asText(const QVariant& v)
+{
+    if (v.isNull()) return QString();
+    // A text, as the database gives most values, handed on without going through Qt's conversions.
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    return v.toString();
+}
 
 bool asFlag(const QVariant& v) { return SpanishText::toBoolean(v).value_or(false); }
 
