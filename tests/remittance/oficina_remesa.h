@@ -418,6 +418,26 @@ public:
         sesion.sDirEnvio = propio;
         return r;
     }
+    // Runs of another workstation that send again each selection of `reenvios` (indexes into `todos`) through envia,
+    // numbered one after another from `numero`; then the archive `zip`, when given, restored; then the kept copies
+    // put right, what that tells the clerk alone left in the prompter.
+    template <class Bloque, class Envia>
+    void reenviaYRecupera(const QList<Bloque>& todos, const QList<QList<int>>& reenvios, int numero, const QString& zip,
+                          Envia envia)
+    {
+        for (const QList<int>& reenvio : reenvios) {
+            QList<Bloque> seleccion;
+            for (const int i : reenvio) seleccion << todos[i];
+            ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) { return envia(otro, seleccion); }).numero,
+                      ++numero)
+                << prompter.texts().join(QLatin1Char('|')).toStdString();
+        }
+        if (!zip.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(restaura(zip));
+        }
+        prompter.log.clear();
+        ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    }
     // Another workstation's user (0002) on the same database.
     void otroPuesto(cClaseDatosADO& otro) { conecta(otro, t.path()); }
     // A connection of that user to the database file at ruta.

@@ -1424,30 +1424,19 @@ TEST_P(CopiaReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
     const Reenvio& caso = GetParam();
     contador(14);
     for (const QString& cif : {kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
-    const Remesar::SolicitudRemesa solicitudes[] = {ganadero1(), otra1()};
-    ASSERT_EQ(remesa({ganadero1(), otra1()}, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QList<Remesar::SolicitudRemesa> solicitudes = {ganadero1(), otra1()};
+    ASSERT_EQ(remesa(solicitudes, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
     const QString copia = QDir(envio).filePath(fichero(15) + QStringLiteral(".tmp"));
     ASSERT_TRUE(QFile::rename(QDir(envio).filePath(fichero(15)), copia));
     const QByteArray dejada = bytes(copia);
     const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 15")).toString();
     QTemporaryDir copias;
     const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
-    int numero = 15;
-    for (const QList<int>& reenvio : caso.reenvios) {
-        QList<Remesar::SolicitudRemesa> seleccion;
-        for (const int i : reenvio) seleccion << solicitudes[i];
-        ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
-                      return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
-                  }).numero,
-                  ++numero)
-            << prompter.texts().join(QLatin1Char('|')).toStdString();
-    }
-    if (caso.restaurada) {
-        ASSERT_NO_FATAL_FAILURE(restaura(zip));
-    }
-    prompter.log.clear();
 
-    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    ASSERT_NO_FATAL_FAILURE(reenviaYRecupera(
+        solicitudes, caso.reenvios, 15, zip, [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
+            return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
+        }));
 
     EXPECT_EQ(prompter.texts(), QStringList{caso.dicho(copia, emision)});
     if (caso.leido) {

@@ -838,30 +838,19 @@ TEST_P(CopiaFichasReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
 {
     const ReenvioFichas& caso = GetParam();
     contadorFichas(14);
-    const FichaRemesa fichas[] = {luis(), eva()};
-    ASSERT_EQ(remesaFichas({luis(), eva()}, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QList<FichaRemesa> fichas = {luis(), eva()};
+    ASSERT_EQ(remesaFichas(fichas, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
     const QString copia = QDir(envio).filePath(ficheroFichas(15) + QStringLiteral(".tmp"));
     ASSERT_TRUE(QFile::rename(QDir(envio).filePath(ficheroFichas(15)), copia));
     const QByteArray dejada = bytes(copia);
     const QString emision = t.scalar(QStringLiteral("SELECT FRFIFECEMI FROM D00RFI WHERE FRFICODIGO = 15")).toString();
     QTemporaryDir copias;
     const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
-    int numero = 15;
-    for (const QList<int>& reenvio : caso.reenvios) {
-        QList<FichaRemesa> seleccion;
-        for (const int i : reenvio) seleccion << fichas[i];
-        ASSERT_EQ(enOtroPuesto([&](Remesar::ServiciosRemesa& otro) {
-                      return RemesarIncidencias::ProcesoRemesarFichas(otro, seleccion, {true, {}, false});
-                  }).numero,
-                  ++numero)
-            << prompter.texts().join(QLatin1Char('|')).toStdString();
-    }
-    if (caso.restaurada) {
-        ASSERT_NO_FATAL_FAILURE(restaura(zip));
-    }
-    prompter.log.clear();
 
-    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    ASSERT_NO_FATAL_FAILURE(
+        reenviaYRecupera(fichas, caso.reenvios, 15, zip, [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
+            return RemesarIncidencias::ProcesoRemesarFichas(otro, seleccion, {true, {}, false});
+        }));
 
     EXPECT_EQ(prompter.texts(), QStringList{caso.dicho(copia, emision)});
     EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});

@@ -751,6 +751,19 @@ struct Switch {
         current.ui.asked.log.clear();
     }
     ResultadoUbicacion accept(const QString& field) { return AceptaUbicacionBD(current.ui, field); }
+    // A folder refused: told once as an error and nothing else done, the setting and the database in use as they
+    // were, the folder's files untouched.
+    void refused(const QString& told, const QString& configured, const QString& folder, const QStringList& files)
+    {
+        EXPECT_EQ(current.ui.asked.texts(), QStringList({told}));
+        EXPECT_EQ(current.ui.asked.log.value(0).icon, Icon::Critical);
+        EXPECT_TRUE(current.ui.events.isEmpty());
+        EXPECT_EQ(Settings::databasePath(), configured);
+        EXPECT_TRUE(oDatos().Conexion().isOpen());
+        EXPECT_EQ(sRutaBD, current.t.path());
+        EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
+        EXPECT_EQ(contents(folder), files);
+    }
 };
 
 }  // namespace
@@ -824,14 +837,7 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
         EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
         const QString told =
             QString(c.told).replace(QLatin1String("%1"), s.other.folder()).replace(QLatin1String("%2"), s.other.path());
-        EXPECT_EQ(s.current.ui.asked.texts(), QStringList({told}));
-        EXPECT_EQ(s.current.ui.asked.log.value(0).icon, Icon::Critical);
-        EXPECT_TRUE(s.current.ui.events.isEmpty());
-        EXPECT_EQ(Settings::databasePath(), configured);
-        EXPECT_TRUE(oDatos().Conexion().isOpen());
-        EXPECT_EQ(sRutaBD, s.current.t.path());
-        EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
-        EXPECT_EQ(contents(s.other.folder()), files);
+        s.refused(told, configured, s.other.folder(), files);
         readOnly.reset();
     }
     Settings::setDatabasePath(before);
@@ -852,18 +858,10 @@ TEST(UbicacionBDEnUnidad, AReadOnlyDriveIsRefusedAndTheDatabaseInUseStays)
         const QString configured = Settings::databasePath();
         const QStringList files = contents(field);
         EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
-        EXPECT_EQ(
-            s.current.ui.asked.texts(),
-            QStringList({QStringLiteral("No se puede usar ") + field +
-                         QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en "
-                                        "ellas. Pida ese permiso o elija otra carpeta, y vuelva a intentarlo.")}));
-        EXPECT_EQ(s.current.ui.asked.log.value(0).icon, Icon::Critical);
-        EXPECT_TRUE(s.current.ui.events.isEmpty());
-        EXPECT_EQ(Settings::databasePath(), configured);
-        EXPECT_TRUE(oDatos().Conexion().isOpen());
-        EXPECT_EQ(sRutaBD, s.current.t.path());
-        EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
-        EXPECT_EQ(contents(field), files);
+        s.refused(QStringLiteral("No se puede usar ") + field +
+                      QStringLiteral(": la unidad o la carpeta son de solo lectura o no tiene permiso en ellas. Pida "
+                                     "ese permiso o elija otra carpeta, y vuelva a intentarlo."),
+                  configured, field, files);
     }
     Settings::setDatabasePath(before);
 }
