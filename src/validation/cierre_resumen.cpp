@@ -103,9 +103,9 @@ std::optional<double> superficieDeclaradaRPU(Ejecucion& run)
         Linea x{{}, &f};
         for (const auto& [c, n] :
              {std::pair(cImp, &NumerosLinea::impreso), {cPa, &NumerosLinea::parcela}, {cPac, &NumerosLinea::linea}}) {
-            const QVariant& v = f.value(c);
+            const QVariant& v = RowList::cell(f, c);
             if (v.typeId() != QMetaType::LongLong) return std::nullopt;
-            x.numeros.*n = v.toLongLong();
+            x.numeros.*n = *static_cast<const qlonglong*>(v.constData());
         }
         if (!orden->contains(x.numeros)) return std::nullopt;
         lineas.append(x);
@@ -116,11 +116,11 @@ std::optional<double> superficieDeclaradaRPU(Ejecucion& run)
     bool aproximada = false;
     int cuantas = 0;
     for (const Linea& x : lineas) {
-        if (!TieneComoLike(x.fila->value(cLineas), 'U').value_or(false)) continue;
-        const QVariant cultivo = x.fila->value(cCultivo);
+        if (!TieneComoLike(RowList::cell(*x.fila, cLineas), 'U').value_or(false)) continue;
+        const QVariant& cultivo = RowList::cell(*x.fila, cCultivo);
         const bool pastos = cultivo.typeId() == QMetaType::QString &&
                             (cultivo.toString() == QLatin1String("059") || cultivo.toString() == QLatin1String("060"));
-        const QVariant v = x.fila->value(pastos ? cSolicitada : cSembrada);
+        const QVariant& v = RowList::cell(*x.fila, pastos ? cSolicitada : cSembrada);
         if (!v.isValid()) continue;
         if (v.typeId() == QMetaType::Double) {
             real += v.toDouble();

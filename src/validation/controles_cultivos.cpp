@@ -236,15 +236,15 @@ Error porLineaEnMemoria(Ejecucion& run, const RowList& l, bool& hecho)
     QList<Fila> filas;
     filas.reserve(l.rowCount());
     for (int i = 0; i < l.rowCount(); ++i) {
-        const QVariant impreso = l.value(i, cImp), parcela = l.value(i, cPa), linea = l.value(i, cPac);
+        const QVariant &impreso = l.value(i, cImp), &parcela = l.value(i, cPa), &linea = l.value(i, cPac);
         const std::optional<qint64> orden = OrdenLinea(run, impreso, parcela, linea, e);
         if (e || !orden) return e;
         Fila f{i, *orden, {impreso.toLongLong(), parcela.toLongLong(), linea.toLongLong()}};
-        const QVariant cultivo = l.value(i, cCultivo);
+        const QVariant& cultivo = l.value(i, cCultivo);
         const int nVariedad = VariedadesDe(*catalogos, cultivo, l.value(i, cVariedad));
         const auto c = nVariedad > 0 ? catalogos->cultivos.constFind(cultivo.toString()) : catalogos->cultivos.cend();
         if (c == catalogos->cultivos.cend()) continue;
-        const QVariant lineas = l.value(i, cLineas), semilla = l.value(i, cSemilla);
+        const QVariant &lineas = l.value(i, cLineas), &semilla = l.value(i, cSemilla);
         const bool pideA = TieneComoLike(lineas, 'A').value_or(false);
         const bool pideB = TieneComoLike(lineas, 'B').value_or(false);
         const bool permitido = esTexto(cultivo, "050") || esTexto(cultivo, "051") || esTexto(cultivo, "236");

@@ -416,9 +416,12 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
     QList<Propia> propias;
     propias.reserve(lineas.rowCount());
     for (const QVariantList& l : lineas.rows()) {
-        const QVariant& ayuda = l.value(cLineas);
-        if (ayuda.typeId() == QMetaType::QString ? ayuda.toString() == QLatin1String("X") : ayuda.isNull()) continue;
-        const std::optional<qint64> orden = OrdenLinea(run, l.value(cImp), l.value(cPa), l.value(cPac), e);
+        const QVariant& ayuda = RowList::cell(l, cLineas);
+        if (ayuda.typeId() == QMetaType::QString ? *static_cast<const QString*>(ayuda.constData()) == QLatin1String("X")
+                                                 : ayuda.isNull())
+            continue;
+        const std::optional<qint64> orden =
+            OrdenLinea(run, RowList::cell(l, cImp), RowList::cell(l, cPa), RowList::cell(l, cPac), e);
         if (e) return {};
         // A line without a place of its own: the query says.
         if (!orden) return consultaLineas204(run, e);
@@ -465,7 +468,7 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
             QVariantList valores;
             valores.reserve(columnas.size());
             valores.append(run.cifNif);
-            for (size_t c = 1; c < columnas.size(); ++c) valores.append(propias[i].linea->value(columnas[c]));
+            for (size_t c = 1; c < columnas.size(); ++c) valores.append(RowList::cell(*propias[i].linea, columnas[c]));
             if (!repetida(filas, desde, valores)) filas.append(std::move(valores));
         }
         for (; j < otras.rowCount() && comparaRecinto(otras.rows()[j], claveOtras, recinto, clave) < 0; ++j) {

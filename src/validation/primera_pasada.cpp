@@ -323,47 +323,30 @@ int GrupoCultivo(const QString& cultivo)
 
 namespace {
 
-// The values of a line and the columns of the line set they come from.
-struct CampoLinea {
-    QVariant LineaResumen::*campo;
-    const char* columna;
+// The columns of the line set a line's values come from, in the order of LineaResumen's members.
+constexpr const char* kColumnasLinea[] = {
+    "FPAGNUMIMP", "FPAGNUMPA",  "FPAGCUAASR", "FPAGSUPPA",  "FPAGCODPRD", "FPAGCODVAR", "FPAGSECREG",
+    "FPAGPASCOM", "FPACNUMPAC", "FPACCODPRV", "FPACCODMUN", "FPACPOLIGO", "FPACPARCE",  "FPACRECINT",
+    "FPACSUPSEM", "FPACSUPSOL", "FPCASUPCAT", "Medidas",    "FPAGLINAYU", "FPAG2078AY", "FPAGFORNEX",
+    "FPAGZMZD",   "FPACSUPSUB", "FPACNUMALM", "FPACNUMNOG", "FPACNUMALG", "FPACNUMPIS", "FPACNUMAVE",
 };
-constexpr CampoLinea kCamposLinea[] = {
-    {&LineaResumen::numImp, "FPAGNUMIMP"},      {&LineaResumen::numPa, "FPAGNUMPA"},
-    {&LineaResumen::cuadroASR, "FPAGCUAASR"},   {&LineaResumen::supPa, "FPAGSUPPA"},
-    {&LineaResumen::codPrd, "FPAGCODPRD"},      {&LineaResumen::codVar, "FPAGCODVAR"},
-    {&LineaResumen::secReg, "FPAGSECREG"},      {&LineaResumen::pasCom, "FPAGPASCOM"},
-    {&LineaResumen::numPac, "FPACNUMPAC"},      {&LineaResumen::codPrv, "FPACCODPRV"},
-    {&LineaResumen::codMun, "FPACCODMUN"},      {&LineaResumen::poligono, "FPACPOLIGO"},
-    {&LineaResumen::parcela, "FPACPARCE"},      {&LineaResumen::recinto, "FPACRECINT"},
-    {&LineaResumen::supSem, "FPACSUPSEM"},      {&LineaResumen::supSol, "FPACSUPSOL"},
-    {&LineaResumen::supCat, "FPCASUPCAT"},      {&LineaResumen::medidas, "Medidas"},
-    {&LineaResumen::lineasAyuda, "FPAGLINAYU"}, {&LineaResumen::ayuda2078, "FPAG2078AY"},
-    {&LineaResumen::forNex, "FPAGFORNEX"},      {&LineaResumen::zmzd, "FPAGZMZD"},
-    {&LineaResumen::supSub, "FPACSUPSUB"},      {&LineaResumen::numAlm, "FPACNUMALM"},
-    {&LineaResumen::numNog, "FPACNUMNOG"},      {&LineaResumen::numAlg, "FPACNUMALG"},
-    {&LineaResumen::numPis, "FPACNUMPIS"},      {&LineaResumen::numAve, "FPACNUMAVE"},
-};
-static_assert(std::size(kCamposLinea) == std::tuple_size_v<decltype(ColumnasLinea::posiciones)>);
+static_assert(std::size(kColumnasLinea) == std::tuple_size_v<decltype(ColumnasLinea::posiciones)>);
+static_assert(sizeof(LineaResumen) == std::size(kColumnasLinea) * sizeof(QVariant));
 
 }  // namespace
 
 ColumnasLinea::ColumnasLinea(const RowList& lineas)
 {
-    for (size_t i = 0; i < posiciones.size(); ++i)
-        posiciones[i] = lineas.columnIndex(QLatin1String(kCamposLinea[i].columna));
+    for (size_t i = 0; i < posiciones.size(); ++i) posiciones[i] = lineas.columnIndex(QLatin1String(kColumnasLinea[i]));
 }
 
 LineaResumen LeeLinea(const RowList& lineas, int fila, const ColumnasLinea& columnas)
 {
-    LineaResumen l;
-    if (fila < 0 || fila >= lineas.rowCount()) return l;
-    const QVariantList& valores = lineas.rows()[fila];
-    for (size_t i = 0; i < columnas.posiciones.size(); ++i) {
-        const int c = columnas.posiciones[i];
-        if (c >= 0 && c < valores.size()) l.*kCamposLinea[i].campo = valores[c];
-    }
-    return l;
+    if (fila < 0 || fila >= lineas.rowCount()) return {};
+    // Each value copied into its place once (assigning them one by one costs twice as much).
+    const auto v = [&](int i) -> const QVariant& { return lineas.value(fila, columnas.posiciones[size_t(i)]); };
+    return {v(0),  v(1),  v(2),  v(3),  v(4),  v(5),  v(6),  v(7),  v(8),  v(9),  v(10), v(11), v(12), v(13),
+            v(14), v(15), v(16), v(17), v(18), v(19), v(20), v(21), v(22), v(23), v(24), v(25), v(26), v(27)};
 }
 
 LineaResumen LeeLinea(const RowList& lineas, int fila) { return LeeLinea(lineas, fila, ColumnasLinea(lineas)); }

@@ -208,8 +208,8 @@ QList<std::pair<int, int>> GruposPorParcela(const RowList& filas)
     const int n = filas.rowCount();
     int desde = 0;
     for (int i = 1; i <= n; ++i) {
-        if (i < n && mismoTexto(filas.rows()[i].value(imp), filas.rows()[desde].value(imp)) &&
-            mismoTexto(filas.rows()[i].value(pa), filas.rows()[desde].value(pa)))
+        if (i < n && mismoTexto(filas.value(i, imp), filas.value(desde, imp)) &&
+            mismoTexto(filas.value(i, pa), filas.value(desde, pa)))
             continue;
         lista.append({desde, i});
         desde = i;

@@ -190,6 +190,50 @@ TEST_F(Ado, TextsAreStoredAsTheirUtf8)
     }
 }
 
+// Short texts come back from a table kept for the process: each as it was stored, however many there are (more than
+// the table holds), and still whole once the list and the connection that read them are gone.
+TEST_F(Ado, ReadTextsComeBackAsStoredAndOutliveTheirList)
+{
+    f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                          "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE) SELECT i, printf('%05d', i), "
+                          "printf('N%d', i % 977) FROM n"));
+    const QString raros[] = {QString(),
+                             QStringLiteral("Ñ"),
+                             QStringLiteral("ABCDEFGH"),
+                             QStringLiteral("ABCDEFGHI"),
+                             QStringLiteral("ab") + QChar(0) + QStringLiteral("c"),
+                             QStringLiteral("ñu")};
+    for (int i = 0; i < int(std::size(raros)); ++i)
+        f.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE) VALUES (?, ?, ?)"),
+               {30000 + i, QStringLiteral("R%1").arg(i), raros[i]});
+    QStringList guardados;
+    {
+        auto d = connect(QStringLiteral("0001"));
+        Error e;
+        const RowList filas =
+            d->LeerLista(QStringLiteral("SELECT FSOLCIFNIF, FSOLNOMBRE FROM D00SOL ORDER BY Id"), {}, e);
+        ASSERT_FALSE(e);
+        ASSERT_EQ(filas.rowCount(), 20000 + int(std::size(raros)));
+        for (int i = 0; i < 20000; ++i) {
+            ASSERT_EQ(filas.value(i, 0).toString(), QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'))) << i;
+            ASSERT_EQ(filas.value(i, 1).toString(), QStringLiteral("N%1").arg((i + 1) % 977)) << i;
+        }
+        for (int i = 0; i < int(std::size(raros)); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(filas.value(20000 + i, 1).toString(), raros[i]);
+            guardados << filas.value(20000 + i, 1).toString() << filas.value(i, 1).toString();
+        }
+    }
+    for (int i = 0; i < int(std::size(raros)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(guardados[2 * i], raros[i]);
+        EXPECT_EQ(guardados[2 * i + 1], QStringLiteral("N%1").arg(i + 1));
+        // As a C string too: the kept texts end in a zero.
+        EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(guardados[2 * i + 1].utf16())),
+                  QStringLiteral("N%1").arg(i + 1));
+    }
+}
+
 TEST_F(Ado, DoublesAreRoundedToTwoDecimalsAndNullIsZero)
 {
     struct Case {

@@ -858,7 +858,7 @@ RowList DataAccess::readList(const QString& sql, const QVariantList& params, Ret
         while ((rc = st->step()) == SQLITE_ROW) {
             QVariantList row;
             row.reserve(n);
-            for (int i = 0; i < n; ++i) row.append(st->column(i));
+            for (int i = 0; i < n; ++i) st->appendColumn(row, i);
             rows.append(std::move(row));
         }
         if (rc != SQLITE_DONE)

@@ -62,15 +62,22 @@ bool RowList::seek(int row)
     return true;
 }
 
-QVariant RowList::value(int row, int column) const
+const QVariant& RowList::cell(const QVariantList& row, qsizetype column)
 {
-    if (row < 0 || row >= rowCount()) return {};
-    return rows_[row].value(column);
+    static const QVariant null;
+    return column >= 0 && column < row.size() ? row[column] : null;
 }
 
-QVariant RowList::value(int column) const { return value(position_, column); }
+const QVariant& RowList::value(int row, int column) const
+{
+    static const QVariant null;
+    if (row < 0 || row >= rowCount()) return null;
+    return cell(rows_[row], column);
+}
 
-QVariant RowList::value(const QString& column) const { return value(position_, columnIndex(column)); }
+const QVariant& RowList::value(int column) const { return value(position_, column); }
+
+const QVariant& RowList::value(const QString& column) const { return value(position_, columnIndex(column)); }
 
 void RowList::setValue(int column, const QVariant& value)
 {

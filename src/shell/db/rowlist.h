@@ -55,10 +55,13 @@ public:
     // Moves to a row; false (and past the end) when there is no such row.
     bool seek(int row);
 
-    // Values of the current row; null when there is no current row or no such column.
-    QVariant value(int column) const;
-    QVariant value(const QString& column) const;
-    QVariant value(int row, int column) const;
+    // Values of the current row; null when there is no current row or no such column. The reference is the
+    // list's own, good while it is neither changed nor destroyed.
+    const QVariant& value(int column) const;
+    const QVariant& value(const QString& column) const;
+    const QVariant& value(int row, int column) const;
+    // A value of a row of a list, as QList::value gives it but without copying it.
+    static const QVariant& cell(const QVariantList& row, qsizetype column);
     void setValue(const QString& column, const QVariant& value);
     void setValue(int column, const QVariant& value);
 

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 // Error numbers of busy and locked results, kept apart from the other SQLite codes.
@@ -206,15 +208,17 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
 Error SqliteStatement::bind(int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
-    const bool nulo = value.isNull();
-    // The numbers the program writes most, read where they lie instead of through Qt's conversions.
-    if (!nulo && value.typeId() == QMetaType::LongLong) {
+    // The numbers the program writes most (never null), read where they lie instead of through Qt's conversions.
+    const int tipo = value.typeId();
+    const bool nulo =
+        tipo != QMetaType::LongLong && tipo != QMetaType::Int && tipo != QMetaType::Double && value.isNull();
+    if (tipo == QMetaType::LongLong) {
         rc = sqlite3_bind_int64(stmt_, index, *static_cast<const qlonglong*>(value.constData()));
-    } else if (!nulo && value.typeId() == QMetaType::Int) {
+    } else if (tipo == QMetaType::Int) {
         rc = sqlite3_bind_int64(stmt_, index, *static_cast<const int*>(value.constData()));
-    } else if (!nulo && value.typeId() == QMetaType::Double) {
+    } else if (tipo == QMetaType::Double) {
         rc = sqlite3_bind_double(stmt_, index, *static_cast<const double*>(value.constData()));
-    } else if (nulo && value.typeId() != QMetaType::QString) {
+    } else if (nulo && tipo != QMetaType::QString) {
         rc = sqlite3_bind_null(stmt_, index);
     } else {
         switch (value.typeId()) {
@@ -290,38 +294,109 @@ QString SqliteStatement::columnDeclType(int i) const
     return t ? QString::fromUtf8(t) : QString();
 }
 
-QVariant SqliteStatement::column(int i) const
-{
-    switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        const int n = sqlite3_column_bytes(stmt_, i);
-        if (n > 0 && n <= 8) {
-            unsigned h = unsigned(n);
-            bool ascii = true;
-            for (int k = 0; k < n; ++k) {
-                const auto c = static_cast<unsigned char>(p[k]);
-                ascii = ascii && c < 0x80;
-                h = h * 31 + c;
+namespace {
+
+// Short ASCII texts (codes, letters, marks) come back row after row. Each is made once, kept for the life of the
+// process with its terminating zero and handed out as raw data: copying and dropping such a value then touches no
+// reference count, which costs more than the copy itself. The table is the thread's own and bounded; once full,
+// texts are made as usual.
+class TextosCortos {
+public:
+    static constexpr int kLargo = 8;
+
+    // Null when the text is not kept.
+    const char16_t* busca(const char* p, int n)
+    {
+        quint64 bytes = 0;
+        std::memcpy(&bytes, p, size_t(n));
+        if (bytes & 0x8080808080808080ULL) return nullptr;  // not ASCII
+        size_t i = size_t(((bytes ^ quint64(n)) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+        for (int paso = 0; paso < kSondeos; ++paso, i = (i + 1) & (kEntradas - 1)) {
+            Entrada& e = entradas_[i];
+            if (e.texto) {
+                if (e.bytes == bytes && e.largo == n) return e.texto;
+                continue;
             }
-            if (ascii) {
-                QString& corto = cortos_[h % cortos_.size()];
-                bool igual = corto.size() == n;
-                for (int k = 0; igual && k < n; ++k) igual = corto.at(k).unicode() == static_cast<unsigned char>(p[k]);
-                if (!igual) corto = QString::fromLatin1(p, n);
-                return QVariant(corto);
-            }
+            if (usadas_ >= kEntradas / 2) return nullptr;
+            e = {bytes, n, guarda(p, n)};
+            ++usadas_;
+            return e.texto;
         }
-        return QVariant(QString::fromUtf8(p, n));
+        return nullptr;
+    }
+
+    static TextosCortos& delHilo()
+    {
+        // Never freed: texts handed out may outlive the thread.
+        static thread_local TextosCortos* tabla = nullptr;
+        if (!tabla) tabla = new TextosCortos;
+        return *tabla;
+    }
+
+private:
+    static constexpr int kBits = 14;
+    static constexpr size_t kEntradas = size_t(1) << kBits;
+    static constexpr int kSondeos = 8;
+    static constexpr size_t kBloque = 4096;
+
+    struct Entrada {
+        quint64 bytes = 0;
+        int largo = 0;
+        const char16_t* texto = nullptr;
+    };
+
+    const char16_t* guarda(const char* p, int n)
+    {
+        if (bloques_.empty() || libre_ + size_t(n) + 1 > kBloque) {
+            bloques_.push_back(std::make_unique<char16_t[]>(kBloque));
+            libre_ = 0;
+        }
+        char16_t* t = bloques_.back().get() + libre_;
+        for (int k = 0; k < n; ++k) t[k] = char16_t(static_cast<unsigned char>(p[k]));
+        t[n] = 0;
+        libre_ += size_t(n) + 1;
+        return t;
+    }
+
+    std::vector<Entrada> entradas_ = std::vector<Entrada>(kEntradas);
+    size_t usadas_ = 0;
+    std::vector<std::unique_ptr<char16_t[]>> bloques_;
+    size_t libre_ = 0;
+};
+
+// Hands a column's value to `da` as the arguments of its QVariant, so that a list can make it in place.
+template <typename Da>
+auto leeColumna(sqlite3_stmt* stmt, int i, Da da)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return da(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return da(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const int n = sqlite3_column_bytes(stmt, i);
+        if (n > 0 && n <= TextosCortos::kLargo)
+            if (const char16_t* corto = TextosCortos::delHilo().busca(p, n))
+                return da(QString::fromRawData(reinterpret_cast<const QChar*>(corto), n));
+        return da(QString::fromUtf8(p, n));
     }
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt_, i)));
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return da(QByteArray(p, sqlite3_column_bytes(stmt, i)));
     }
-    default: return QVariant();
+    default: return da(QVariant());
     }
+}
+
+}  // namespace
+
+QVariant SqliteStatement::column(int i) const
+{
+    return leeColumna(stmt_, i, [](auto&& v) { return QVariant(std::forward<decltype(v)>(v)); });
+}
+
+void SqliteStatement::appendColumn(QVariantList& row, int i) const
+{
+    leeColumna(stmt_, i, [&](auto&& v) { row.emplaceBack(std::forward<decltype(v)>(v)); });
 }
 
 std::shared_ptr<const RowHeader> SqliteStatement::header()

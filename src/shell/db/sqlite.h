@@ -42,6 +42,8 @@ public:
     QString columnName(int i) const;
     QString columnDeclType(int i) const;  // empty for expressions
     QVariant column(int i) const;
+    // The same value added at the end of a row, made in its place.
+    void appendColumn(QVariantList& row, int i) const;
     int parameterCount() const;
     // The result columns' names, read once per preparation (a schema change prepares the statement again).
     std::shared_ptr<const RowHeader> header();
@@ -54,9 +56,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     std::shared_ptr<const RowHeader> header_;
     int headerPreparation_ = -1;
-    // The short texts the statement last gave (codes, letters, marks, which come back row after row), kept made so
-    // that giving one again costs no new text.
-    mutable std::array<QString, 64> cortos_;
 };
 
 class SqliteDatabase {

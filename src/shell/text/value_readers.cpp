@@ -14,9 +14,10 @@ double asNumber(const QVariant& v) { return SpanishText::toNumber(v).value_or(0.
 
 QString asText(const QVariant& v)
 {
-    if (v.isNull()) return QString();
-    // A text, as the database gives most values, handed on without going through Qt's conversions.
+    // A text, as the database gives most values, handed on without going through Qt's conversions (a variant
+    // holding a text is never null).
     if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    if (v.isNull()) return QString();
     return v.toString();
 }
 
