@@ -398,18 +398,26 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
         claveOtras[c - kPrimeraClave] = c;
         if (columnas[c] < 0) return consultaLineas204(run, e);  // not the run's line set
     }
-    // An enclosure as codes are usually stored (province and municipality texts without characters past U+D7FF,
-    // the rest whole numbers) is ordered without going through SQLite's general comparison.
+    // An enclosure as codes are usually stored (province and municipality texts of up to four characters none
+    // past U+7FFF, the rest whole numbers) is ordered as five numbers, without going through SQLite's general
+    // comparison: each text's characters packed first to last, then its length (a shorter text goes first).
     struct Propia {
         qint64 orden;
         const QVariantList* linea;
-        QStringView provincia, municipio;
+        std::array<quint64, 2> textos{};
         std::array<qint64, 3> numeros{};
     };
-    const auto sencillo = [](const QVariant& v) {
+    const auto sencillo = [](const QVariant& v, quint64& clave) {
         if (v.typeId() != QMetaType::QString) return false;
-        for (const QChar c : *static_cast<const QString*>(v.constData()))
-            if (c.unicode() >= 0xD800) return false;
+        const QString& t = *static_cast<const QString*>(v.constData());
+        if (t.size() > 4) return false;
+        clave = 0;
+        for (qsizetype k = 0; k < 4; ++k) {
+            const char16_t c = k < t.size() ? t[k].unicode() : 0;
+            if (c >= 0x8000) return false;
+            clave = clave << 15 | c;
+        }
+        clave = clave << 3 | quint64(t.size());
         return true;
     };
     bool sencillos = true;
@@ -426,11 +434,9 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
         // A line without a place of its own: the query says.
         if (!orden) return consultaLineas204(run, e);
         Propia p{*orden, &l, {}, {}};
-        const QVariant &prv = l[clave[0]], &mun = l[clave[1]];
-        if (sencillos && sencillo(prv) && sencillo(mun) && l[clave[2]].typeId() == QMetaType::LongLong &&
-            l[clave[3]].typeId() == QMetaType::LongLong && l[clave[4]].typeId() == QMetaType::LongLong) {
-            p.provincia = *static_cast<const QString*>(prv.constData());
-            p.municipio = *static_cast<const QString*>(mun.constData());
+        if (sencillos && sencillo(l[clave[0]], p.textos[0]) && sencillo(l[clave[1]], p.textos[1]) &&
+            l[clave[2]].typeId() == QMetaType::LongLong && l[clave[3]].typeId() == QMetaType::LongLong &&
+            l[clave[4]].typeId() == QMetaType::LongLong) {
             for (int k = 0; k < 3; ++k) p.numeros[k] = *static_cast<const qlonglong*>(l[clave[2 + k]].constData());
         } else {
             sencillos = false;
@@ -439,8 +445,7 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
     }
     if (sencillos)
         std::sort(propias.begin(), propias.end(), [](const Propia& a, const Propia& b) {
-            if (const int r = a.provincia.compare(b.provincia)) return r < 0;
-            if (const int r = a.municipio.compare(b.municipio)) return r < 0;
+            if (a.textos != b.textos) return a.textos < b.textos;
             return a.numeros != b.numeros ? a.numeros < b.numeros : a.orden < b.orden;
         });
     else
@@ -459,9 +464,7 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
         qsizetype desde = filas.size();
         const auto mismo = [&](const Propia& p) {
             if (&recinto == p.linea) return true;
-            if (sencillos)
-                return p.provincia == propias[desdePropia].provincia && p.municipio == propias[desdePropia].municipio &&
-                       p.numeros == propias[desdePropia].numeros;
+            if (sencillos) return p.textos == propias[desdePropia].textos && p.numeros == propias[desdePropia].numeros;
             return comparaRecinto(*p.linea, clave, recinto, clave) == 0;
         };
         for (; i < propias.size() && mismo(propias[i]); ++i) {

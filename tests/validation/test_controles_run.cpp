@@ -107,6 +107,50 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso204{"WithoutSigpacWithinTolerance", "", false, 1.1, 0, {}}),
     [](const ::testing::TestParamInfo<Caso204>& i) { return std::string(i.param.nombre); });
 
+// The lines of control 204 made from the line set are the rows "[PAC para control 204]" gives, in its order: codes of
+// different lengths and characters, lines stored out of their order, a repeated line, aid line X, other applicants on
+// a shared enclosure (one line of theirs twice); with every code plain, and with one the quick order cannot hold.
+TEST_F(ControlesRun, TheLinesOfControl204AreThoseTheQueryGives)
+{
+    const QString mas = QString(QChar(0x9999)) + QStringLiteral("1");
+    for (const bool conRaro : {false, true}) {
+        SCOPED_TRACE(conRaro);
+        for (const char* tabla : {"D00PAG", "D00PAC", "D00PCA"}) t.exec(QStringLiteral("DELETE FROM %1").arg(tabla));
+        t.exec(QStringLiteral("DELETE FROM D00DE1 WHERE FDE1CIFNIF <> ?"), {kCif});
+        parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+        parcela(1, 2, QStringLiteral("001"), QStringLiteral("X"));
+        parcela(1, 3, QStringLiteral("002"), QStringLiteral("AO"));
+        linea(1, 1, 2, QStringLiteral("03"), QStringLiteral("005"), 2, 7, 1, 0.5);
+        linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 2, 7, 1, 0.5);
+        linea(1, 1, 3, QStringLiteral("3"), QStringLiteral("05"), 10, 1, 1, 0.25);
+        linea(1, 1, 4, QStringLiteral("03"), QStringLiteral("0050"), 1, 1, 1, 0.25);
+        linea(1, 2, 1, QStringLiteral("03"), QStringLiteral("005"), 2, 7, 1, 0.5);
+        linea(1, 3, 1, QStringLiteral("03"), QStringLiteral("ñ5"), 1, 1, 1, 1);
+        linea(1, 3, 2, QStringLiteral("03"), QStringLiteral("005"), 2, 7, 1, 0.5);
+        linea(1, 3, 3, QStringLiteral("03"), QStringLiteral("€"), 1, 2, 3, 1);
+        linea(1, 3, 4, QStringLiteral("03"), QStringLiteral(""), 1, 2, 3, 1);
+        if (conRaro) linea(1, 3, 5, QStringLiteral("03"), mas, 1, 1, 1, 1);
+        lineaOtroSolicitante(QStringLiteral("22222222J"), 3, QStringLiteral("03"), QStringLiteral("005"), 2, 7, 1, 0.3);
+        lineaOtroSolicitante(QStringLiteral("33333333P"), 1, QStringLiteral("3"), QStringLiteral("05"), 10, 1, 1, 0.2);
+        t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                              "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) "
+                              "SELECT 9000, FPACCIFNIF, FPACCODSOL, 1, 1, 2, FPACCODPRV, FPACCODMUN, FPACPOLIGO, "
+                              "FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL FROM D00PAC WHERE FPACCIFNIF = "
+                              "'33333333P'"));
+        auto run = ejecucion();
+        Error e;
+        const RowList hechas = ResumenSuperficies::LineasControl204(*run, lineasResumen(), e);
+        ASSERT_FALSE(e);
+        datos.ParamQuery(QStringLiteral("[CIFNIF]"), kCif);
+        datos.ParamQuery(QStringLiteral("[Solicitud]"), kSol);
+        const RowList consulta = datos.EjecutaQuery(QStringLiteral("[PAC para control 204]"), e);
+        ASSERT_FALSE(e);
+        ASSERT_EQ(hechas.rowCount(), consulta.rowCount());
+        EXPECT_EQ(consulta.rowCount(), conRaro ? 10 : 9);
+        for (int i = 0; i < consulta.rowCount(); ++i) EXPECT_EQ(hechas.rows()[i], consulta.rows()[i]) << i;
+    }
+}
+
 TEST_F(ControlesRun, OtherApplicantsCountOnlyTheirLatestApplicationWithDeclaredArea)
 {
     parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 0.6);

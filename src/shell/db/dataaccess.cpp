@@ -973,8 +973,9 @@ Error DataAccess::insertRow(InsertPlan& plan, ValueAt&& valueAt)
             if (sqlite3_bind_text(st.handle(), p + 1, text, size, SQLITE_STATIC) != SQLITE_OK)
                 x = db_.errorFor(SQLITE_ERROR);
             text += size;
-        } else {
-            x = kind == Kind::Real || kind == Kind::Boolean ? st.bind(p + 1, storedForm(v, kind)) : st.bind(p + 1, v);
+        } else if (Error b = kind == Kind::Real || kind == Kind::Boolean ? st.bind(p + 1, storedForm(v, kind))
+                                                                         : st.bind(p + 1, v)) {
+            x = std::move(b);
         }
     }
     if (!x) x = st.execute();

@@ -62,19 +62,6 @@ bool RowList::seek(int row)
     return true;
 }
 
-const QVariant& RowList::cell(const QVariantList& row, qsizetype column)
-{
-    static const QVariant null;
-    return column >= 0 && column < row.size() ? row[column] : null;
-}
-
-const QVariant& RowList::value(int row, int column) const
-{
-    static const QVariant null;
-    if (row < 0 || row >= rowCount()) return null;
-    return cell(rows_[row], column);
-}
-
 const QVariant& RowList::value(int column) const { return value(position_, column); }
 
 const QVariant& RowList::value(const QString& column) const { return value(position_, columnIndex(column)); }

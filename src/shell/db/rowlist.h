@@ -59,14 +59,21 @@ public:
     // list's own, good while it is neither changed nor destroyed.
     const QVariant& value(int column) const;
     const QVariant& value(const QString& column) const;
-    const QVariant& value(int row, int column) const;
+    const QVariant& value(int row, int column) const
+    {
+        return row >= 0 && row < rowCount() ? cell(rows_[row], column) : null_;
+    }
     // A value of a row of a list, as QList::value gives it but without copying it.
-    static const QVariant& cell(const QVariantList& row, qsizetype column);
+    static const QVariant& cell(const QVariantList& row, qsizetype column)
+    {
+        return column >= 0 && column < row.size() ? row[column] : null_;
+    }
     void setValue(const QString& column, const QVariant& value);
     void setValue(int column, const QVariant& value);
 
 private:
     static const std::shared_ptr<const RowHeader>& empty();
+    static inline const QVariant null_{};
 
     std::shared_ptr<const RowHeader> header_ = empty();
     mutable QHash<const char*, int> spelled_;

@@ -364,24 +364,27 @@ private:
     size_t libre_ = 0;
 };
 
-// Hands a column's value to `da` as the arguments of its QVariant, so that a list can make it in place.
+// Hands a column's value to `da` as the arguments of its QVariant, so that a list can make it in place. The value is
+// read through sqlite3_column_value once: its connection has no mutex of its own (SQLITE_OPEN_NOMUTEX) and is used
+// by one thread, where the value needs no protection, and each sqlite3_column_* call would look the column up again.
 template <typename Da>
 auto leeColumna(sqlite3_stmt* stmt, int i, Da da)
 {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return da(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return da(sqlite3_column_double(stmt, i));
+    sqlite3_value* valor = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(valor)) {
+    case SQLITE_INTEGER: return da(static_cast<qlonglong>(sqlite3_value_int64(valor)));
+    case SQLITE_FLOAT: return da(sqlite3_value_double(valor));
     case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const int n = sqlite3_column_bytes(stmt, i);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+        const int n = sqlite3_value_bytes(valor);
         if (n > 0 && n <= TextosCortos::kLargo)
             if (const char16_t* corto = TextosCortos::delHilo().busca(p, n))
                 return da(QString::fromRawData(reinterpret_cast<const QChar*>(corto), n));
         return da(QString::fromUtf8(p, n));
     }
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        return da(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(valor));
+        return da(QByteArray(p, sqlite3_value_bytes(valor)));
     }
     default: return da(QVariant());
     }
