@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
@@ -445,8 +446,8 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
     }
     if (sencillos)
         std::sort(propias.begin(), propias.end(), [](const Propia& a, const Propia& b) {
-            if (a.textos != b.textos) return a.textos < b.textos;
-            return a.numeros != b.numeros ? a.numeros < b.numeros : a.orden < b.orden;
+            return std::tie(a.textos[0], a.textos[1], a.numeros[0], a.numeros[1], a.numeros[2], a.orden) <
+                   std::tie(b.textos[0], b.textos[1], b.numeros[0], b.numeros[1], b.numeros[2], b.orden);
         });
     else
         std::sort(propias.begin(), propias.end(), [&](const Propia& a, const Propia& b) {
@@ -464,7 +465,11 @@ RowList LineasControl204(Ejecucion& run, const RowList& lineas, Error& e)
         qsizetype desde = filas.size();
         const auto mismo = [&](const Propia& p) {
             if (&recinto == p.linea) return true;
-            if (sencillos) return p.textos == propias[desdePropia].textos && p.numeros == propias[desdePropia].numeros;
+            if (sencillos) {
+                const Propia& q = propias[desdePropia];
+                return std::tie(p.textos[0], p.textos[1], p.numeros[0], p.numeros[1], p.numeros[2]) ==
+                       std::tie(q.textos[0], q.textos[1], q.numeros[0], q.numeros[1], q.numeros[2]);
+            }
             return comparaRecinto(*p.linea, clave, recinto, clave) == 0;
         };
         for (; i < propias.size() && mismo(propias[i]); ++i) {

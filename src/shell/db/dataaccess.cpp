@@ -856,9 +856,9 @@ RowList DataAccess::readList(const QString& sql, const QVariantList& params, Ret
         const int n = st->columnCount();
         int rc;
         while ((rc = st->step()) == SQLITE_ROW) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i) st->appendColumn(row, i);
+            QVariantList row(n);
+            QVariant* celdas = row.data();
+            for (int i = 0; i < n; ++i) st->columnInto(celdas + i, i);
             rows.append(std::move(row));
         }
         if (rc != SQLITE_DONE)

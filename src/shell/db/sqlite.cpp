@@ -308,7 +308,7 @@ public:
     const char16_t* busca(const char* p, int n)
     {
         quint64 bytes = 0;
-        std::memcpy(&bytes, p, size_t(n));
+        for (int k = n - 1; k >= 0; --k) bytes = bytes << 8 | static_cast<unsigned char>(p[k]);
         if (bytes & 0x8080808080808080ULL) return nullptr;  // not ASCII
         size_t i = size_t(((bytes ^ quint64(n)) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
         for (int paso = 0; paso < kSondeos; ++paso, i = (i + 1) & (kEntradas - 1)) {
@@ -397,9 +397,10 @@ QVariant SqliteStatement::column(int i) const
     return leeColumna(stmt_, i, [](auto&& v) { return QVariant(std::forward<decltype(v)>(v)); });
 }
 
-void SqliteStatement::appendColumn(QVariantList& row, int i) const
+void SqliteStatement::columnInto(QVariant* nulo, int i) const
 {
-    leeColumna(stmt_, i, [&](auto&& v) { row.emplaceBack(std::forward<decltype(v)>(v)); });
+    // A null value holds nothing to release: the new one is made over it.
+    leeColumna(stmt_, i, [&](auto&& v) { new (nulo) QVariant(std::forward<decltype(v)>(v)); });
 }
 
 std::shared_ptr<const RowHeader> SqliteStatement::header()

@@ -42,8 +42,8 @@ public:
     QString columnName(int i) const;
     QString columnDeclType(int i) const;  // empty for expressions
     QVariant column(int i) const;
-    // The same value added at the end of a row, made in its place.
-    void appendColumn(QVariantList& row, int i) const;
+    // The same value made in place of a null one (a row's room, made null beforehand).
+    void columnInto(QVariant* nulo, int i) const;
     int parameterCount() const;
     // The result columns' names, read once per preparation (a schema change prepares the statement again).
     std::shared_ptr<const RowHeader> header();
