@@ -79,26 +79,12 @@ const QStringList& columnasHallazgo()
 
 QVariantList valoresHallazgo(const FilaError& f)
 {
-    // Each value made in its place in the list, not copied there from a list of temporaries.
-    QVariantList v;
-    v.reserve(16);
-    v.emplaceBack(f.cifNif);
-    v.emplaceBack(f.solicitud);
-    v.emplaceBack(static_cast<qint64>(f.codigo));
-    v.emplaceBack(f.subcodigo);
-    v.emplaceBack(f.numero);
-    v.emplaceBack(f.orden);
-    v.emplaceBack(f.tipo);
-    v.emplaceBack(f.provincia);
-    v.emplaceBack(f.municipio);
-    v.emplaceBack(f.poligono);
-    v.emplaceBack(f.parcela);
-    v.emplaceBack(f.recinto);
-    v.emplaceBack(QString());
-    v.emplaceBack(f.impreso);
-    v.emplaceBack(f.parcelaAgricola);
-    v.emplaceBack(f.texto);
-    return v;
+    return {f.cifNif,    f.solicitud, static_cast<qint64>(f.codigo),
+            f.subcodigo, f.numero,    f.orden,
+            f.tipo,      f.provincia, f.municipio,
+            f.poligono,  f.parcela,   f.recinto,
+            QString(),   f.impreso,   f.parcelaAgricola,
+            f.texto};
 }
 
 }  // namespace

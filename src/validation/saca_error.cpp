@@ -1,8 +1,5 @@
 #include "validation/saca_error.h"
 
-#include <algorithm>
-#include <array>
-
 #include <QHash>
 
 #include "shell/db/cclasedatosado.h"
@@ -15,28 +12,15 @@ namespace {
 // Running number of the findings; never reset while the program runs.
 qint32 gNumeroError = 0;
 
-// The whole part of a number in decimal, with zeros before it up to `ancho` characters (the sign first), as
-// QString::arg(n, ancho, 10, '0') writes it: written by hand, the findings write thousands of them a run.
+// The whole part of a number with zeros before it up to `ancho` characters. arg() with a fill costs several times
+// this; it is kept for a negative number, whose sign it writes before the zeros.
 QString numeroRelleno(double n, int ancho)
 {
     const qint64 v = static_cast<qint64>(n);
-    quint64 resto = v < 0 ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
-    std::array<char16_t, 20> cifras;
-    int k = 0;
-    do {
-        cifras[size_t(k++)] = char16_t(u'0' + resto % 10);
-        resto /= 10;
-    } while (resto);
-    const int signo = v < 0 ? 1 : 0;
-    const int ceros = std::max(0, ancho - k - signo);
-    QString texto(signo + ceros + k, Qt::Uninitialized);
-    QChar* p = texto.data();
-    if (signo) *p++ = u'-';
-    for (int i = 0; i < ceros; ++i) *p++ = u'0';
-    while (k) *p++ = cifras[size_t(--k)];
-    return texto;
+    if (v < 0) return QStringLiteral("%1").arg(v, ancho, 10, QLatin1Char('0'));
+    return QString::number(v).rightJustified(ancho, QLatin1Char('0'));
 }
-QString numeroLlano(double n) { return numeroRelleno(n, 0); }
+QString numeroLlano(double n) { return QString::number(static_cast<qint64>(n)); }
 
 // A row of the finding with what every row carries.
 FilaError filaBase(Ejecucion& run, const Hallazgo& h, int orden)
