@@ -325,6 +325,8 @@ struct Cotejo {
     // The applicants of its blocks recorded under its number, each once: for all this database knows, the copy may
     // hold those blocks' only sending.
     QStringList registrados;
+    int bloques = 0;  // the blocks it carries
+    int propios = 0;  // of them, those whose latest recorded sending is under its number
 };
 Error coteja(cClaseDatosADO& datos, const CopiaPendiente& c, Cotejo& r)
 {
@@ -375,12 +377,16 @@ Error coteja(cClaseDatosADO& datos, const CopiaPendiente& c, Cotejo& r)
     // Holding nothing still recorded under the number is no sending of its own.
     r.suya = propios > 0 && pendientes.isEmpty() && reenviadosTodos;
     r.reenviada = nadaRegistrado && reenviadosTodos;
+    r.bloques = int(llevados->size());
+    r.propios = propios;
     return {};
 }
 
-// The numbers after numero, up to the office's last of the kind, under which this database records no remittance:
-// sent all the same for all it knows (a restore keeps the office's numbering; a run passes over a number whose file
-// is at its target), with blocks it never learnt of.
+const QString kPasados = QStringLiteral("M00NPA");
+
+// The numbers after numero, up to the office's last of the kind, under which this database records neither a
+// remittance nor a number passed over: sent all the same for all it knows (a restore keeps the office's numbering),
+// with blocks it never learnt of.
 QList<int> sinRegistrarDespues(cClaseDatosADO& datos, const NumeracionRemesa& n, int numero, const QString& entidad,
                                Error& e)
 {
@@ -389,9 +395,11 @@ QList<int> sinRegistrarDespues(cClaseDatosADO& datos, const NumeracionRemesa& n,
     if ((e = leeContador(datos, n, ultimo, oficina)) || ultimo <= numero) return {};
     const QString col = QLatin1String(n.columnas);
     const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT DISTINCT %2CODIGO FROM %1 WHERE %2CODENT = ? AND %2CODIGO > ? AND %2CODIGO <= ?")
-            .arg(QLatin1String(n.tabla), col),
-        {entidad, numero, ultimo}, e);
+        QStringLiteral("SELECT %2CODIGO FROM %1 WHERE %2CODENT = ? AND %2CODIGO > ? AND %2CODIGO <= ? UNION SELECT "
+                       "FNPANUMERO FROM %3 WHERE FNPACLASE = ? AND FNPACODENT = ? AND FNPANUMERO > ? AND "
+                       "FNPANUMERO <= ?")
+            .arg(QLatin1String(n.tabla), col, kPasados),
+        {entidad, numero, ultimo, QLatin1String(n.prefijo), entidad, numero, ultimo}, e);
     if (e) return {};
     QSet<int> registrados;
     for (int f = 0; f < filas.rowCount(); ++f) registrados.insert(int(Funciones::NuloACeroDoble(filas.value(f, 0))));
@@ -429,18 +437,78 @@ Anotacion anotacion(cClaseDatosADO& datos, const CopiaPendiente& c, const QStrin
 
 // What the putting right does to a copy of this office and, for one it leaves, what it is told as: whose it is
 // (kCopiaAjena); one whose number went to another remittance; one without its moment that is the remittance
-// recorded under its number, to be given its final name; one without its moment every block of which was sent again
-// since; or one that is that remittance but whose blocks later remittances this database does not record may have
-// sent again.
+// recorded under its number, to be given its final name; one every block of which was sent again since; or one that
+// is that remittance while later remittances this database does not record may have sent its blocks again, which
+// the clerk is asked about.
 struct Trato {
     enum { Renombra, Borra, Deja } que = Deja;
-    enum class Dicho { Ajena, OtraRemesa, PorEnviar, Reenviada, SinRegistrar } dicho = Dicho::Ajena;
+    enum class Dicho { Ajena, OtraRemesa, PorEnviar, Reenviada, Pregunta } dicho = Dicho::Ajena;
     QString de;               // Ajena: whose it is
     QString emision;          // the emission moment of the remittance recorded under its number
-    QStringList reenviados;   // PorEnviar, Reenviada: its blocks sent again since (Cotejo)
-    QStringList registrados;  // OtraRemesa, SinRegistrar: those it may hold the only sending of (Cotejo)
-    QList<int> sinRegistrar;  // SinRegistrar: the later numbers this database records no remittance under
+    QStringList reenviados;   // its blocks sent again since (Cotejo)
+    QStringList registrados;  // OtraRemesa, Pregunta: those it may hold the only sending of (Cotejo)
+    QList<int> sinRegistrar;  // Pregunta: the later numbers this database records nothing under
+    int bloques = 0;          // the blocks it carries
+    bool respondida = false;  // Reenviada: so the clerk answered, and sinRegistrar are the numbers he was asked of
+    QStringList deNuevo;      // Renombra, PorEnviar: the applicants to remit again once it is sent
 };
+
+// The applicants of reenviados ("CIF/NIF (remesa N)"), then those given that are not among them.
+QStringList solicitantes(const QStringList& reenviados, const QStringList& otros = {})
+{
+    QStringList cifNif;
+    for (const QString& r : reenviados) cifNif << r.section(QLatin1Char(' '), 0, 0);
+    for (const QString& o : otros)
+        if (!cifNif.contains(o)) cifNif << o;
+    return cifNif;
+}
+
+// A copy that is the remittance recorded under its number judged by what it still carries of its own: not to be
+// sent when every block of it was sent again; otherwise the clerk's question while later numbers are not recorded
+// and it holds a block whose latest recorded sending is its own; otherwise to be sent (a copy of this database's run,
+// with its moment, renamed), naming what was sent again since to be remitted again after it.
+Error juzga(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const Cotejo& cotejo, Trato& t)
+{
+    t.reenviados = cotejo.reenviados;
+    t.registrados = cotejo.registrados;
+    t.bloques = cotejo.bloques;
+    if (cotejo.reenviada) {
+        t.dicho = Trato::Dicho::Reenviada;
+        return {};
+    }
+    Error e;
+    if (cotejo.propios > 0) {
+        t.sinRegistrar = sinRegistrarDespues(datos, *c.numeracion, c.numero, entidad, e);
+        if (e) return e;
+    }
+    if (!t.sinRegistrar.isEmpty()) {
+        t.dicho = Trato::Dicho::Pregunta;
+        return {};
+    }
+    t.deNuevo = solicitantes(t.reenviados);
+    if (c.emision.isEmpty())
+        t.dicho = Trato::Dicho::PorEnviar;
+    else
+        t.que = Trato::Renombra;
+    return {};
+}
+
+// The clerk's answer to the question of a copy (Pregunta): Sí, its remittances carried every one of its applicants
+// again; No, not all of them, and it is to be sent, each of them remitted again after it; Cancelar leaves it.
+void responde(const CopiaPendiente& c, Answer respuesta, Trato& t)
+{
+    if (respuesta == Answer::Yes) {
+        t.dicho = Trato::Dicho::Reenviada;
+        t.respondida = true;
+    } else if (respuesta == Answer::No) {
+        t.deNuevo = solicitantes(t.reenviados, t.registrados);
+        if (c.emision.isEmpty())
+            t.dicho = Trato::Dicho::PorEnviar;
+        else
+            t.que = Trato::Renombra;
+    }
+}
+
 Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, const QString& base, Trato& t)
 {
     t = {};
@@ -449,34 +517,28 @@ Error trato(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entid
         t.de = kDeVersionAnterior;
         // No moment ties it to a run: under a number recorded here it is that remittance's only when it carries
         // what is still recorded under the number, at least one block of it, and its other blocks were sent again
-        // since. Any other, given its final name, would be a second remittance of it; one all of whose blocks were
-        // sent again since would send each of them twice.
+        // since. Any other, given its final name, would be a second remittance of it.
         const std::optional<QString> emitida = emisionDelNumero(datos, *c.numeracion, c.numero, entidad, e);
         if (e || !emitida) return e;
         t.emision = *emitida;
         Cotejo cotejo;
         if ((e = coteja(datos, c, cotejo))) return e;
-        t.reenviados = cotejo.reenviados;
+        if (cotejo.reenviada || cotejo.suya) return juzga(datos, c, entidad, cotejo, t);
         t.registrados = cotejo.registrados;
-        if (cotejo.reenviada) {
-            t.dicho = Trato::Dicho::Reenviada;
-        } else if (cotejo.suya) {
-            // What this database does not record after it may have sent its blocks again.
-            t.sinRegistrar = sinRegistrarDespues(datos, *c.numeracion, c.numero, entidad, e);
-            t.dicho = t.sinRegistrar.isEmpty() ? Trato::Dicho::PorEnviar : Trato::Dicho::SinRegistrar;
-        } else {
-            t.dicho = Trato::Dicho::OtraRemesa;
-        }
-        return e;
+        t.dicho = Trato::Dicho::OtraRemesa;
+        return {};
     }
-    // A remittance recorded here takes its final name whatever path the copy's record names: the same database is
-    // reached by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file
-    // that records the remittance holds the very one the copy is of.
+    // A remittance recorded here is the copy's whatever path the copy's record names: the same database is reached
+    // by other paths (another workstation's mount point, a moved folder, a link), and a copy of its file that records
+    // the remittance holds the very one the copy is of. Its moment ties it to that run, and what it still carries of
+    // its own decides.
     const bool recogida = registrada(datos, c, entidad, e);
     if (e) return e;
     if (recogida) {
-        t.que = Trato::Renombra;
-        return {};
+        t.emision = c.emision;
+        Cotejo cotejo;
+        if ((e = coteja(datos, c, cotejo))) return e;
+        return juzga(datos, c, entidad, cotejo, t);
     }
     // Not recorded: only the database that made it removes it, for its run may be between its copy and its
     // recording.
@@ -612,9 +674,20 @@ QString MotivoPorEnviar(int numero, const QString& emision, const QStringList& r
 
 QString MotivoReenviada(int numero, const QStringList& reenviados)
 {
+    // One applicant a run: one applicant is one block.
     return QStringLiteral("lleva el número ") + QString::number(numero) +
-           QStringLiteral(", pero todos sus bloques se enviaron de nuevo después, con un número mayor: ") +
+           (reenviados.size() == 1
+                ? QStringLiteral(", pero su bloque se envió de nuevo después, con un número mayor: ")
+                : QStringLiteral(", pero todos sus bloques se enviaron de nuevo después, con un número mayor: ")) +
            reenviados.join(QStringLiteral(", "));
+}
+
+QString MotivoRemesarDeNuevo(const NumeracionRemesa& numeracion, const QStringList& cifNif)
+{
+    return QStringLiteral("una vez enviada, vuelva a remesar ") + QLatin1String(numeracion.elementos) +
+           QStringLiteral(" de ") + cifNif.join(QStringLiteral(", ")) +
+           QStringLiteral(", para que el organismo pagador reciba sus datos más recientes después de los de esta "
+                          "copia");
 }
 
 namespace {
@@ -648,6 +721,34 @@ QString MotivoSinRegistrar(int numero, const QString& emision, const QList<int>&
            tramosNumeros(sinRegistrar) +
            (una ? QStringLiteral(", enviada después, que pudo llevar de nuevo sus bloques")
                 : QStringLiteral(", enviadas después, que pudieron llevar de nuevo sus bloques"));
+}
+
+QString MotivoLlevadaDeNuevo(int numero, const QList<int>& sinRegistrar, int bloques)
+{
+    const bool una = sinRegistrar.size() == 1;
+    return QStringLiteral("lleva el número ") + QString::number(numero) + QStringLiteral(", pero ha indicado que ") +
+           (una ? QStringLiteral("la remesa ") : QStringLiteral("las remesas ")) + tramosNumeros(sinRegistrar) +
+           (una ? QStringLiteral(" llevó") : QStringLiteral(" llevaron")) +
+           (bloques == 1 ? QStringLiteral(" de nuevo su bloque") : QStringLiteral(" de nuevo todos sus bloques"));
+}
+
+QString PreguntaCopiaSinRegistrar(const NumeracionRemesa& numeracion, const QString& ruta, int numero,
+                                  const QString& emision, const QList<int>& sinRegistrar, const QStringList& cifNif,
+                                  const QStringList& deNuevo)
+{
+    const bool una = sinRegistrar.size() == 1;
+    return QStringLiteral("La copia ") + QDir::toNativeSeparators(ruta) + QLatin1Char(' ') +
+           MotivoSinRegistrar(numero, emision, sinRegistrar) + QStringLiteral(".\n¿") +
+           (una ? QStringLiteral("Llevó la remesa ") : QStringLiteral("Llevaron las remesas ")) +
+           tramosNumeros(sinRegistrar) +
+           (cifNif.size() == 1
+                ? QStringLiteral(" de nuevo el bloque de ") + cifNif.value(0)
+                : QStringLiteral(" de nuevo los bloques de todos estos: ") + cifNif.join(QStringLiteral(", "))) +
+           QStringLiteral("? Lo muestran sus listados impresos o el organismo pagador.\n\nSí: la copia no debe "
+                          "enviarse, y puede borrarla.\nNo: la copia debe enviarse y, una vez enviada, deben "
+                          "remesarse de nuevo ") +
+           QLatin1String(numeracion.elementos) + QStringLiteral(" de ") + deNuevo.join(QStringLiteral(", ")) +
+           QStringLiteral(".\nCancelar: se le preguntará de nuevo al entrar en el programa.");
 }
 
 QString DeOtraBaseDeDatos(const QString& base)
@@ -734,6 +835,8 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     if (entidad.isEmpty()) return {};  // without it no copy can be told from another office's
     // What could not be done, or is not this database's to do, by the copy's path: told together at the end.
     QMap<QString, QString> sinArreglar;
+    // The copies renamed whose applicants are to be remitted again after them.
+    QStringList renombradas;
     const auto anota = [&](const CopiaPendiente& c, const QString& que, const QString& motivo) {
         sinArreglar.insert(c.temporal, QDir::toNativeSeparators(c.temporal) + QStringLiteral(": ") + que +
                                            QStringLiteral(" (") + motivo + QLatin1Char(')'));
@@ -748,6 +851,31 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     QStringList nuevas;
     bool ajenasNuevas = false, noEnviarNuevas = false, noBorrarNuevas = false, porEnviarNuevas = false,
          reenviadasNuevas = false;
+    const auto numeros = [](const QList<int>& lista) {
+        QStringList textos;
+        for (const int n : lista) textos << QString::number(n);
+        return textos.join(QLatin1Char(','));
+    };
+    // The clerk's answer about a copy, kept with the numbers he was asked of: asked again only when they change.
+    const auto claveRespuesta = [&](const CopiaPendiente& c, const Trato& t) {
+        return c.temporal + QLatin1Char('\t') + base + QStringLiteral("\trespuesta\t") + numeros(t.sinRegistrar) +
+               QLatin1Char('\t');
+    };
+    const auto respuesta = [&](const CopiaPendiente& c, Trato& t, bool preguntando) {
+        if (t.dicho != Trato::Dicho::Pregunta) return;
+        const QString clave = claveRespuesta(c, t);
+        Answer r = Answer::Cancel;
+        for (const QString& a : avisadas + nuevas)
+            if (a.startsWith(clave)) r = a.mid(clave.size()) == QLatin1String("si") ? Answer::Yes : Answer::No;
+        if (r == Answer::Cancel && preguntando) {
+            r = prompter.ask(PreguntaCopiaSinRegistrar(*c.numeracion, c.temporal, c.numero, t.emision, t.sinRegistrar,
+                                                       t.registrados, solicitantes(t.reenviados, t.registrados)),
+                             Buttons::YesNoCancel, Answer::Cancel, Icon::Question);
+            if (r == Answer::Yes || r == Answer::No)
+                nuevas << clave + (r == Answer::Yes ? QStringLiteral("si") : QStringLiteral("no"));
+        }
+        responde(c, r, t);
+    };
     const auto ajena = [&](const CopiaPendiente& c, const Trato& t) {
         // Told again whenever what it is told changes: once its number has gone to another remittance, what the
         // clerk was told to do with it before would send that number twice; once a block of it is sent again, the
@@ -758,17 +886,14 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             clave += t.registrados.isEmpty() ? QStringLiteral("\tno enviar") : QStringLiteral("\tno enviar ni borrar");
             break;
         case Trato::Dicho::PorEnviar:
-            clave += QStringLiteral("\tenviar\t") + t.reenviados.join(QLatin1Char('\t'));
+            clave += QStringLiteral("\tenviar\t") + t.reenviados.join(QLatin1Char('\t')) + QLatin1Char('\t') +
+                     t.deNuevo.join(QLatin1Char(','));
             break;
         case Trato::Dicho::Reenviada:
-            clave += QStringLiteral("\treenviada\t") + t.reenviados.join(QLatin1Char('\t'));
+            clave += t.respondida ? QStringLiteral("\tllevada\t") + numeros(t.sinRegistrar)
+                                  : QStringLiteral("\treenviada\t") + t.reenviados.join(QLatin1Char('\t'));
             break;
-        case Trato::Dicho::SinRegistrar: {
-            QStringList numeros;
-            for (const int n : t.sinRegistrar) numeros << QString::number(n);
-            clave += QStringLiteral("\tno enviar ni borrar\t") + numeros.join(QLatin1Char(','));
-            break;
-        }
+        case Trato::Dicho::Pregunta: return;  // not answered: asked again at the next log-on
         case Trato::Dicho::Ajena: break;
         }
         if (avisadas.contains(clave) || nuevas.contains(clave)) return;
@@ -785,19 +910,19 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             }
             break;
         case Trato::Dicho::PorEnviar:
-            anota(c, kCopiaPorEnviar, MotivoPorEnviar(c.numero, t.emision, t.reenviados));
+            anota(c, kCopiaPorEnviar,
+                  MotivoPorEnviar(c.numero, t.emision, t.reenviados) +
+                      (t.deNuevo.isEmpty() ? QString()
+                                           : QStringLiteral("; ") + MotivoRemesarDeNuevo(*c.numeracion, t.deNuevo)));
             porEnviarNuevas = true;
             break;
         case Trato::Dicho::Reenviada:
-            anota(c, kCopiaNoEnviar, MotivoReenviada(c.numero, t.reenviados));
+            anota(c, kCopiaNoEnviar,
+                  t.respondida ? MotivoLlevadaDeNuevo(c.numero, t.sinRegistrar, t.bloques)
+                               : MotivoReenviada(c.numero, t.reenviados));
             reenviadasNuevas = true;
             break;
-        case Trato::Dicho::SinRegistrar:
-            anota(c, kCopiaNoEnviar,
-                  MotivoSinRegistrar(c.numero, t.emision, t.sinRegistrar) + QStringLiteral("; ") +
-                      MotivoNoBorrar(t.registrados));
-            noBorrarNuevas = true;
-            break;
+        case Trato::Dicho::Pregunta: break;
         case Trato::Dicho::Ajena:
             anota(c, kCopiaAjena, t.de);
             ajenasNuevas = true;
@@ -808,6 +933,7 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
         Trato t;
         if (Error e = trato(datos, c, entidad, base, t)) return e;
+        respuesta(c, t, true);
         if (t.que == Trato::Deja)
             ajena(c, t);
         else if (t.que == Trato::Renombra && c.finalTomado)
@@ -817,14 +943,18 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
             pendientes << c;
     }
     const auto avisa = [&] {
-        if (sinArreglar.isEmpty()) return;
-        QString texto = kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n'));
-        if (porEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasPorEnviar;
-        if (ajenasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
-        if (noEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoEnviar;
-        if (noBorrarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoBorrar;
-        if (reenviadasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasReenviadas;
-        prompter.message(texto, Icon::Warning);
+        if (!renombradas.isEmpty())
+            prompter.message(kCopiasRenombradas + QLatin1Char('\n') + renombradas.join(QLatin1Char('\n')),
+                             Icon::Warning);
+        if (!sinArreglar.isEmpty()) {
+            QString texto = kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n'));
+            if (porEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasPorEnviar;
+            if (ajenasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasAjenas;
+            if (noEnviarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoEnviar;
+            if (noBorrarNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasNoBorrar;
+            if (reenviadasNuevas) texto += QStringLiteral("\n\n") + kQueHacerCopiasReenviadas;
+            prompter.message(texto, Icon::Warning);
+        }
         if (nuevas.isEmpty()) return;
         // A copy that is gone is forgotten.
         QStringList siguen;
@@ -852,10 +982,15 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
         if (!QFileInfo::exists(c.temporal)) continue;
         Trato t;
         if (Error e = trato(datos, c, entidad, base, t)) return e;
+        respuesta(c, t, false);
         int r = 0;
         if (t.que == Trato::Renombra) {
             // A file may have taken the final name meanwhile.
-            if ((r = QFileInfo::exists(c.final) ? EEXIST : copias.renombra(c.temporal, c.final))) noRenombrada(c, r);
+            if ((r = QFileInfo::exists(c.final) ? EEXIST : copias.renombra(c.temporal, c.final)))
+                noRenombrada(c, r);
+            else if (!t.deNuevo.isEmpty())
+                renombradas << QDir::toNativeSeparators(c.final) + QStringLiteral(": ") +
+                                   MotivoRemesarDeNuevo(*c.numeracion, t.deNuevo);
         } else if (t.que == Trato::Borra) {
             if ((r = copias.borra(c.temporal)) == ENOENT) r = 0;
             if (r) anota(c, kCopiaNoBorrada, MotivoCopia(r, c.temporal));
@@ -912,6 +1047,8 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
     // The dialog knows the run by its remittance and proposes its PDF under that name: each run's listing its own.
     if ((error = numera(destino))) return false;
+    // A target that cannot take the file (full, gone, read-only) is told before the print dialog, not after it.
+    if (!juzgaDestino(destino, error)) return false;
     if (!s_.impresora.choose(1, documento(numero_))) return false;
     impresora_ = true;
     return true;
@@ -936,6 +1073,24 @@ Error MarcoRemesa::numera(const OpcionesDestino& opciones)
     };
     while (tieneFichero(numero_)) ++numero_;
     return {};
+}
+
+bool MarcoRemesa::juzgaDestino(const OpcionesDestino& opciones, Error& error)
+{
+    const QString procedimiento = QStringLiteral("Empieza");
+    if (!opciones.telematica) {
+        QString carpeta;
+        FuncionesDisco::Soporte soporte = FuncionesDisco::Soporte::Desconocido;
+        return FuncionesDisco::CompruebaCarpeta(opciones.destino, s_.sonda, s_.prompter, kProcesoRemesar, procedimiento,
+                                                carpeta, soporte);
+    }
+    if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
+    const QString carpeta = QDir::fromNativeSeparators(s_.sesion.sDirEnvio);
+    if (const int e = s_.sonda.pruebaEscritura(carpeta)) {
+        error = SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, e);
+        return false;
+    }
+    return true;
 }
 
 bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
@@ -1132,6 +1287,7 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         if (Error e = quitaMarca(pendiente)) return e;
         if (!clase_.textoRegistro.isEmpty()) barra_.texto(clase_.textoRegistro);
         if (Error e = registra()) return e;
+        if (Error e = anotaPasados()) return e;
         Error e;
         const QString contador = QLatin1String(clase_.numeracion.contador);
         if (!s_.datos.LeerFila(kEntidad, contador + QStringLiteral(" >= 0"), {}, e))
@@ -1162,6 +1318,26 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     // acted on.
     if (!sinNombreFinal_ || copiaPerdida_) (void)QuitaCopia(s_.datos, clase_.numeracion, numero_, emision_);
     return true;
+}
+
+Error MarcoRemesa::anotaPasados()
+{
+    QSet<int> anotados;
+    for (const NumeroPasado& p : std::as_const(saltados_)) {
+        // A working file of this workstation may be a remittance of this database's that went out before the
+        // database was set back: its number stays one this database knows nothing of.
+        if (p.trabajo || p.numero >= numero_ || anotados.contains(p.numero)) continue;
+        anotados.insert(p.numero);
+        if (Error e = s_.datos.Ejecutar(
+                QStringLiteral("INSERT INTO %1 (FNPACLASE, FNPANUMERO, FNPACODENT) SELECT ?, ?, ? WHERE NOT EXISTS "
+                               "(SELECT 1 FROM %1 WHERE FNPACLASE = ? AND FNPANUMERO = ? AND FNPACODENT = ?)")
+                    .arg(kPasados),
+                false,
+                {QLatin1String(clase_.numeracion.prefijo), p.numero, entidad_, QLatin1String(clase_.numeracion.prefijo),
+                 p.numero, entidad_}))
+            return e;
+    }
+    return {};
 }
 
 QString MarcoRemesa::rutaCopia(bool temporal) const

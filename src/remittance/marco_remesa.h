@@ -92,6 +92,8 @@ struct NumeracionRemesa {
     // code in the file.
     const char* contenido;
     const RecordLayoutTable& (*registros)();
+    // What a run of the kind sends, as the clerk remits it again: "las solicitudes", "las fichas".
+    const char* elementos;
 };
 inline constexpr NumeracionRemesa kNumeracionSolicitudes{
     "FENTNENVIO",
@@ -101,7 +103,8 @@ inline constexpr NumeracionRemesa kNumeracionSolicitudes{
     Settings::ultimoDestinoRemesaPAC,
     Settings::setUltimoDestinoRemesaPAC,
     "SELECT FDE2CIFNIF, FDE2DC, FDE2REMPAC FROM D00DE2 WHERE FDE2REMPAC >= ?",
-    Funciones::oRegistrosRemesa};
+    Funciones::oRegistrosRemesa,
+    "las solicitudes"};
 inline constexpr NumeracionRemesa kNumeracionFichas{
     "FENTREMINC",
     "FIC",
@@ -110,7 +113,8 @@ inline constexpr NumeracionRemesa kNumeracionFichas{
     Settings::ultimoDestinoRemesaFichas,
     Settings::setUltimoDestinoRemesaFichas,
     "SELECT FFICCIFNIF, FFICDC, FFICNUMREM FROM D00FIC WHERE FFICNUMREM >= ?",
-    Funciones::oRegistrosFicha};
+    Funciones::oRegistrosFicha,
+    "las fichas"};
 // A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
 QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
 
@@ -162,29 +166,36 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
 // fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
 // numbered folders. Only a file whose whole name NombreTemporal builds for this office (kind's prefix, office,
-// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office. A copy whose number and
-// emission moment a recorded remittance of its kind holds takes its final name, whatever database its record names
-// (the same database reached by another path, or a copy of its file, which records the very remittance). One that
-// is not recorded so is removed only when this database recorded the copy (AnotaCopia); one that another database
-// recorded is that database's (its run may be between its copy and its recording), told naming it and never
-// touched; any other (another database's of the office or a copy the release before recorded nowhere, which cannot
-// be told apart, or one named as the earlier versions named them, without the moment) is told and never touched;
-// so is one whose number this database records for another remittance, told as not to be sent: for a copy with its
-// moment, a remittance of another moment. One without it, which no moment ties to a run, is the remittance recorded
-// under its number when it holds at least one block whose latest recorded sending is under that number, every block
-// still recorded under it (the CIF/NIF and code of each), and each of its other blocks' applicants was recorded since
-// under a higher number (sent again): told as one to give its final name, naming those sent again, unless this
-// database records no remittance under a later number of the office's, which may have sent its blocks again (told
-// then as not to be sent nor deleted). One nothing of which is recorded under its number any more, every block sent
-// again since, is told as not to be sent and one that may be deleted, naming the later remittances. Any other is
-// told as not to be sent, and never as one to delete while it holds a block of an applicant recorded under its
-// number.
+// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office, or one named as the
+// earlier versions named them, without the moment.
+//
+// A copy is the remittance recorded under its number when its moment is the recorded one's (whatever database its
+// record names: the same database reached by another path, or a copy of its file, records the very remittance), or,
+// without its moment, when it holds at least one block whose latest recorded sending is under that number, every
+// block still recorded under it (the CIF/NIF and code of each), and each of its other blocks' applicants was
+// recorded since under a higher number (sent again). Such a copy is judged by what it still carries of its own:
+// - nothing, every block sent again since: not to be sent, and one that may be deleted, naming the later
+//   remittances (kCopiaNoEnviar, MotivoReenviada);
+// - while the office's numbers after it include remittances this database does not record (a restored backup keeps
+//   the office's numbering; a number a run passed over is recorded, M00NPA, and is none of them): the clerk is asked
+//   whether those remittances carried its applicants again (PreguntaCopiaSinRegistrar). Sí: as the former. No: as the
+//   latter, every applicant of it to be remitted again after it. Cancelar: left, and asked again at the next log-on.
+//   An answer is kept by the workstation, with the numbers it was given for;
+// - otherwise it is to be sent: a copy with its moment takes its final name; one without it is told so
+//   (kCopiaPorEnviar, MotivoPorEnviar). Its blocks sent again since, and after a No each of its applicants, are
+//   named to be remitted again once it is sent (MotivoRemesarDeNuevo): for a copy renamed, in kCopiasRenombradas.
+// A copy with its moment whose remittance is not recorded is removed only when this database recorded the copy
+// (AnotaCopia); one that another database recorded is that database's (its run may be between its copy and its
+// recording), told naming it and never touched; any other (another database's of the office or a copy the release
+// before recorded nowhere, which cannot be told apart, or one without the moment whose number no remittance here
+// has) is told and never touched; so is one whose number this database records for another remittance, told as not
+// to be sent (and never as one to delete while it holds a block of an applicant recorded under its number).
 // Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
 // or removed under the exclusive mark, taken for the while when the session does not hold it; when another
 // workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
 // this database's to touch, does not stop the others: all of them are told in one message (kCopiasSinArreglar),
-// each with its reason; one not this database's to touch only the first time (kQueHacerCopiasAjenas). An error
-// only when the database cannot be read or a record of a copy cannot be deleted.
+// each with its reason; one left as it is only the first time it is told so. An error only when the database cannot
+// be read or a record of a copy cannot be deleted.
 [[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter,
                                    const QStringList& destinos, const CopiasDestino& copias = CopiasSistema());
 // The message of the copies that could not be put right, before one line for each: "<path>: <what> (<reason>)".
@@ -223,39 +234,52 @@ inline const QString kQueHacerCopiasNoEnviar = QStringLiteral(
     "a «.ANE», el organismo pagador recibiría dos remesas con ese número. Puede borrarla o guardarla fuera de las "
     "carpetas de remesa. Cada una se avisa una sola vez.");
 
-// A copy of this office without its run's moment that holds a block recorded under its number (for all this
-// database knows, that block's only sending): its line names those blocks' applicants (MotivoNoBorrar) and, under
-// the lines, the first time, it is told never to be deleted.
+// A copy of this office without its run's moment that holds a block recorded under its number but is not the
+// remittance recorded under it: its line names those blocks' applicants (MotivoNoBorrar) and, under the lines, the
+// first time, it is told never to be deleted.
 QString MotivoNoBorrar(const QStringList& cifNif);
 inline const QString kQueHacerCopiasNoBorrar = QStringLiteral(
     "Una copia que no debe enviarse pero lleva bloques que esta base de datos tiene por enviados con su número puede "
     "ser lo único que queda de ese envío: no la borre. Guárdela fuera de las carpetas de remesa y compruebe con el "
     "organismo pagador qué recibió con ese número. Cada una se avisa una sola vez.");
 
-// A copy of this office without its run's moment nothing of which is recorded under its number any more, each of its
-// blocks sent again since under a higher number: given its final name it would send each of them twice, the older
-// after the newer. Told as one not to send (kCopiaNoEnviar); its line names the later remittances of each block
-// (MotivoReenviada) and, under the lines, the first time, that it may be deleted.
+// A copy that is the remittance recorded under its number, nothing of which is recorded under it any more, each of
+// its blocks sent again since under a higher number: given its final name it would send each of them twice, the
+// older after the newer. Told as one not to send (kCopiaNoEnviar); its line names the later remittances of each
+// block (MotivoReenviada) or, when the clerk answered that remittances this database does not record carried them
+// again, those numbers (MotivoLlevadaDeNuevo); under the lines, the first time, that it may be deleted.
 QString MotivoReenviada(int numero, const QStringList& reenviados);
+QString MotivoLlevadaDeNuevo(int numero, const QList<int>& sinRegistrar, int bloques);
 inline const QString kQueHacerCopiasReenviadas = QStringLiteral(
     "Una copia cuyos bloques se enviaron todos de nuevo con un número mayor no debe enviarse: el organismo pagador "
     "los recibiría dos veces, los antiguos después de los nuevos. Puede borrarla. Cada una se avisa una sola vez.");
 
-// A copy of this office without its run's moment that is the remittance this database records under its number,
-// while remittances of later numbers that this database does not record (a restored backup keeps the office's
-// numbering) may have sent its blocks again: told as one not to send, naming those numbers (MotivoSinRegistrar),
-// and, as it may hold the only sending of its blocks, never to delete (MotivoNoBorrar, kQueHacerCopiasNoBorrar).
+// The question for a copy that is the remittance recorded under its number, emitted at that moment, while this
+// database records no remittance under the later numbers given (sinRegistrar), which may have carried again the
+// blocks of the applicants cifNif: whether they did (Sí, No, Cancelar). The copy is at ruta.
+QString PreguntaCopiaSinRegistrar(const NumeracionRemesa& numeracion, const QString& ruta, int numero,
+                                  const QString& emision, const QList<int>& sinRegistrar, const QStringList& cifNif,
+                                  const QStringList& deNuevo);
+// Its first sentence: what the copy is and which remittances this database does not record.
 QString MotivoSinRegistrar(int numero, const QString& emision, const QList<int>& sinRegistrar);
 
 // A copy of this office without its run's moment that is the remittance this database records under its number: the
 // sending does not pick it up until it has its final name. Its line names the remittance and the blocks sent again
-// since, each applicant with the later numbers (MotivoPorEnviar); under the lines, the first time, what to do.
+// since, each applicant with the later numbers (MotivoPorEnviar), and then whose blocks are to be remitted again
+// once it is sent (MotivoRemesarDeNuevo); under the lines, the first time, what to do.
 inline const QString kCopiaPorEnviar =
     QStringLiteral("copia de una remesa registrada que el envío no recoge y que se deja como está");
 QString MotivoPorEnviar(int numero, const QString& emision, const QStringList& reenviados);
+QString MotivoRemesarDeNuevo(const NumeracionRemesa& numeracion, const QStringList& cifNif);
 inline const QString kQueHacerCopiasPorEnviar = QStringLiteral(
     "Una copia de una remesa registrada es la que el organismo pagador debe recibir con ese número: quite de su "
     "nombre lo que sigue a «.ANE» para que el envío la recoja, y no la borre. Cada una se avisa una sola vez.");
+
+// The message of the copies with their run's moment that took their final name while later remittances carried
+// some of their blocks again, or may have: one line for each, "<path>: " and MotivoRemesarDeNuevo.
+inline const QString kCopiasRenombradas = QStringLiteral(
+    "Estas copias de remesas registradas han tomado su nombre para que el envío las recoja, pero llevan bloques de "
+    "los que el organismo pagador puede tener ya otros más recientes:");
 
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.
@@ -374,8 +398,14 @@ private:
     // whatever this run's target, so that a counter set back by a restored database never gives again a number that
     // was sent; the files found on the way kept for PreparaDestino to tell.
     [[nodiscard]] Error numera(const OpcionesDestino& opciones);
+    // Whether the target takes a file: the folder checked as PreparaDestino checks it (told to the user), the send
+    // folder made and written to (error set). PreparaDestino judges it again once the number is taken.
+    bool juzgaDestino(const OpcionesDestino& opciones, Error& error);
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
+    // Within the recording: the numbers this run passed over, recorded as carrying none of this database's blocks
+    // (a working file of this workstation aside).
+    [[nodiscard]] Error anotaPasados();
     // Where the run's copy goes at the target, under its temporary name or its final one.
     QString rutaCopia(bool temporal) const;
     // A file of the office's remittance n of this kind wherever one can be: delDestino (where this run's target

@@ -39,6 +39,16 @@ CREATE TABLE M00CTM (
     FCTMFECEMI TEXT
 , FCTMRUTABD TEXT);
 
+-- The numbers a remittance run of this database passed over because a file of that number, none of this
+-- workstation's working files, was already where a remittance file goes: one row per kind's file prefix, number and
+-- office, written with the remittance that took a later number. Such a number carried none of this database's
+-- blocks, so a copy left before it is judged without it.
+CREATE TABLE M00NPA (
+    FNPACLASE TEXT,
+    FNPANUMERO INTEGER,
+    FNPACODENT TEXT
+);
+
 -- Documents an applicant has already delivered in a remitted presentation; rebuilt per remitted applicant.
 CREATE TABLE D00HLC (
     Id INTEGER,

@@ -290,13 +290,21 @@ public:
                QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoBorrar;
     }
     // The putting right's line for a copy of the office without its run's moment that is the remittance this
-    // database records under its number, emitted at that moment, with its blocks sent again since; and its message
-    // the first time: then what the clerk is to do with it.
+    // database records under its number, emitted at that moment, with its blocks sent again since ("CIF/NIF (remesa
+    // N)"), whose applicants (or those given) are to be remitted again after it; and its message the first time:
+    // then what the clerk is to do with it.
     static QString lineaPorEnviar(const QString& ruta, int numero, const QString& emision,
-                                  const QStringList& reenviados = {})
+                                  const QStringList& reenviados = {},
+                                  const Remesar::NumeracionRemesa& n = Remesar::kNumeracionSolicitudes,
+                                  std::optional<QStringList> remesarDeNuevo = std::nullopt)
     {
+        QStringList deNuevo;
+        for (const QString& r : reenviados) deNuevo << r.section(QLatin1Char(' '), 0, 0);
+        if (remesarDeNuevo) deNuevo = *remesarDeNuevo;
         return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaPorEnviar + QStringLiteral(" (") +
-               Remesar::MotivoPorEnviar(numero, emision, reenviados) + QLatin1Char(')');
+               Remesar::MotivoPorEnviar(numero, emision, reenviados) +
+               (deNuevo.isEmpty() ? QString() : QStringLiteral("; ") + Remesar::MotivoRemesarDeNuevo(n, deNuevo)) +
+               QLatin1Char(')');
     }
     static QString avisoPorEnviar(const QStringList& lineas)
     {
@@ -316,14 +324,13 @@ public:
         return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
                QStringLiteral("\n\n") + Remesar::kQueHacerCopiasReenviadas;
     }
-    // The line for such a copy that is the remittance this database records under its number, emitted at that
-    // moment, while it records no remittance under the later numbers given; told with avisoNoEnviarNiBorrar.
-    static QString lineaSinRegistrar(const QString& ruta, int numero, const QString& emision,
-                                     const QList<int>& sinRegistrar, const QStringList& cifNif)
+    // The line for such a copy that is the remittance this database records under its number, once the clerk
+    // answered that the later numbers given, which this database does not record, carried its blocks again; told
+    // with avisoReenviadas.
+    static QString lineaLlevada(const QString& ruta, int numero, const QList<int>& sinRegistrar, int bloques)
     {
         return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
-               Remesar::MotivoSinRegistrar(numero, emision, sinRegistrar) + QStringLiteral("; ") +
-               Remesar::MotivoNoBorrar(cifNif) + QLatin1Char(')');
+               Remesar::MotivoLlevadaDeNuevo(numero, sinRegistrar, bloques) + QLatin1Char(')');
     }
 
     // The office's backup made by the backup window into the folder: the archive.
@@ -420,10 +427,11 @@ public:
     }
     // Runs of another workstation that send again each selection of `reenvios` (indexes into `todos`) through envia,
     // numbered one after another from `numero`; then the archive `zip`, when given, restored; then the kept copies
-    // put right, what that tells the clerk alone left in the prompter.
+    // put right, the clerk giving the answers given to its questions, what that tells and asks him alone left in the
+    // prompter.
     template <class Bloque, class Envia>
     void reenviaYRecupera(const QList<Bloque>& todos, const QList<QList<int>>& reenvios, int numero, const QString& zip,
-                          Envia envia)
+                          Envia envia, const std::deque<Answer>& respuestas = {})
     {
         for (const QList<int>& reenvio : reenvios) {
             QList<Bloque> seleccion;
@@ -436,7 +444,9 @@ public:
             ASSERT_NO_FATAL_FAILURE(restaura(zip));
         }
         prompter.log.clear();
+        prompter.answers = respuestas;
         ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+        EXPECT_TRUE(prompter.answers.empty());
     }
     // Another workstation's user (0002) on the same database.
     void otroPuesto(cClaseDatosADO& otro) { conecta(otro, t.path()); }

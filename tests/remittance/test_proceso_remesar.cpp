@@ -323,6 +323,7 @@ TEST_F(ProcesoRemesarEnUnidad, ATargetThatFilledOrWentAwayIsToldAsSuchAndNothing
         };
         prompter.errors.clear();
         prompter.log.clear();
+        impresora.dialogs = 0;
         Remesar::ServiciosRemesa s{
             datos, sesion, prompter, progreso, impresora, FuncionesDisco::SondaSistema(), {}, carpetaDatos.path(),
             copias};
@@ -339,6 +340,8 @@ TEST_F(ProcesoRemesarEnUnidad, ATargetThatFilledOrWentAwayIsToldAsSuchAndNothing
                       (SystemError::sentence(SystemError::Kind::Full, unidad.carpeta()) + QStringLiteral(" (") +
                        QString::fromLocal8Bit(std::strerror(ENOSPC)) + QLatin1Char(')'))
                           .toStdString());
+            // Told before the print dialog, which a run that cannot go never opens.
+            EXPECT_EQ(impresora.dialogs, 0);
         } else {
             const QString copia = QDir(numerada).filePath(temporal(fichero(), datos.ahora()));
             EXPECT_TRUE(dicho.startsWith(SystemError::sentence(SystemError::Kind::Gone, copia) + QStringLiteral(" (")))
@@ -497,7 +500,8 @@ INSTANTIATE_TEST_SUITE_P(BorradaORenombrada, CopiaDesaparecida, ::testing::Bool(
 
 // Files of final names already at the target (a restored database set its counter back): remittance 12's, and a
 // folder of remittance 13's name for another province. The run takes 14, says so once naming 12, 13 and 14, and
-// the counter follows; what was at the target stays as it was.
+// the counter follows; what was at the target stays as it was. 12 and 13 are recorded as passed over: they carried
+// none of this database's blocks.
 class NombreFinalExistente : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSaysSo)
@@ -535,6 +539,8 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
     EXPECT_EQ(bloques(trabajoRemesa(14)), QStringList{kPersona});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 14);
     EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM")), QStringList{QStringLiteral("i:14")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM M00NPA ORDER BY FNPANUMERO")),
+              QStringList({QStringLiteral("t:REM|i:12|t:") + kEntidad, QStringLiteral("t:REM|i:13|t:") + kEntidad}));
     EXPECT_EQ(de2(kPersona, "FDE2REMPAC").toInt(), 14);
     EXPECT_TRUE(marcaLibre());
 }
@@ -1110,6 +1116,8 @@ TEST_F(ProcesoRemesar, ASentRemittancesNumberIsNotGivenAgainWhenTheDatabaseIsSet
     EXPECT_EQ(ficheros(envio), QStringList{fichero(13)});
     EXPECT_EQ(bloques(QDir(envio).filePath(fichero(13))), QStringList{kGanadero});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 13);
+    // The working file went out with Ana's block: 12 is no number passed over that carried none of them.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00NPA")).toInt(), 0);
 }
 
 // A marker beside the working file of a recorded remittance, of either kind (as runs that removed it after their
@@ -1386,7 +1394,9 @@ TEST_F(ProcesoRemesar, ACopyHoldingAnApplicationsOnlySendingIsToldToBeSentWhatev
         QStringLiteral(": copia de una remesa registrada que el envío no recoge y que se deja como está (es la remesa "
                        "15, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00, y la "
                        "dejó la versión anterior del programa; después se enviaron de nuevo, con un número mayor, los "
-                       "bloques de 33333333P (remesa 16))\n\nUna copia de una remesa registrada es la que el "
+                       "bloques de 33333333P (remesa 16); una vez enviada, vuelva a remesar las solicitudes de "
+                       "33333333P, para que el organismo pagador reciba sus datos más recientes después de los de esta "
+                       "copia)\n\nUna copia de una remesa registrada es la que el "
                        "organismo pagador debe recibir con ese número: quite de su nombre lo que sigue a «.ANE» para "
                        "que el envío la recoja, y no la borre. Cada una se avisa una sola vez.")))
         << dicho.toStdString();
@@ -1405,14 +1415,14 @@ TEST_F(ProcesoRemesar, ACopyHoldingAnApplicationsOnlySendingIsToldToBeSentWhatev
 // left it. Other workstations, whose runs never look at A's send folder, then sent none, one or both of them again;
 // or the office restored a backup taken after run 15 once both had gone again in 16, which the restored database
 // does not record. The copy is told to be sent only while it holds a block whose latest recorded sending is under
-// 15, naming those sent again since; one every block of which was sent again is told not to be sent, and that it
-// may be deleted, naming the later remittances; after the restore it may hold the only sending of its blocks or
-// send them twice, and is told neither to be sent nor to be deleted. It is always left as it is.
+// 15, naming those sent again since to be remitted again after it; one every block of which was sent again is told
+// not to be sent, and that it may be deleted, naming the later remittances; after the restore the clerk is asked
+// whether 16 carried them again, and his Sí tells it as one not to send. It is always left as it is.
 struct Reenvio {
     const char* que;
     QList<QList<int>> reenvios;  // each later run's applications: 0 Luis's, 1 Eva's
-    bool restaurada;             // a backup taken after run 15 restored once they went
-    std::function<QString(const QString& copia, const QString& emision)> dicho;
+    bool restaurada;             // a backup taken after run 15 restored once they went; the clerk answers Sí
+    std::function<QStringList(const QString& copia, const QString& emision)> dicho;
     const char* leido;  // of what the clerk reads, when given
 };
 void PrintTo(const Reenvio& r, std::ostream* os) { *os << r.que; }
@@ -1434,14 +1444,16 @@ TEST_P(CopiaReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
     const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
 
     ASSERT_NO_FATAL_FAILURE(reenviaYRecupera(
-        solicitudes, caso.reenvios, 15, zip, [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
+        solicitudes, caso.reenvios, 15, zip,
+        [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
             return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
-        }));
+        },
+        caso.restaurada ? std::deque<Answer>{Answer::Yes} : std::deque<Answer>{}));
 
-    EXPECT_EQ(prompter.texts(), QStringList{caso.dicho(copia, emision)});
+    EXPECT_EQ(prompter.texts(), caso.dicho(copia, emision));
     if (caso.leido) {
-        EXPECT_TRUE(prompter.texts().value(0).contains(QString::fromUtf8(caso.leido)))
-            << prompter.texts().value(0).toStdString();
+        EXPECT_TRUE(prompter.texts().join(QStringLiteral("|")).contains(QString::fromUtf8(caso.leido)))
+            << prompter.texts().join(QStringLiteral("|")).toStdString();
     }
     EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
     EXPECT_EQ(bytes(copia), dejada);
@@ -1455,23 +1467,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 false,
                 [](const QString& copia, const QString& emision) {
-                    return OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(copia, 15, emision)});
+                    return QStringList{
+                        OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(copia, 15, emision)})};
                 },
                 nullptr},
         Reenvio{"Eva sent again in 16",
                 {{1}},
                 false,
                 [](const QString& copia, const QString& emision) {
-                    return OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
-                        copia, 15, emision, {OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)")})});
+                    return QStringList{OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
+                        copia, 15, emision, {OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)")})})};
                 },
-                nullptr},
+                "; después se enviaron de nuevo, con un número mayor, los bloques de 33333333P (remesa 16); una vez "
+                "enviada, vuelva a remesar las solicitudes de 33333333P, para que el organismo pagador reciba sus "
+                "datos más recientes después de los de esta copia)"},
         Reenvio{"both sent again in 16",
                 {{0, 1}},
                 false,
                 [](const QString& copia, const QString&) {
-                    return OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
-                        copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)")})});
+                    return QStringList{OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
+                        copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)")})})};
                 },
                 ": copia de remesa que no debe enviarse y que se deja como está (lleva el número 15, pero todos sus "
                 "bloques se enviaron de nuevo después, con un número mayor: 11111111H (remesa 16), 33333333P "
@@ -1482,23 +1497,82 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0}, {1}},
                 false,
                 [](const QString& copia, const QString&) {
-                    return OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
-                        copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 17)")})});
+                    return QStringList{OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
+                        copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 17)")})})};
                 },
                 nullptr},
         Reenvio{"both sent again in 16, then a backup taken before it restored",
                 {{0, 1}},
                 true,
                 [](const QString& copia, const QString& emision) {
-                    return OficinaRemesa::avisoNoEnviarNiBorrar({OficinaRemesa::lineaSinRegistrar(
-                        copia, 15, emision, {16}, {OficinaRemesa::kGanadero, OficinaRemesa::kOtra})});
+                    const QStringList ambos{OficinaRemesa::kGanadero, OficinaRemesa::kOtra};
+                    return QStringList{
+                        Remesar::PreguntaCopiaSinRegistrar(Remesar::kNumeracionSolicitudes, copia, 15, emision, {16},
+                                                           ambos, ambos),
+                        OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaLlevada(copia, 15, {16}, 2)})};
                 },
-                ": copia de remesa que no debe enviarse y que se deja como está (es la remesa 15, que esta base de "
-                "datos tiene registrada como emitida el 15/04/2013 a las 10:00:00, pero no tiene registrada la "
-                "remesa 16, enviada después, que pudo llevar de nuevo sus bloques; lleva lo que esta base de datos "
-                "tiene por enviado con ese número a nombre de 11111111H, 33333333P)\n\nUna copia que no debe "
-                "enviarse pero lleva bloques que esta base de datos tiene por enviados con su número puede ser lo "
-                "único que queda de ese envío: no la borre."}));
+                " es la remesa 15, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00, "
+                "pero no tiene registrada la remesa 16, enviada después, que pudo llevar de nuevo sus bloques.\n"
+                "¿Llevó la remesa 16 de nuevo los bloques de todos estos: 11111111H, 33333333P? Lo muestran sus "
+                "listados impresos o el organismo pagador.\n\nSí: la copia no debe enviarse, y puede borrarla.\nNo: la "
+                "copia debe enviarse y, una vez enviada, deben remesarse de nuevo las solicitudes de 11111111H, "
+                "33333333P.\nCancelar: se le preguntará de nuevo al entrar en el programa.|"
+                "No se han podido poner en orden estas copias de remesas que quedan en su destino:\n"}));
+
+// Run 15 recorded Luis and Eva, and its copy was left as the release before left it; a backup taken then was restored
+// once another workstation had sent Eva again in 16. Each log-on asks whether 16 carried both again until the clerk
+// answers: Cancelar tells nothing; No tells the copy to be sent, both to be remitted again after it, and is kept, so
+// that the next log-on neither asks nor tells.
+TEST_F(ProcesoRemesar, ACopyWhoseLaterNumbersAreNotRecordedIsAskedAboutUntilTheClerkAnswers)
+{
+    contador(14);
+    for (const QString& cif : {kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    const QList<Remesar::SolicitudRemesa> solicitudes = {ganadero1(), otra1()};
+    ASSERT_EQ(remesa(solicitudes, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString copia = QDir(envio).filePath(fichero(15) + QStringLiteral(".tmp"));
+    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(fichero(15)), copia));
+    const QByteArray dejada = bytes(copia);
+    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 15")).toString();
+    QTemporaryDir copias;
+    const QString zip = respalda(copias.path());
+    const QStringList ambos{kGanadero, kOtra};
+    const QString pregunta =
+        Remesar::PreguntaCopiaSinRegistrar(Remesar::kNumeracionSolicitudes, copia, 15, emision, {16}, ambos, ambos);
+
+    ASSERT_NO_FATAL_FAILURE(
+        reenviaYRecupera(solicitudes, {{1}}, 15, zip,
+                         [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
+                             return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
+                         },
+                         {Answer::Cancel}));
+    EXPECT_EQ(prompter.texts(), QStringList{pregunta});
+
+    prompter.log.clear();
+    prompter.answers = {Answer::No};
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({pregunta, avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {},
+                                                                    Remesar::kNumeracionSolicitudes, ambos)})}));
+
+    prompter.log.clear();
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
+    EXPECT_EQ(bytes(copia), dejada);
+}
+
+// What the clerk reads of a copy of one block sent again since.
+TEST(MotivoCopia, ACopyOfOneBlockIsToldOfItsBlockAndOneOfSeveralOfAllOfThem)
+{
+    EXPECT_EQ(Remesar::MotivoReenviada(15, {QStringLiteral("33333333P (remesa 16)")}),
+              QStringLiteral("lleva el número 15, pero su bloque se envió de nuevo después, con un número mayor: "
+                             "33333333P (remesa 16)"));
+    EXPECT_EQ(Remesar::MotivoLlevadaDeNuevo(15, {16}, 1),
+              QStringLiteral("lleva el número 15, pero ha indicado que la remesa 16 llevó de nuevo su bloque"));
+    EXPECT_EQ(Remesar::MotivoLlevadaDeNuevo(15, {16, 17}, 2),
+              QStringLiteral("lleva el número 15, pero ha indicado que las remesas 16 y 17 llevaron de nuevo todos sus "
+                             "bloques"));
+}
 
 // A run of a copy of this database's file (a backup restored, a training copy), killed before its recording, leaves
 // a copy of 12 in the send folder that this database recorded nowhere: told as one the clerk may give its final

@@ -813,7 +813,8 @@ TEST_F(RemesarFichas, ACopyHoldingASheetsOnlySendingIsToldToBeSentWhateverWasSen
     EXPECT_EQ(r.numero, 17);
     EXPECT_EQ(
         prompter.texts(),
-        QStringList({avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {kOtra + QStringLiteral(" (remesa 16)")})}),
+        QStringList({avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {kOtra + QStringLiteral(" (remesa 16)")},
+                                                    Remesar::kNumeracionFichas)}),
                      QStringLiteral("Se ha seleccionado 1 ficha para remesar"), QStringLiteral("Remesa finalizada")}));
     EXPECT_FALSE(prompter.texts().value(0).contains(QStringLiteral("no debe enviarse")));
     EXPECT_EQ(bytes(copia), dejada);
@@ -821,14 +822,16 @@ TEST_F(RemesarFichas, ACopyHoldingASheetsOnlySendingIsToldToBeSentWhateverWasSen
 
 // Workstation A's sheet run 15 recorded Luis's and Eva's sheets, and its copy was left under its temporary name as
 // the release before left it. Other workstations then sent none, one or both of the sheets again; or the office
-// restored a backup taken after run 15 once both had gone again in 16. As for applications: told to be sent only
-// while it holds a sheet whose latest recorded sending is under 15; not to be sent, and one that may be deleted, once
-// every sheet of it was sent again; neither sent nor deleted after the restore. Left as it is.
+// restored a backup taken after run 15 once only Eva's had gone again in 16. As for applications: told to be sent
+// only while it holds a sheet whose latest recorded sending is under 15, the sheets sent again since to be remitted
+// again after it; not to be sent, and one that may be deleted, once every sheet of it was sent again; after the
+// restore the clerk is asked whether 16 carried both again, and his No tells it to be sent, both sheets to be remitted
+// again after it. Left as it is.
 struct ReenvioFichas {
     const char* que;
     QList<QList<int>> reenvios;  // each later run's sheets: 0 Luis's, 1 Eva's
     bool restaurada;             // a backup taken after run 15 restored once they went
-    std::function<QString(const QString& copia, const QString& emision)> dicho;
+    std::function<QStringList(const QString& copia, const QString& emision)> dicho;
 };
 void PrintTo(const ReenvioFichas& r, std::ostream* os) { *os << r.que; }
 
@@ -847,12 +850,14 @@ TEST_P(CopiaFichasReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
     QTemporaryDir copias;
     const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
 
-    ASSERT_NO_FATAL_FAILURE(
-        reenviaYRecupera(fichas, caso.reenvios, 15, zip, [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
+    ASSERT_NO_FATAL_FAILURE(reenviaYRecupera(
+        fichas, caso.reenvios, 15, zip,
+        [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
             return RemesarIncidencias::ProcesoRemesarFichas(otro, seleccion, {true, {}, false});
-        }));
+        },
+        caso.restaurada ? std::deque<Answer>{Answer::No} : std::deque<Answer>{}));
 
-    EXPECT_EQ(prompter.texts(), QStringList{caso.dicho(copia, emision)});
+    EXPECT_EQ(prompter.texts(), caso.dicho(copia, emision));
     EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
     EXPECT_EQ(bytes(copia), dejada);
 }
@@ -865,28 +870,32 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       false,
                       [](const QString& copia, const QString& emision) {
-                          return OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(copia, 15, emision)});
+                          return QStringList{
+                              OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(copia, 15, emision)})};
                       }},
         ReenvioFichas{"Eva's sheet sent again in 16",
                       {{1}},
                       false,
                       [](const QString& copia, const QString& emision) {
-                          return OficinaRemesa::avisoPorEnviar(
-                              {OficinaRemesa::lineaPorEnviar(copia, 15, emision, {enRemesa16(OficinaRemesa::kOtra)})});
+                          return QStringList{OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
+                              copia, 15, emision, {enRemesa16(OficinaRemesa::kOtra)}, Remesar::kNumeracionFichas)})};
                       }},
         ReenvioFichas{"both sheets sent again in 16",
                       {{0, 1}},
                       false,
                       [](const QString& copia, const QString&) {
-                          return OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
-                              copia, 15, {enRemesa16(OficinaRemesa::kGanadero), enRemesa16(OficinaRemesa::kOtra)})});
+                          return QStringList{OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
+                              copia, 15, {enRemesa16(OficinaRemesa::kGanadero), enRemesa16(OficinaRemesa::kOtra)})})};
                       }},
-        ReenvioFichas{"both sheets sent again in 16, then a backup taken before it restored",
-                      {{0, 1}},
+        ReenvioFichas{"Eva's sheet sent again in 16, then a backup taken before it restored",
+                      {{1}},
                       true,
                       [](const QString& copia, const QString& emision) {
-                          return OficinaRemesa::avisoNoEnviarNiBorrar({OficinaRemesa::lineaSinRegistrar(
-                              copia, 15, emision, {16}, {OficinaRemesa::kGanadero, OficinaRemesa::kOtra})});
+                          const QStringList ambos{OficinaRemesa::kGanadero, OficinaRemesa::kOtra};
+                          return QStringList{Remesar::PreguntaCopiaSinRegistrar(Remesar::kNumeracionFichas, copia, 15,
+                                                                                emision, {16}, ambos, ambos),
+                                             OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
+                                                 copia, 15, emision, {}, Remesar::kNumeracionFichas, ambos)})};
                       }}));
 
 // ---- The selection's rules

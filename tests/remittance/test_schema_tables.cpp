@@ -11,6 +11,7 @@ const TableColumns kTables[] = {
       "Fecha_Modificacion", "Bloqueo", "FREMESPECI"}},
     {"D00RES", {"Id", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"M00CTM", {"FCTMCLASE", "FCTMNUMERO", "FCTMFECEMI", "FCTMRUTABD"}},
+    {"M00NPA", {"FNPACLASE", "FNPANUMERO", "FNPACODENT"}},
     {"D00HLC", {"Id", "FHLCCIFNIF", "FHLCCODDOC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"M00NEN", {"FNENCODIGO", "FNENNOMBRE", "FNENCIF"}},
     {"M00CEC", {"FCECCOLABO", "FCECCODPRV"}},

@@ -194,6 +194,7 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
              t.exec(QStringLiteral("UPDATE D00FIP SET FFIPCODVAR = '...' WHERE FFIPCODPRD = '105'"));
              t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '9'"));
          }},
+        {18, [](TestDb& t) { t.exec(QStringLiteral("DROP TABLE M00NPA")); }},
     };
     return mapa;
 }

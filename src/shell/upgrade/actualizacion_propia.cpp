@@ -273,6 +273,15 @@ Error baseDeLasCopias(Contexto& c)
     return c.añadeColumna(QStringLiteral("M00CTM"), QStringLiteral("FCTMRUTABD"), QStringLiteral("TEXT"));
 }
 
+// The table in which a remittance run records the numbers it passed over, as the template declares it: without it
+// every such number reads as a remittance this database does not know, which may have sent its blocks again.
+Error numerosPasados(Contexto& c)
+{
+    return c.ejecuta(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS M00NPA (\n    FNPACLASE TEXT,\n    FNPANUMERO INTEGER,\n"
+                       "    FNPACODENT TEXT\n)"));
+}
+
 // Parcel lines that the MS-DOS-style window saved with the variety "..." for a crop whose only variety is another
 // code: every query joins a line to its variety, so the grid, the checks and the agency's file never saw them. A
 // line of an open application whose variety its crop does not have takes the crop's only variety, as a save gives
@@ -457,6 +466,7 @@ const QList<PasoPropio>& PasosPropios()
         {15, baseDeLasCopias, QStringLiteral("Base de datos de las copias de las remesas")},
         {16, indiceExplotaciones, QStringLiteral("Índice de las explotaciones")},
         {17, fichasComoHoy, QStringLiteral("Variedad y provincia de las fichas de incidencias")},
+        {18, numerosPasados, QStringLiteral("Números de remesa saltados")},
     };
     return lista;
 }

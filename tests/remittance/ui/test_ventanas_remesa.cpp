@@ -480,7 +480,8 @@ TEST_F(VentanaRemesar, TheRunShowsTheHourglassWhileItWorksAndTheArrowWhileItAsks
                                            QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
     EXPECT_EQ(papel.relojes, QList<bool>{false});
-    EXPECT_EQ(disco.relojes, QList<bool>{true});
+    // The target is judged before the print dialog, a moment under the arrow, and again once the number is taken.
+    EXPECT_EQ(disco.relojes, QList<bool>({false, true}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
