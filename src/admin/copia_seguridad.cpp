@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -160,34 +159,15 @@ QString cuentaExcluida(const QString& nuevo, const QString& vivo, const Permisos
         .arg(QDir::toNativeSeparators(vivo), suya, esta);
 }
 
-// Whether a file is a backup's working copy, or SQLite's file beside it while it is written: the name the backup's
-// temporary file takes (the prefix, six letters or digits, ".db3") and no other, whatever else a clerk may have
-// named alike.
-bool esCopiaDeTrabajo(const QString& nombre)
-{
-    static const QRegularExpression copia(QStringLiteral("^") + QRegularExpression::escape(kPrefijoCopia) +
-                                          QStringLiteral("[A-Za-z0-9]{6}\\.db3(\\.nueva)?(-journal)?$"));
-    return copia.match(nombre).hasMatch();
-}
-
-// The working copies a backup killed half-way left in the folder.
-void quitaCopiasDeTrabajo(QDir& carpeta)
-{
-    for (const QString& f : carpeta.entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
-        if (esCopiaDeTrabajo(f)) carpeta.remove(f);
-}
-
-// What a backup cut short, by its drive or by its end, left in its folder: the archive under the name it is written
-// under before it takes its own (the archive's name, a dot, six letters or digits), and the working copies of the
-// release before, which took them there. No other file, however a clerk named it.
+// What a backup cut short, by its drive or by its end, left in its folder: the archive under its temporary name, which
+// carries the program's mark (Zip::esTemporal). No other file, however a clerk named it: not even what earlier
+// releases left (the archive's name with six letters or digits after it, a working copy "surcano-copia-" and six
+// more), whose names a clerk may have given his own copies.
 void quitaRestosDeCopia(const QString& carpeta)
 {
-    static const QRegularExpression temporal(QStringLiteral("^") + QRegularExpression::escape(kFicheroZip) +
-                                             QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     QDir dir(carpeta);
-    quitaCopiasDeTrabajo(dir);
     for (const QString& f : dir.entryList({kFicheroZip + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
-        if (temporal.match(f).hasMatch()) dir.remove(f);
+        if (Zip::esTemporal(f, kFicheroZip)) dir.remove(f);
 }
 
 // A packing that failed on a file: told by the failure's class, under the packing's code.
@@ -277,12 +257,11 @@ private:
     qint64 inicio_ = 0;
 };
 
-// Full copies of the database that a backup or restore killed half-way leaves beside it. Removed only under the
-// exclusive mark, when no other backup or restore can be using them.
+// Full copies of the database that a restore or a compaction killed half-way leaves beside it, under names of the
+// program's own. Removed only under the exclusive mark, when no other backup or restore can be using them.
 void quitaRestos(const QString& carpetaBD)
 {
     QDir carpeta(carpetaBD);
-    quitaCopiasDeTrabajo(carpeta);
     const QStringList restos =
         carpeta.entryList({kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"),
                            kFicheroExtraido + QStringLiteral("-wal"), kFicheroExtraido + QStringLiteral("-shm"),
