@@ -178,6 +178,15 @@ Error enFichero(int codigo, Error causa)
     return causa;
 }
 
+// The result code of a packing whose input could not be read.
+constexpr int kLectura = 11;
+
+// The database another program has open in write-ahead mode: told by name, with what to do.
+Error abiertaPorOtro(const QString& ficheroBD)
+{
+    return enFichero(kLectura, Error::make(kLectura, MensajeAbiertaPorOtro(ficheroBD)));
+}
+
 // The live database file read as it stands under a read transaction, which keeps any other connection from writing
 // it meanwhile: the program holds its file out of write-ahead mode, so the file holds every page. The bytes come
 // through SQLite's own handle of the file: another descriptor of it opened and closed would drop the locks the
@@ -187,7 +196,6 @@ public:
     // The file opened and held; a failure is told as the packing's (code 11, the input not read).
     Error abre(const QString& ruta)
     {
-        constexpr int kLectura = 11;
         if (Error e = db_.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return enFichero(kLectura, e);
         // Another workstation's write holds the file for a moment.
         sqlite3_busy_timeout(db_.handle(), 30000);
@@ -209,7 +217,7 @@ public:
             if (lee(0, cabecera, sizeof cabecera, &sistema) < 0)
                 return enFichero(
                     kLectura, SystemError::ofFile(ErrorNumber::DeviceIo, ruta, sistema, {}, SystemError::Access::Read));
-            if (cabecera[18] == 2 || cabecera[19] == 2) return Error::make(kLectura, MensajeErrorZip(kLectura));
+            if (cabecera[18] == 2 || cabecera[19] == 2) return abiertaPorOtro(ruta);
         }
         return {};
     }
@@ -270,6 +278,25 @@ void quitaRestos(const QString& carpetaBD)
                           QDir::Files | QDir::Hidden);
     for (const QString& f : restos) carpeta.remove(f);
     carpeta.remove(kFicheroExtraido + Funciones::kSufijoCompacto);
+}
+
+// The database as the start opens it, before it is packed: a file another program left in write-ahead mode keeps
+// pages in its log, which the file alone lacks. It is put back to the rollback journal under the exclusive mark the
+// backup holds, through the program's own connection where there is one (once that has read the file in that mode,
+// no other connection can), else through one of the backup's. Another program that still has it open keeps it so.
+Error comoAlAbrir(const QString& ficheroBD, const Funciones::ProcedimientosBD& bd)
+{
+    Error e;
+    if (bd.AjustaBD) {
+        e = bd.AjustaBD();
+    } else {
+        SqliteDatabase db;
+        e = db.open(ficheroBD, SqliteDatabase::Mode::ExistingReadWrite);
+        if (!e) e = db.applySharedFileSettings(1000, 1);
+    }
+    if (!e) return {};
+    if (Sqlite::isBusyError(e)) return abiertaPorOtro(ficheroBD);
+    return enFichero(kLectura, e);
 }
 
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
@@ -421,6 +448,14 @@ QString MensajeErrorZip(int codigo)
 QString MensajeErrorZip(int codigo, const Error& causa)
 {
     return QStringLiteral("Error %1 al comprimir. ").arg(codigo) + causa.description;
+}
+
+QString MensajeAbiertaPorOtro(const QString& ficheroBD)
+{
+    return QStringLiteral("La base de datos «%1» está abierta en otro programa, que no deja copiarla: cierre ese "
+                          "programa, en este equipo y en los demás de la oficina, y vuelva a hacer la copia de "
+                          "seguridad.")
+        .arg(QDir::toNativeSeparators(ficheroBD));
 }
 
 QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char('\n') + kNadaRestaurado; }
@@ -606,7 +641,9 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
     quitaRestos(QFileInfo(ficheroBD).absolutePath());
     // Read under a read transaction of its own, which needs nothing closed: the session stays as it was until the
     // backup is made, and a failed one leaves the user where he was.
-    if (const Error e = Comprime(ficheroBD, carpeta, progreso)) {
+    Error e = comoAlAbrir(ficheroBD, bd);
+    if (!e) e = Comprime(ficheroBD, carpeta, progreso);
+    if (e) {
         prompter.message(e.description, Icon::Warning);
         return false;
     }

@@ -38,9 +38,13 @@ QString MensajeErrorZip(int codigo, const Error& causa);
 // room and the database's is only read. What a run cut short left in carpeta (the archive under its temporary name,
 // which carries the program's mark) is removed first, and nothing else there. The archive appears under its name
 // only when complete, so a failed run leaves a previous one as it was; a folder lost meanwhile is told as its drive
-// gone. Nothing when done; else the error whose number is the result code and whose description is what the clerk is
-// told (MensajeErrorZip).
+// gone, and a file in write-ahead mode is not packed (MensajeAbiertaPorOtro). Nothing when done; else the error whose
+// number is the result code and whose description is what the clerk is told (MensajeErrorZip).
 [[nodiscard]] Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
+
+// A database another program has open in write-ahead mode, which the backup cannot put back to the rollback journal
+// to read it whole, or keeps busy: the file named, with what to do.
+QString MensajeAbiertaPorOtro(const QString& ficheroBD);
 
 // Whether the file, the caller's own copy of an archive's database, is a database of this program
 // (Funciones::JuzgaCopia, whose progress shows from the start and whose Cancel stops it): what the program never makes
@@ -68,8 +72,10 @@ Permisos PermisosSistema();
 Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permisos = PermisosSistema());
 
 // The backup once the user is alone in the network under the exclusive mark: what a restore killed half-way left in
-// the database folder removed, packed, the result told. Only a backup that was made closes the database (the mark
-// kept), for the user to connect again; one that failed leaves the session as it was. True when the backup was made.
+// the database folder removed, the database set as the start opens it (a file another program left in write-ahead
+// mode put back to the rollback journal, through bd.AjustaBD where given), packed, the result told. Only a backup
+// that was made closes the database (the mark kept), for the user to connect again; one that failed leaves the
+// session as it was. True when the backup was made.
 bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QString& ficheroBD,
                 const QString& carpeta, Prompter& prompter, ProgressSink& progreso);
 

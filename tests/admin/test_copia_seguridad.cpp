@@ -21,6 +21,7 @@
 #include "admin/admin_fixture.h"
 #include "shell/text/archivo_zip.h"
 #include "shell/db_snapshot.h"
+#include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/session/logon.h"
@@ -210,6 +211,7 @@ protected:
             ++cierres;
             datos->Conexion(SqliteDatabase());
         };
+        bd.AjustaBD = [this] { return Funciones::AjustaBD(*datos); };
         ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
         ASSERT_TRUE(QDir(t.folder()).mkdir(QStringLiteral("copias")));
         destino = QDir(t.folder()).filePath(QStringLiteral("copias"));
@@ -2123,7 +2125,8 @@ TEST(MensajesCopia, APackingThatFailedOnAFileReadsItsCodeThenTheSentenceOfItsCla
               "destino, y vuelva a intentarlo. (Error de escritura)");
 }
 
-// A database file in write-ahead mode keeps pages in its log, which its file alone lacks: it is not packed.
+// A database file in write-ahead mode keeps pages in its log, which its file alone lacks: it is not packed, and the
+// file is named.
 TEST_F(CopiaTest, ADatabaseInWriteAheadModeIsNotPackedFromItsFileAlone)
 {
     const QString enLog = QDir(t.folder()).filePath(QStringLiteral("con-log.db3"));
@@ -2134,7 +2137,122 @@ TEST_F(CopiaTest, ADatabaseInWriteAheadModeIsNotPackedFromItsFileAlone)
                                                     "DELETE FROM D00SOL;")));
     const Error e = Comprime(enLog, destino, avance);
     EXPECT_EQ(e.number, 11) << e.description.toStdString();
+    EXPECT_EQ(e.description, QStringLiteral("Error 11 al comprimir. ") + MensajeAbiertaPorOtro(enLog));
     EXPECT_FALSE(QFile::exists(zip()));
+}
+
+// Another program's connection to the database: SQLite's own, with none of the program's settings.
+class OtroPrograma {
+public:
+    explicit OtroPrograma(const QString& ruta)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            cierra();
+    }
+    ~OtroPrograma() { cierra(); }
+    // The program switches the file to write-ahead mode and writes a row that stays in the log.
+    bool pasaAlLogYEscribe()
+    {
+        return db_ && sqlite3_exec(db_,
+                                   "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                   "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, Usuario) "
+                                   "VALUES (500, '99999999R', 'OTRO', 'PROGRAMA', '0001');",
+                                   nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void cierra()
+    {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The rows the archive restores: its database unpacked and read.
+QStringList volcadoDeArchivo(const QString& archivo, const QString& carpeta)
+{
+    const QString extraida = QDir(carpeta).filePath(QStringLiteral("extraida.db3"));
+    QFile::remove(extraida);
+    NullProgress nada;
+    if (Descomprime(archivo, extraida, nada)) return {QStringLiteral("<no se extrae>")};
+    return volcado(extraida);
+}
+
+// The journal mode the database file's header records: 1 for the rollback journal, 2 for write-ahead. Read once no
+// connection of the test's process holds the file: closing another descriptor of it would drop their locks.
+QByteArray modoDeCabecera(const QString& ruta) { return leeFichero(ruta).mid(18, 2); }
+
+// A database another program switched to write-ahead mode while the clerk worked, and then closed: the backup puts it
+// back to the rollback journal, as the start opens it, through the program's own connection (the only one that can
+// once it has read the file in that mode), and packs it whole, the other program's row with it.
+TEST_F(CopiaTest, ADatabaseAnotherProgramLeftInWriteAheadModeIsPutBackAndPackedWhole)
+{
+    for (const bool leida : {false, true}) {
+        SCOPED_TRACE(leida ? "read by the program since" : "not read since");
+        datos = conecta(prompter);
+        {
+            OtroPrograma otro(t.path());
+            ASSERT_TRUE(otro.pasaAlLogYEscribe());
+            if (leida) {
+                EXPECT_EQ(datos->Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toInt(), 41);
+            }
+        }
+        prompter.log.clear();
+        cierres = 0;
+
+        ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance))
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+
+        EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+        EXPECT_EQ(cierres, 1);
+        EXPECT_EQ(modoDeCabecera(t.path()), QByteArray("\x01\x01"));
+        EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
+        const QStringList restaurada = volcadoDeArchivo(zip(), t.folder());
+        EXPECT_EQ(restaurada, volcado(t.path()));
+        EXPECT_EQ(restaurada.filter(QStringLiteral("99999999R")).size(), 1);
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.execScript(QStringLiteral("DELETE FROM D00SOL WHERE Id = 500")));
+    }
+}
+
+// Where another program still has the database open in write-ahead mode, it cannot be put back: the clerk is told so,
+// naming the file, with what to do; nothing is written to the target, the session goes on as it was, and once that
+// program has closed it the backup is made.
+TEST_F(CopiaTest, ADatabaseAnotherProgramHoldsOpenInWriteAheadModeIsToldByNameAndLeavesNothing)
+{
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
+    const QByteArray anterior = huella(zip());
+    OtroPrograma otro(t.path());
+    ASSERT_TRUE(otro.pasaAlLogYEscribe());
+    EXPECT_EQ(datos->Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toInt(), 41);
+    const QStringList enDestino = QDir(destino).entryList(QDir::Files | QDir::Hidden);
+    const QStringList junto = QDir(t.folder()).entryList(QDir::Files | QDir::Hidden);
+
+    EXPECT_FALSE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Error 11 al comprimir. La base de datos «") + t.path() +
+                          QStringLiteral("» está abierta en otro programa, que no deja copiarla: cierre ese programa, "
+                                         "en este equipo y en los demás de la oficina, y vuelva a hacer la copia de "
+                                         "seguridad.")});
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), enDestino);
+    EXPECT_EQ(huella(zip()), anterior);
+    EXPECT_EQ(QDir(t.folder()).entryList(QDir::Files | QDir::Hidden), junto);
+    EXPECT_EQ(cierres, 0);
+    EXPECT_TRUE(datos->Conexion().isOpen());
+    EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+
+    // The other program closed, the backup is tried again.
+    otro.cierra();
+    prompter.log.clear();
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance))
+        << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+    const QStringList restaurada = volcadoDeArchivo(zip(), t.folder());
+    EXPECT_EQ(restaurada, volcado(t.path()));
+    EXPECT_EQ(restaurada.filter(QStringLiteral("99999999R")).size(), 1);
 }
 
 TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
