@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -160,34 +159,15 @@ QString cuentaExcluida(const QString& nuevo, const QString& vivo, const Permisos
         .arg(QDir::toNativeSeparators(vivo), suya, esta);
 }
 
-// Whether a file is a backup's working copy, or SQLite's file beside it while it is written: the name the backup's
-// temporary file takes (the prefix, six letters or digits, ".db3") and no other, whatever else a clerk may have
-// named alike.
-bool esCopiaDeTrabajo(const QString& nombre)
-{
-    static const QRegularExpression copia(QStringLiteral("^") + QRegularExpression::escape(kPrefijoCopia) +
-                                          QStringLiteral("[A-Za-z0-9]{6}\\.db3(\\.nueva)?(-journal)?$"));
-    return copia.match(nombre).hasMatch();
-}
-
-// The working copies a backup killed half-way left in the folder.
-void quitaCopiasDeTrabajo(QDir& carpeta)
-{
-    for (const QString& f : carpeta.entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
-        if (esCopiaDeTrabajo(f)) carpeta.remove(f);
-}
-
-// What a backup cut short, by its drive or by its end, left in its folder: the archive under the name it is written
-// under before it takes its own (the archive's name, a dot, six letters or digits), and the working copies of the
-// release before, which took them there. No other file, however a clerk named it.
+// What a backup cut short, by its drive or by its end, left in its folder: the archive under its temporary name, which
+// carries the program's mark (Zip::esTemporal). No other file, however a clerk named it: not even what earlier
+// releases left (the archive's name with six letters or digits after it, a working copy "surcano-copia-" and six
+// more), whose names a clerk may have given his own copies.
 void quitaRestosDeCopia(const QString& carpeta)
 {
-    static const QRegularExpression temporal(QStringLiteral("^") + QRegularExpression::escape(kFicheroZip) +
-                                             QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     QDir dir(carpeta);
-    quitaCopiasDeTrabajo(dir);
     for (const QString& f : dir.entryList({kFicheroZip + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
-        if (temporal.match(f).hasMatch()) dir.remove(f);
+        if (Zip::esTemporal(f, kFicheroZip)) dir.remove(f);
 }
 
 // A packing that failed on a file: told by the failure's class, under the packing's code.
@@ -196,6 +176,15 @@ Error enFichero(int codigo, Error causa)
     causa.description = MensajeErrorZip(codigo, causa);
     causa.number = codigo;
     return causa;
+}
+
+// The result code of a packing whose input could not be read.
+constexpr int kLectura = 11;
+
+// The database another program has open in write-ahead mode: told by name, with what to do.
+Error abiertaPorOtro(const QString& ficheroBD)
+{
+    return enFichero(kLectura, Error::make(kLectura, MensajeAbiertaPorOtro(ficheroBD)));
 }
 
 // The live database file read as it stands under a read transaction, which keeps any other connection from writing
@@ -207,7 +196,6 @@ public:
     // The file opened and held; a failure is told as the packing's (code 11, the input not read).
     Error abre(const QString& ruta)
     {
-        constexpr int kLectura = 11;
         if (Error e = db_.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return enFichero(kLectura, e);
         // Another workstation's write holds the file for a moment.
         sqlite3_busy_timeout(db_.handle(), 30000);
@@ -229,7 +217,7 @@ public:
             if (lee(0, cabecera, sizeof cabecera, &sistema) < 0)
                 return enFichero(
                     kLectura, SystemError::ofFile(ErrorNumber::DeviceIo, ruta, sistema, {}, SystemError::Access::Read));
-            if (cabecera[18] == 2 || cabecera[19] == 2) return Error::make(kLectura, MensajeErrorZip(kLectura));
+            if (cabecera[18] == 2 || cabecera[19] == 2) return abiertaPorOtro(ruta);
         }
         return {};
     }
@@ -277,12 +265,11 @@ private:
     qint64 inicio_ = 0;
 };
 
-// Full copies of the database that a backup or restore killed half-way leaves beside it. Removed only under the
-// exclusive mark, when no other backup or restore can be using them.
+// Full copies of the database that a restore or a compaction killed half-way leaves beside it, under names of the
+// program's own. Removed only under the exclusive mark, when no other backup or restore can be using them.
 void quitaRestos(const QString& carpetaBD)
 {
     QDir carpeta(carpetaBD);
-    quitaCopiasDeTrabajo(carpeta);
     const QStringList restos =
         carpeta.entryList({kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"),
                            kFicheroExtraido + QStringLiteral("-wal"), kFicheroExtraido + QStringLiteral("-shm"),
@@ -291,6 +278,25 @@ void quitaRestos(const QString& carpetaBD)
                           QDir::Files | QDir::Hidden);
     for (const QString& f : restos) carpeta.remove(f);
     carpeta.remove(kFicheroExtraido + Funciones::kSufijoCompacto);
+}
+
+// The database as the start opens it, before it is packed: a file another program left in write-ahead mode keeps
+// pages in its log, which the file alone lacks. It is put back to the rollback journal under the exclusive mark the
+// backup holds, through the program's own connection where there is one (once that has read the file in that mode,
+// no other connection can), else through one of the backup's. Another program that still has it open keeps it so.
+Error comoAlAbrir(const QString& ficheroBD, const Funciones::ProcedimientosBD& bd)
+{
+    Error e;
+    if (bd.AjustaBD) {
+        e = bd.AjustaBD();
+    } else {
+        SqliteDatabase db;
+        e = db.open(ficheroBD, SqliteDatabase::Mode::ExistingReadWrite);
+        if (!e) e = db.applySharedFileSettings(1000, 1);
+    }
+    if (!e) return {};
+    if (Sqlite::isBusyError(e)) return abiertaPorOtro(ficheroBD);
+    return enFichero(kLectura, e);
 }
 
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
@@ -442,6 +448,14 @@ QString MensajeErrorZip(int codigo)
 QString MensajeErrorZip(int codigo, const Error& causa)
 {
     return QStringLiteral("Error %1 al comprimir. ").arg(codigo) + causa.description;
+}
+
+QString MensajeAbiertaPorOtro(const QString& ficheroBD)
+{
+    return QStringLiteral("La base de datos «%1» está abierta en otro programa, que no deja copiarla: cierre ese "
+                          "programa, en este equipo y en los demás de la oficina, y vuelva a hacer la copia de "
+                          "seguridad.")
+        .arg(QDir::toNativeSeparators(ficheroBD));
 }
 
 QString MensajeNoRestaurada(const QString& motivo) { return motivo + QLatin1Char('\n') + kNadaRestaurado; }
@@ -627,7 +641,9 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
     quitaRestos(QFileInfo(ficheroBD).absolutePath());
     // Read under a read transaction of its own, which needs nothing closed: the session stays as it was until the
     // backup is made, and a failed one leaves the user where he was.
-    if (const Error e = Comprime(ficheroBD, carpeta, progreso)) {
+    Error e = comoAlAbrir(ficheroBD, bd);
+    if (!e) e = Comprime(ficheroBD, carpeta, progreso);
+    if (e) {
         prompter.message(e.description, Icon::Warning);
         return false;
     }

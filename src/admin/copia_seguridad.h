@@ -23,9 +23,6 @@ namespace CopiaSeguridad {
 // Names in the database folder while a restore replaces the database.
 inline const QString kFicheroExtraido = QStringLiteral("Copia-restaura de surcano.db3");
 inline const QString kFicheroReemplazado = QStringLiteral("Copia-anterior de surcano.db3");
-// Start of the name of the copy of the database that earlier releases took in the backup's folder, or beside the
-// database, while they wrote the archive.
-inline const QString kPrefijoCopia = QStringLiteral("surcano-copia-");
 
 // Result codes of packing (0 to 21) and their texts; a code without a text gives an empty one.
 QString TextoZip(int codigo);
@@ -39,10 +36,15 @@ QString MensajeErrorZip(int codigo, const Error& causa);
 // Packs the database file, read consistent under a read transaction, as the one member "surcano.db3" of
 // <carpeta>/surcano.zip: the archive is all that is written, and only there, so only the backup's own drive needs
 // room and the database's is only read. What a run cut short left in carpeta (the archive under its temporary name,
-// an earlier release's working copy) is removed first. The archive appears under its name only when complete, so a
-// failed run leaves a previous one as it was; a folder lost meanwhile is told as its drive gone. Nothing when done;
-// else the error whose number is the result code and whose description is what the clerk is told (MensajeErrorZip).
+// which carries the program's mark) is removed first, and nothing else there. The archive appears under its name
+// only when complete, so a failed run leaves a previous one as it was; a folder lost meanwhile is told as its drive
+// gone, and a file in write-ahead mode is not packed (MensajeAbiertaPorOtro). Nothing when done; else the error whose
+// number is the result code and whose description is what the clerk is told (MensajeErrorZip).
 [[nodiscard]] Error Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
+
+// A database another program has open in write-ahead mode, which the backup cannot put back to the rollback journal
+// to read it whole, or keeps busy: the file named, with what to do.
+QString MensajeAbiertaPorOtro(const QString& ficheroBD);
 
 // Whether the file, the caller's own copy of an archive's database, is a database of this program
 // (Funciones::JuzgaCopia, whose progress shows from the start and whose Cancel stops it): what the program never makes
@@ -69,10 +71,11 @@ Permisos PermisosSistema();
 // that keeps no modes leaves the mode as made.
 Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permisos = PermisosSistema());
 
-// The backup once the user is alone in the network under the exclusive mark: what a backup or restore killed
-// half-way left in the database folder removed, packed, the result told. Only a backup that was made closes the
-// database (the mark kept), for the user to connect again; one that failed leaves the session as it was. True when
-// the backup was made.
+// The backup once the user is alone in the network under the exclusive mark: what a restore killed half-way left in
+// the database folder removed, the database set as the start opens it (a file another program left in write-ahead
+// mode put back to the rollback journal, through bd.AjustaBD where given), packed, the result told. Only a backup
+// that was made closes the database (the mark kept), for the user to connect again; one that failed leaves the
+// session as it was. True when the backup was made.
 bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QString& ficheroBD,
                 const QString& carpeta, Prompter& prompter, ProgressSink& progreso);
 

@@ -197,7 +197,7 @@ Error copiaDelPrograma(const QString& bd, const QString& carpeta)
 // through SQLite's online backup, then packed from there.
 Error copiaDeTrabajoEnDestino(const QString& bd, const QString& carpeta)
 {
-    const QString trabajo = QDir(carpeta).filePath(CopiaSeguridad::kPrefijoCopia + QStringLiteral("bench00.db3"));
+    const QString trabajo = QDir(carpeta).filePath(QStringLiteral("surcano-copia-bench00.db3"));
     if (Error e = Funciones::CopiaConsistente(bd, trabajo)) return e;
     const Zip::Resultado r =
         Zip::Comprime({{trabajo, CopiaSeguridad::kMiembro}}, QDir(carpeta).filePath(CopiaSeguridad::kFicheroZip));

@@ -19,7 +19,9 @@
 
 #include "admin/copia_seguridad.h"
 #include "admin/admin_fixture.h"
+#include "shell/text/archivo_zip.h"
 #include "shell/db_snapshot.h"
+#include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/session/logon.h"
@@ -148,6 +150,47 @@ void declaraTamano(const QString& ruta, quint32 tamano)
         ASSERT_TRUE(f.seek(posicion) && f.write(valor) == 4);
 }
 
+// Names a clerk may give the copies he keeps beside the database or its backup: none is the backup's to remove or
+// replace. An older archive kept by date, day or month, whatever its letters; what the release before left of a cut
+// backup, which no mark told from those; and the working copies earlier releases took, under names a clerk gives too.
+const QStringList kCopiasDelOficinista = {
+    QStringLiteral("surcano.zip.181226"),
+    QStringLiteral("surcano.zip.martes"),
+    QStringLiteral("surcano.zip.agosto"),
+    QStringLiteral("surcano.zip.Lunes1"),
+    QStringLiteral("surcano.zip.k3x9q2"),
+    QStringLiteral("surcano.zip.antigua"),
+    QStringLiteral("surcano.zip.abc12"),
+    QStringLiteral("surcano.zip.abc1234"),
+    QStringLiteral("surcano.zip.bak"),
+    QStringLiteral("surcano.zip.2013"),
+    QStringLiteral("surcano.zip.~181226"),
+    QStringLiteral("surcano-copia-181226.db3"),
+    QStringLiteral("surcano-copia-de-marzo.db3"),
+    QStringLiteral("surcano-copia-2013.db3"),
+    QStringLiteral("surcano-copia-AbC123.db3-journal"),
+    QStringLiteral("surcano-copia-AbC1234.db3.nueva"),
+    QStringLiteral("surcano-copia-XyZ789.db3.viejo"),
+};
+
+// Each of the clerk's copies written into the folder, holding its own name.
+void escribeCopiasDelOficinista(const QString& carpeta)
+{
+    for (const QString& f : kCopiasDelOficinista) {
+        QFile copia(QDir(carpeta).filePath(f));
+        ASSERT_TRUE(copia.open(QIODevice::WriteOnly) && copia.write(f.toUtf8()) == f.toUtf8().size());
+    }
+}
+
+// Each of them still in the folder as written.
+void quedanCopiasDelOficinista(const QString& carpeta)
+{
+    for (const QString& f : kCopiasDelOficinista) {
+        QFile copia(QDir(carpeta).filePath(f));
+        EXPECT_TRUE(copia.open(QIODevice::ReadOnly) && copia.readAll() == f.toUtf8()) << f.toStdString();
+    }
+}
+
 // SQLite's memory that a restore may take beyond what it held before: an ordinary one takes a few megabytes.
 constexpr sqlite3_int64 kMemoriaDeUnaRestauracion = 32 * 1024 * 1024;
 // The process's, whatever holds it: an ordinary restore takes some 20 MB more than it held, most of them the
@@ -168,6 +211,7 @@ protected:
             ++cierres;
             datos->Conexion(SqliteDatabase());
         };
+        bd.AjustaBD = [this] { return Funciones::AjustaBD(*datos); };
         ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
         ASSERT_TRUE(QDir(t.folder()).mkdir(QStringLiteral("copias")));
         destino = QDir(t.folder()).filePath(QStringLiteral("copias"));
@@ -269,7 +313,7 @@ TEST_F(CopiaEnUnidad, ABackupNeedsRoomOnlyWhereItWritesAndOneThatFailsKeepsTheSe
         const QString extraida = QDir(t.folder()).filePath(QStringLiteral("extraida.db3"));
         ASSERT_FALSE(Descomprime(zip(), extraida, avance));
         EXPECT_EQ(volcado(extraida), antes);
-        EXPECT_TRUE(QDir(destino).entryList({kPrefijoCopia + QStringLiteral("*")}).isEmpty());
+        EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{kFicheroZip});
         datos = conecta(prompter);
     }
     using K = SystemError::Kind;
@@ -1931,29 +1975,15 @@ TEST_F(CopiaTest, TheViewsAreWrittenInOneTransactionOnTheCopyBeforeItReplacesThe
 TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
 {
     const QString extraido = QDir(t.folder()).filePath(kFicheroExtraido);
-    // What a backup leaves when it is killed: the archive under the name it is written under, in the backup's folder;
-    // and the copies of the database earlier releases packed, there or beside the database.
-    auto restosEn = [&](const QString& carpeta) {
-        return QDir(carpeta).entryList({kPrefijoCopia + QStringLiteral("*"), kFicheroZip + QStringLiteral(".*")},
-                                       QDir::Files | QDir::Hidden);
-    };
-    // The clerk's own files, under names like those, are never the backup's to remove.
-    const QStringList suyos = {kPrefijoCopia + QStringLiteral("de-marzo.db3"),
-                               kPrefijoCopia + QStringLiteral("2013.db3"),
-                               kPrefijoCopia + QStringLiteral("AbC1234.db3.nueva"),
-                               kPrefijoCopia + QStringLiteral("XyZ789.db3.viejo"),
-                               kFicheroZip + QStringLiteral(".antigua"),
-                               kFicheroZip + QStringLiteral(".abc12"),
-                               kFicheroZip + QStringLiteral(".abc1234")};
-    for (const QString& carpeta : {destino, t.folder()})
-        for (const QString& f : suyos) ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(f), {f}));
-    const auto quedanSuyos = [&] {
-        for (const QString& carpeta : {destino, t.folder()})
-            for (const QString& f : suyos) EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(f))) << f.toStdString();
-    };
+    // What a backup or a restore leaves when it is killed: the archive under the name it is written under, in the
+    // backup's folder, and the copy a restore extracts beside the database. The clerk's own copies, under names like
+    // those, are never theirs to remove.
+    for (const QString& carpeta : {destino, t.folder()}) escribeCopiasDelOficinista(carpeta);
     auto restos = [&] {
-        QStringList c = restosEn(destino) + restosEn(t.folder());
-        for (const QString& f : suyos) c.removeAll(f);
+        QStringList c = QDir(destino).entryList(QDir::Files | QDir::Hidden) +
+                        QDir(t.folder()).entryList({QStringLiteral("Copia-*")}, QDir::Files | QDir::Hidden);
+        for (const QString& f : kCopiasDelOficinista) c.removeAll(f);
+        c.removeAll(kFicheroZip);
         return c;
     };
     // A backup killed while it writes the archive: the archive, under its temporary name, stays in the backup's
@@ -1971,11 +2001,10 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
     ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     ASSERT_EQ(restos().size(), 1);
-    EXPECT_TRUE(restos().first().startsWith(kFicheroZip + QLatin1Char('.'))) << restos().first().toStdString();
-    // The working copy the release before took in the backup's folder, one an earlier release left beside the
-    // database, and a restore killed while it extracted.
-    ASSERT_TRUE(QFile::copy(t.path(), QDir(destino).filePath(kPrefijoCopia + QStringLiteral("Q1w2E3.db3"))));
-    ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("XyZ789.db3"))));
+    EXPECT_TRUE(restos().first().startsWith(kFicheroZip + QStringLiteral(".~surcano-")))
+        << restos().first().toStdString();
+    EXPECT_TRUE(Zip::esTemporal(restos().first(), kFicheroZip));
+    // And a restore killed while it extracted.
     ASSERT_TRUE(QFile::copy(t.path(), extraido));
 
     // A plain start leaves them: another backup or restore might be using them.
@@ -1987,33 +2016,28 @@ TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
         QString nombre;
         EXPECT_FALSE(Logon::load(*otro, suya, nombre));
     }
-    EXPECT_EQ(restos().size(), 3);
-    EXPECT_TRUE(QFile::exists(extraido));
+    EXPECT_EQ(restos().size(), 2);
 
     ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
     ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
     EXPECT_EQ(restos(), QStringList());
-    EXPECT_FALSE(QFile::exists(extraido));
-    quedanSuyos();
+    for (const QString& carpeta : {destino, t.folder()}) quedanCopiasDelOficinista(carpeta);
 
     // The next restore removes them likewise.
-    ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("AbC123.db3"))));
     ASSERT_TRUE(QFile::copy(t.path(), extraido));
     prompter.inputs = {kPreguntaCorrecto};
     EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
     EXPECT_EQ(restos(), QStringList());
-    EXPECT_FALSE(QFile::exists(extraido));
-    quedanSuyos();
+    for (const QString& carpeta : {destino, t.folder()}) quedanCopiasDelOficinista(carpeta);
 }
 
 // A drive lost half way through a backup, written at its root or in a folder of it: told as the drive gone, never as
 // a name to check, with the bar short of its end, and the session as it was. Once the drive is back it holds the
-// archive it had, as it was; the next backup leaves there only its archive, beside what the clerk keeps.
+// archive it had, as it was, and the cut backup's own under the program's mark; the next backup leaves there only its
+// archive, beside the copies the clerk keeps, which the backup before, the cut one and that one left as they were.
 TEST_F(CopiaEnUnidad, ABackupWhoseDriveIsLostHalfWayIsToldAsGoneAndTheNextLeavesNothingOfIt)
 {
     const QStringList antes = volcado(t.path());
-    const QStringList suyos = {kFicheroZip + QStringLiteral(".antigua"), kFicheroZip + QStringLiteral(".abc12"),
-                               kFicheroZip + QStringLiteral(".abc1234")};
     for (const bool enRaiz : {true, false}) {
         SCOPED_TRACE(enRaiz ? "raíz de la unidad" : "carpeta de la unidad");
         UnidadPequena unidad(64 * 1024 * 1024);
@@ -2021,10 +2045,11 @@ TEST_F(CopiaEnUnidad, ABackupWhoseDriveIsLostHalfWayIsToldAsGoneAndTheNextLeaves
         if (!acceso.montada()) GTEST_SKIP() << acceso.motivo().toStdString();
         const QString carpeta = enRaiz ? acceso.carpeta() : QDir(acceso.carpeta()).filePath(QStringLiteral("copias"));
         ASSERT_TRUE(QDir().mkpath(carpeta));
+        escribeCopiasDelOficinista(carpeta);
         ASSERT_FALSE(Comprime(t.path(), carpeta, avance));
+        quedanCopiasDelOficinista(carpeta);
         const QString archivo = QDir(carpeta).filePath(kFicheroZip);
         const QByteArray anterior = huella(archivo);
-        for (const QString& f : suyos) ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(f), {f}));
 
         QList<int> valores;
         AvanceVigilado corte;
@@ -2051,17 +2076,20 @@ TEST_F(CopiaEnUnidad, ABackupWhoseDriveIsLostHalfWayIsToldAsGoneAndTheNextLeaves
 
         ASSERT_TRUE(acceso.vuelve());
         EXPECT_EQ(huella(archivo), anterior);
-        QStringList cortados = QDir(carpeta).entryList({kFicheroZip + QStringLiteral(".*")}, QDir::Files);
-        for (const QString& f : suyos) cortados.removeAll(f);
-        EXPECT_EQ(cortados.size(), 1) << "what the cut backup left: " << cortados.join(u' ').toStdString();
+        quedanCopiasDelOficinista(carpeta);
+        QStringList cortados = QDir(carpeta).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& f : kCopiasDelOficinista + QStringList{kFicheroZip}) cortados.removeAll(f);
+        ASSERT_EQ(cortados.size(), 1) << "what the cut backup left: " << cortados.join(u' ').toStdString();
+        EXPECT_TRUE(Zip::esTemporal(cortados.first(), kFicheroZip)) << cortados.first().toStdString();
 
         prompter.log.clear();
         ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), carpeta, prompter, avance));
         EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
-        QStringList esperados = suyos;
+        QStringList esperados = kCopiasDelOficinista;
         esperados << kFicheroZip;
         esperados.sort();
         EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+        quedanCopiasDelOficinista(carpeta);
         const QString extraida = QDir(t.folder()).filePath(QStringLiteral("extraida.db3"));
         QFile::remove(extraida);
         ASSERT_FALSE(Descomprime(archivo, extraida, avance));
@@ -2097,7 +2125,8 @@ TEST(MensajesCopia, APackingThatFailedOnAFileReadsItsCodeThenTheSentenceOfItsCla
               "destino, y vuelva a intentarlo. (Error de escritura)");
 }
 
-// A database file in write-ahead mode keeps pages in its log, which its file alone lacks: it is not packed.
+// A database file in write-ahead mode keeps pages in its log, which its file alone lacks: it is not packed, and the
+// file is named.
 TEST_F(CopiaTest, ADatabaseInWriteAheadModeIsNotPackedFromItsFileAlone)
 {
     const QString enLog = QDir(t.folder()).filePath(QStringLiteral("con-log.db3"));
@@ -2108,7 +2137,122 @@ TEST_F(CopiaTest, ADatabaseInWriteAheadModeIsNotPackedFromItsFileAlone)
                                                     "DELETE FROM D00SOL;")));
     const Error e = Comprime(enLog, destino, avance);
     EXPECT_EQ(e.number, 11) << e.description.toStdString();
+    EXPECT_EQ(e.description, QStringLiteral("Error 11 al comprimir. ") + MensajeAbiertaPorOtro(enLog));
     EXPECT_FALSE(QFile::exists(zip()));
+}
+
+// Another program's connection to the database: SQLite's own, with none of the program's settings.
+class OtroPrograma {
+public:
+    explicit OtroPrograma(const QString& ruta)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            cierra();
+    }
+    ~OtroPrograma() { cierra(); }
+    // The program switches the file to write-ahead mode and writes a row that stays in the log.
+    bool pasaAlLogYEscribe()
+    {
+        return db_ && sqlite3_exec(db_,
+                                   "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                   "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, Usuario) "
+                                   "VALUES (500, '99999999R', 'OTRO', 'PROGRAMA', '0001');",
+                                   nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void cierra()
+    {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The rows the archive restores: its database unpacked and read.
+QStringList volcadoDeArchivo(const QString& archivo, const QString& carpeta)
+{
+    const QString extraida = QDir(carpeta).filePath(QStringLiteral("extraida.db3"));
+    QFile::remove(extraida);
+    NullProgress nada;
+    if (Descomprime(archivo, extraida, nada)) return {QStringLiteral("<no se extrae>")};
+    return volcado(extraida);
+}
+
+// The journal mode the database file's header records: 1 for the rollback journal, 2 for write-ahead. Read once no
+// connection of the test's process holds the file: closing another descriptor of it would drop their locks.
+QByteArray modoDeCabecera(const QString& ruta) { return leeFichero(ruta).mid(18, 2); }
+
+// A database another program switched to write-ahead mode while the clerk worked, and then closed: the backup puts it
+// back to the rollback journal, as the start opens it, through the program's own connection (the only one that can
+// once it has read the file in that mode), and packs it whole, the other program's row with it.
+TEST_F(CopiaTest, ADatabaseAnotherProgramLeftInWriteAheadModeIsPutBackAndPackedWhole)
+{
+    for (const bool leida : {false, true}) {
+        SCOPED_TRACE(leida ? "read by the program since" : "not read since");
+        datos = conecta(prompter);
+        {
+            OtroPrograma otro(t.path());
+            ASSERT_TRUE(otro.pasaAlLogYEscribe());
+            if (leida) {
+                EXPECT_EQ(datos->Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toInt(), 41);
+            }
+        }
+        prompter.log.clear();
+        cierres = 0;
+
+        ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance))
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+
+        EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+        EXPECT_EQ(cierres, 1);
+        EXPECT_EQ(modoDeCabecera(t.path()), QByteArray("\x01\x01"));
+        EXPECT_FALSE(QFile::exists(t.path() + QStringLiteral("-wal")));
+        const QStringList restaurada = volcadoDeArchivo(zip(), t.folder());
+        EXPECT_EQ(restaurada, volcado(t.path()));
+        EXPECT_EQ(restaurada.filter(QStringLiteral("99999999R")).size(), 1);
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.execScript(QStringLiteral("DELETE FROM D00SOL WHERE Id = 500")));
+    }
+}
+
+// Where another program still has the database open in write-ahead mode, it cannot be put back: the clerk is told so,
+// naming the file, with what to do; nothing is written to the target, the session goes on as it was, and once that
+// program has closed it the backup is made.
+TEST_F(CopiaTest, ADatabaseAnotherProgramHoldsOpenInWriteAheadModeIsToldByNameAndLeavesNothing)
+{
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
+    const QByteArray anterior = huella(zip());
+    OtroPrograma otro(t.path());
+    ASSERT_TRUE(otro.pasaAlLogYEscribe());
+    EXPECT_EQ(datos->Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toInt(), 41);
+    const QStringList enDestino = QDir(destino).entryList(QDir::Files | QDir::Hidden);
+    const QStringList junto = QDir(t.folder()).entryList(QDir::Files | QDir::Hidden);
+
+    EXPECT_FALSE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Error 11 al comprimir. La base de datos «") + t.path() +
+                          QStringLiteral("» está abierta en otro programa, que no deja copiarla: cierre ese programa, "
+                                         "en este equipo y en los demás de la oficina, y vuelva a hacer la copia de "
+                                         "seguridad.")});
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), enDestino);
+    EXPECT_EQ(huella(zip()), anterior);
+    EXPECT_EQ(QDir(t.folder()).entryList(QDir::Files | QDir::Hidden), junto);
+    EXPECT_EQ(cierres, 0);
+    EXPECT_TRUE(datos->Conexion().isOpen());
+    EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+
+    // The other program closed, the backup is tried again.
+    otro.cierra();
+    prompter.log.clear();
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance))
+        << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+    const QStringList restaurada = volcadoDeArchivo(zip(), t.folder());
+    EXPECT_EQ(restaurada, volcado(t.path()));
+    EXPECT_EQ(restaurada.filter(QStringLiteral("99999999R")).size(), 1);
 }
 
 TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)

@@ -518,6 +518,74 @@ TEST(Inicio, ADatabaseFileThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
     }
 }
 
+// The incidences database beside the office's database, missing, read-only to the clerk, or no database, damaged or
+// in Access's format: named at start, with what to do (it is not in the backup: it comes again from the paying
+// agency), and the start's way back, before an applicant's save meets it. Tried again once it is mended, the start
+// goes on; the other ways on are the start's, held for the database itself.
+TEST(Inicio, AnIncidencesDatabaseThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
+{
+    const QString copyAgain = QStringLiteral(
+        "\r\nVuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo pagador y pulse "
+        "Reintentar.");
+    const QString damaged = QStringLiteral("El fichero «%2» está dañado o no es una base de datos de incidencias.");
+    enum class Spoil { Missing, ReadOnly, NotADatabase, Damaged, AccessFormat };
+    const struct {
+        const char* name;
+        Spoil spoil;
+        QString told;  // "%1": the folder, "%2": the incidences database
+    } cases[] = {
+        {"missing", Spoil::Missing,
+         QStringLiteral("En la carpeta «%1» no está el fichero Incidencias.mdb, que forma parte de la base de datos de "
+                        "la oficina.\r\nSi lo ha movido, vuelva a colocarlo en esa carpeta y pulse Reintentar.") +
+             kOtherWays},
+        {"read-only", Spoil::ReadOnly,
+         QStringLiteral("No dispone de permisos de red para poder abrir la base de datos: su usuario no puede escribir "
+                        "en el fichero «%2». Pida ese permiso a quien administra los equipos de la oficina, y vuelva "
+                        "a intentarlo.") +
+             kOtherWays},
+        {"not a database", Spoil::NotADatabase, damaged + copyAgain + kOtherWays},
+        {"its schema damaged", Spoil::Damaged, damaged + copyAgain + kOtherWays},
+        {"an Access database", Spoil::AccessFormat, damaged + copyAgain + kOtherWays},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start s(QStringLiteral("1450"));
+        const QString incidences = QDir(s.t.folder()).filePath(QStringLiteral("Incidencias.mdb"));
+        const QByteArray bytes = bytesOf(incidences);
+        std::optional<FicheroSoloLectura> readOnly;
+        switch (c.spoil) {
+        case Spoil::Missing: ASSERT_TRUE(QFile::remove(incidences)); break;
+        case Spoil::ReadOnly:
+            readOnly.emplace(incidences);
+            if (!readOnly->hecho()) GTEST_SKIP() << readOnly->motivo().toStdString();
+            break;
+        case Spoil::NotADatabase: overwrite(incidences, QByteArray(4096, 'x')); break;
+        case Spoil::Damaged: overwrite(incidences, bytes.left(100) + QByteArray(bytes.size() - 100, '\xff')); break;
+        case Spoil::AccessFormat:
+            overwrite(incidences, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(4077, '\0'));
+            break;
+        }
+        const auto mend = [&] {
+            if (readOnly)
+                readOnly->quita();
+            else
+                overwrite(incidences, bytes);
+        };
+        // Tried again while it is as it was, then once it is mended.
+        s.ui.asked.answers = {Answer::Retry, Answer::Retry};
+        s.ui.asked.onAsk = {{}, mend};
+        EXPECT_EQ(s.run(), FinInicio::Principal);
+        const QString told =
+            QString(c.told).replace(QLatin1String("%1"), s.t.folder()).replace(QLatin1String("%2"), incidences);
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({told, told}));
+        EXPECT_EQ(s.ui.asked.log.value(0).icon, Icon::Critical);
+        EXPECT_TRUE(s.ui.asked.log.value(0).question);
+        EXPECT_TRUE(s.ui.asked.errors.isEmpty());
+        EXPECT_EQ(sRutaBD, s.t.path());
+        EXPECT_TRUE(s.ui.events.contains(QStringLiteral("main window")));
+    }
+}
+
 // Enter on the start's three-way question tries again: a clerk who has put the drive back and presses it goes on.
 TEST(Inicio, TheWayBackTriesAgainByDefault)
 {
@@ -817,6 +885,12 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
              return o.folder();
          },
          QStringLiteral("El fichero «%2» está dañado o no es una base de datos de este programa.")},
+        {"damaged incidences database", QStringLiteral("1450"), -1,
+         [&](TestDb& o) {
+             overwrite(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb")), QByteArray(4096, 'x'));
+             return o.folder();
+         },
+         QStringLiteral("El fichero «%1/Incidencias.mdb» está dañado o no es una base de datos de incidencias.")},
         {"read-only database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {
              readOnly.emplace(o.path());

@@ -76,6 +76,18 @@ QString MotivoSinPermiso(const QString& fichero)
     return kSinPermisosBD + kSinPermisoFichero.arg(QDir::toNativeSeparators(fichero));
 }
 
+Error AjustaBD(cClaseDatosADO& datos)
+{
+    SqliteDatabase& db = datos.Conexion();
+    if (!db.isOpen()) return {};
+    // A connection learns the file's mode only as it reads it: one that has not read since another program switched
+    // it would take its own mode for the file's, and change nothing. A failure of that read comes again below.
+    (void)db.execScript(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    // Under the exclusive mark no workstation of the office writes: what keeps the file busy is another program, which
+    // one more wait will not move.
+    return db.applySharedFileSettings(1000, 1);
+}
+
 bool ConectaBD(UiBaseDatos& ui, const QString& archivo, Error& fallo)
 {
     fallo = {};

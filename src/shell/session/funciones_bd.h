@@ -59,7 +59,14 @@ struct ProcedimientosBD {
     std::function<bool()> AbreBD;
     // Closes everything and ends the program.
     std::function<void()> SalirAplicacion;
+    // Sets the open database as the start opens it, through the program's own connection (AjustaBD).
+    std::function<Error()> AjustaBD;
 };
+
+// Sets the data object's open database as the start opens it (the rollback journal, full sync): a file another
+// program left in write-ahead mode is put back, which only this connection can do once it has read the file in that
+// mode. Busy where another program still has the file open in that mode; nothing when no database is open.
+[[nodiscard]] Error AjustaBD(cClaseDatosADO& datos);
 
 // The database file's name; folders and file paths convert into each other by it.
 inline const QString kNombreBD = QStringLiteral("surcano.db3");

@@ -28,7 +28,7 @@ struct Contexto {
     bool bDepuracion = false;   // debug mode
     bool bEstadisticas = true;  // the statistics refresh when the window activates (General\Estadisticas)
 
-    // CierraBD, AbreBD (of the database that was open) and SalirAplicacion.
+    // CierraBD, AbreBD (of the database that was open), SalirAplicacion and AjustaBD.
     Funciones::ProcedimientosBD bd;
 };
 
@@ -36,7 +36,8 @@ struct Contexto {
 // session record. Start-up adds the data object and its procedures:
 //     Principal::Contexto c = Principal::DesdeGlobales();
 //     c.datos = &oDatos();
-//     c.bd = {CierraBD, [&ui] { return AbreUbicacion(ui, sRutaBD, false); }, SalirAplicacion};
+//     c.bd = {CierraBD, [&ui] { return AbreUbicacion(ui, sRutaBD, false); }, SalirAplicacion,
+//             [] { return AjustaBD(oDatos()); }};
 Contexto DesdeGlobales();
 
 // Set while the exit command unloads the windows that hide instead of closing, so that they really unload.

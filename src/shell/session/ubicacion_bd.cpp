@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
 #include "shell/db/sqlite.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_bd.h"
@@ -26,6 +27,8 @@ const QString kSinFichero =
 const QString kNoEsDelPrograma =
     QStringLiteral("El fichero «%1» está dañado o no es una base de datos de este programa.");
 const QString kNoSeLee = QStringLiteral("No se ha podido leer la base de datos «%1».");
+const QString kNoEsIncidencias =
+    QStringLiteral("El fichero «%1» está dañado o no es una base de datos de incidencias.");
 // The words of old for a folder without the database, before the sentence that names it.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
@@ -35,6 +38,10 @@ const QString kColoque = QStringLiteral("Si lo ha movido, vuelva a colocarlo en 
 const QString kRestaure = QStringLiteral(
     "Si es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva a "
     "iniciarlo con la opción /RESTAURAR («surcano /RESTAURAR»).");
+// The backup holds only the database: the incidences database comes again from the paying agency.
+const QString kCopieIncidencias = QStringLiteral(
+    "Vuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo pagador y pulse "
+    "Reintentar.");
 const QString kOtraUbicacion = QStringLiteral(
     "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
 const QString kModuloUbicacion = QStringLiteral("Funciones");
@@ -128,6 +135,24 @@ UbicacionJuzgada compruebaPermisos(const QString& carpeta, const QStringList& fi
     return juicio(carpeta, EstadoUbicacion::Usable, archivo, {});
 }
 
+// The incidences database beside the database, read as its users open it: one that is no database, or damaged, would
+// first show when an applicant is saved. One that another workstation holds for a moment is in use, so it is one.
+UbicacionJuzgada juzgaIncidencias(const QString& carpeta, const QString& archivo)
+{
+    const QString incidencias = archivoEn(carpeta, kNombreBDIncidencias);
+    SqliteDatabase db;
+    const Error e = cClaseDatosDAO::openFile(incidencias, true, db);
+    const int primario = e.number & 0xff;
+    if (e.number == ErrorNumber::NotSqliteDatabase ||
+        (e.number < 1024 && (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)))
+        return juicio(carpeta, EstadoUbicacion::NoEsIncidencias, incidencias,
+                      kNoEsIncidencias.arg(nativa(incidencias)));
+    if (e && Sqlite::isDriveFailure(e))
+        return juicio(carpeta, EstadoUbicacion::NoSeLee, incidencias,
+                      kNoSeLee.arg(nativa(incidencias)) + QStringLiteral("\r\n") + e.description);
+    return juicio(carpeta, EstadoUbicacion::Usable, archivo, {});
+}
+
 // What an opening looks at before it connects: the office's files of the folder a path stands for, or the database
 // file alone where the path names one of another name, and their permissions. abierta: the database was open there
 // a moment ago, so that a folder left empty is a drive gone.
@@ -154,7 +179,10 @@ UbicacionJuzgada juzgaParaAbrir(const QString& ruta, bool abierta)
         return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
                       SystemError::sentence(SystemError::Kind::Gone, carpeta));
     if (archivos.estado != EstadoUbicacion::Usable) return archivos;
-    return compruebaPermisos(carpeta, {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias)}, archivos.archivo);
+    const UbicacionJuzgada permisos =
+        compruebaPermisos(carpeta, {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias)}, archivos.archivo);
+    if (permisos.estado != EstadoUbicacion::Usable) return permisos;
+    return juzgaIncidencias(carpeta, archivos.archivo);
 }
 
 // Why a database file that was judged could not be opened: what the judgement finds now, or the failure's class.
@@ -239,6 +267,8 @@ UbicacionJuzgada JuzgaUbicacion(const QString& carpeta)
     const UbicacionJuzgada permisos =
         compruebaPermisos(carpeta, {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias)}, archivos.archivo);
     if (permisos.estado != EstadoUbicacion::Usable) return permisos;
+    const UbicacionJuzgada incidencias = juzgaIncidencias(carpeta, archivos.archivo);
+    if (incidencias.estado != EstadoUbicacion::Usable) return incidencias;
     return juzgaBaseDatos(carpeta, archivos.archivo);
 }
 
@@ -261,6 +291,8 @@ QString MensajeUbicacionInicio(const UbicacionJuzgada& juicio)
         texto += kColoque + crlf;
     else if (juicio.estado == EstadoUbicacion::NoEsDelPrograma)
         texto += kRestaure + crlf;
+    else if (juicio.estado == EstadoUbicacion::NoEsIncidencias)
+        texto += kCopieIncidencias + crlf;
     return texto + kOtraUbicacion;
 }
 

@@ -24,6 +24,7 @@ enum class EstadoUbicacion {
     SinBaseDatos,     // no "surcano.db3" in it
     SinIncidencias,   // no "Incidencias.mdb" beside the database
     SinPermiso,       // a file or the folder cannot be read or written
+    NoEsIncidencias,  // "Incidencias.mdb" is damaged, or no database
     NoEsDelPrograma,  // "surcano.db3" is damaged, or no database of this program
     NoSeLee,          // reading the database failed
     MasModerna,       // made by a newer program: refused

@@ -93,10 +93,15 @@ zip_int64_t leeFuente(void* ud, void* datos, zip_uint64_t n, zip_source_cmd_t or
     }
 }
 
-// The archive as it is written: under a temporary name beside it (its name, a dot and six letters or digits), in
-// blocks of 1 MiB, which a drive behind a slow link takes in few calls, and on the drive before it takes its name, so
-// that a machine that stops then keeps the archive that had the name. The library reads nothing of an archive it
-// replaces.
+// The mark of the temporary name, after the archive's name and a dot: the tilde of a file being written and the
+// program's name, which no clerk gives a copy he keeps.
+const char kMarcaTemporal[] = "~surcano-";
+const char kLetrasTemporal[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kLargoAzar = 6;
+
+// The archive as it is written: under a temporary name beside it (esTemporal), in blocks of 1 MiB, which a drive behind
+// a slow link takes in few calls, and on the drive before it takes its name, so that a machine that stops then keeps
+// the archive that had the name. The library reads nothing of an archive it replaces.
 struct Salida {
     QByteArray destino;
     QByteArray temporal;
@@ -129,10 +134,10 @@ struct Salida {
     {
         struct stat anterior;
         const bool habia = ::stat(destino.constData(), &anterior) == 0;
-        static const char letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
         for (int intento = 0; fd < 0; ++intento) {
-            QByteArray nombre = destino + '.';
-            for (int i = 0; i < 6; ++i) nombre += letras[QRandomGenerator::global()->bounded(36)];
+            QByteArray nombre = destino + '.' + kMarcaTemporal;
+            for (int i = 0; i < kLargoAzar; ++i)
+                nombre += kLetrasTemporal[QRandomGenerator::global()->bounded(int(sizeof kLetrasTemporal) - 1)];
             fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) temporal = nombre;
             if (fd < 0 && (errno != EEXIST || intento > 100)) return falla(ZIP_ER_TMPOPEN, errno);
@@ -287,6 +292,17 @@ Resultado Comprime(const QList<Miembro>& miembros, const QString& destino, Progr
     if (zip_close(za) < 0) return fallo(za, miembros, destino);
     if (progreso) progreso->setValue(100);
     return {true, 0, 0, {}};
+}
+
+bool esTemporal(const QString& nombre, const QString& archivo)
+{
+    const QString inicio = archivo + QLatin1Char('.') + QLatin1String(kMarcaTemporal);
+    if (nombre.size() != inicio.size() + kLargoAzar || !nombre.startsWith(inicio)) return false;
+    for (qsizetype i = inicio.size(); i < nombre.size(); ++i) {
+        const QChar c = nombre[i];
+        if (!(c >= u'a' && c <= u'z') && !(c >= u'0' && c <= u'9')) return false;
+    }
+    return true;
 }
 
 QString palabras(int error)

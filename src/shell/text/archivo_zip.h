@@ -36,11 +36,17 @@ struct Resultado {
 };
 
 // Packs the files, and only them, into the archive at destino, replacing an archive of that name. The archive is
-// written in blocks of 1 MiB under a temporary name beside it (the name, a dot and six letters or digits) and takes
-// its name only when complete and on the drive, so a failed or cancelled run, or a machine stopped meanwhile, leaves a
-// previous archive as it was. With progreso, its cancel is polled and its value follows the bytes the readers give,
-// below 100 until the archive has its name.
+// written in blocks of 1 MiB under a temporary name beside it (esTemporal) and takes its name only when complete and
+// on the drive, so a failed or cancelled run, or a machine stopped meanwhile, leaves a previous archive as it was.
+// With progreso, its cancel is polled and its value follows the bytes the readers give, below 100 until the archive
+// has its name.
 Resultado Comprime(const QList<Miembro>& miembros, const QString& destino, ProgressSink* progreso = nullptr);
+
+// Whether a file name is one Comprime writes the archive of that file name under: the archive's name, a dot, the
+// program's own mark "~surcano-" and six small letters or digits ("surcano.zip.~surcano-k3x9q2"). A clerk's own copy
+// kept beside it ("surcano.zip.181226", "surcano.zip.martes") never has that form, so only such a name may be removed
+// as what a cut run left.
+bool esTemporal(const QString& nombre, const QString& archivo);
 
 // The library's own words for one of its error codes.
 QString palabras(int error);

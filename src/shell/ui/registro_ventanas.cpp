@@ -44,7 +44,10 @@ bool Restaura(Funciones::UiSesion& ui)
     {
         // Without a restore, the database of that folder is opened as the start opens it.
         const auto abre = [&ui, &carpeta] { return Funciones::AbreUbicacion(ui, carpeta, true); };
-        frmCopiaSeguridad v(Sesion, {Funciones::CierraBD, abre, Funciones::SalirAplicacion}, carpeta);
+        frmCopiaSeguridad v(Sesion,
+                            {Funciones::CierraBD, abre, Funciones::SalirAplicacion,
+                             [] { return Funciones::AjustaBD(Funciones::oDatos()); }},
+                            carpeta);
         v.LetCopia(false);
         v.LetRestaura(true);
         v.LetDesdeFuera(true);

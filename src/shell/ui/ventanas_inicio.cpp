@@ -106,7 +106,7 @@ frmPrincipal& VentanasInicio::ventanaPrincipal()
         // looking for a file that is still in its place. One that cannot be opened has the start's way back.
         contexto.bd = {Funciones::CierraBD,
                        [this] { return Funciones::AbreUbicacion(*this, Funciones::sRutaBD, false); },
-                       Funciones::SalirAplicacion};
+                       Funciones::SalirAplicacion, [] { return Funciones::AjustaBD(Funciones::oDatos()); }};
         principal_ = new frmPrincipal(contexto);
     }
     return *principal_;
