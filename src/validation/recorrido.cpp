@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "shell/db/bd_auxiliares.h"
+#include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/sigpac.h"
 #include "shell/text/settings.h"

@@ -1336,6 +1336,99 @@ TEST(JuicioCopia, TheListsPagesAreJudgedAsTheyAreReadBeforeSQLiteReadsAny)
     }
 }
 
+// An archive of an ordinary number of objects whose list's last page, the file's last, lacks the zeros that end it, as a
+// copy cut at its end may: SQLite reads what a file lacks as zeros, and so does the count of its objects. It is judged
+// as the same file whole is, its foreign views left out.
+TEST(JuicioCopia, AListWhoseLastPageIsShortIsReadAsSQLiteReadsIt)
+{
+    using Funciones::JuicioCopia;
+    TestDb t;
+    const QStringList antes = DbSnapshot::everything(t.db());
+    CopiasHostiles::vistasAjenas(t.db(), 300);
+    t.db().close();
+    const qint64 cortados = CopiasHostiles::ultimaPaginaCortaEnSusCeros(t.path());
+    ASSERT_GT(cortados, 0);
+    // The same file with its last page whole.
+    const QString entera = t.path() + QStringLiteral(".entera");
+    ASSERT_TRUE(QFile::copy(t.path(), entera));
+    {
+        QFile f(entera);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write(QByteArray(cortados, '\0')), cortados);
+    }
+    for (const QString& ruta : {entera, t.path()}) {
+        SCOPED_TRACE(ruta.toStdString());
+        NullProgress progreso;
+        const JuicioCopia juicio = Funciones::JuzgaCopia(ruta, progreso);
+        EXPECT_EQ(juicio.clase, JuicioCopia::Aceptada) << juicio.diferencia.toStdString();
+        EXPECT_EQ(juicio.dejados.size(), 299);
+        EXPECT_EQ(volcado(ruta), antes);
+        EXPECT_EQ(integridad(ruta), QStringLiteral("ok"));
+    }
+}
+
+// Up to a hundred tables and indexes left out are dropped each by itself, which gives their pages back to the file's
+// free list at once; more, the file is written again without them (its free list then empty), dropping each of
+// them reading every table SQLite knows. Either way the file holds the office as it was.
+TEST(JuicioCopia, UpToAHundredTablesAndIndexesAreDroppedOneByOneAndMoreByWritingTheFileAgain)
+{
+    using Funciones::JuicioCopia;
+    for (const int tablas : {1, 50, 51, 200}) {
+        const bool unoAUno = 2 * tablas <= 100;  // each table with an index
+        SCOPED_TRACE(tablas);
+        TestDb t;
+        const QStringList antes = DbSnapshot::everything(t.db());
+        CopiasHostiles::tablasAjenas(t.db(), tablas);
+        t.db().close();
+        struct stat previo {};
+        ASSERT_EQ(::stat(QFile::encodeName(t.path()).constData(), &previo), 0);
+        NullProgress progreso;
+        const JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
+        ASSERT_EQ(juicio.clase, JuicioCopia::Aceptada) << juicio.diferencia.toStdString();
+        EXPECT_EQ(juicio.dejados.size(), 2 * tablas);
+        EXPECT_EQ(volcado(t.path()), antes);
+        EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+        struct stat despues {};
+        ASSERT_EQ(::stat(QFile::encodeName(t.path()).constData(), &despues), 0);
+        EXPECT_EQ(despues.st_ino == previo.st_ino, unoAUno);
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path(), SqliteDatabase::Mode::ExistingReadOnly));
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA freelist_count")).toInt() > 0, unoAUno);
+    }
+}
+
+// The indexes SQLite makes for a foreign table's key and unique columns (named after the table and a number) go with
+// it, whether it is dropped by itself or the file is written again: none is left in the list, naming a table that is
+// no longer there.
+TEST(JuicioCopia, AForeignTablesOwnIndexesGoWithIt)
+{
+    using Funciones::JuicioCopia;
+    for (const int tablas : {3, 120}) {
+        SCOPED_TRACE(tablas);
+        TestDb t;
+        const QStringList antes = DbSnapshot::everything(t.db());
+        ASSERT_FALSE(t.db().exec(QStringLiteral("BEGIN")));
+        for (int i = 0; i < tablas; ++i) {
+            const QString nombre = i % 2 ? QStringLiteral("Ajena_%1").arg(i) : QStringLiteral("AJENA%1").arg(i);
+            ASSERT_FALSE(t.db().exec(QStringLiteral("CREATE TABLE \"%1\" (a TEXT PRIMARY KEY, b UNIQUE, c)%2")
+                                         .arg(nombre, i % 3 ? QString() : QStringLiteral(" WITHOUT ROWID"))));
+            ASSERT_FALSE(t.db().exec(QStringLiteral("INSERT INTO \"%1\" VALUES ('a', 'b', 'c')").arg(nombre)));
+        }
+        ASSERT_FALSE(t.db().exec(QStringLiteral("COMMIT")));
+        ASSERT_GT(t.db()
+                      .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'sqlite_autoindex_%'"))
+                      .toInt(),
+                  tablas);
+        t.db().close();
+        NullProgress progreso;
+        const JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
+        EXPECT_EQ(juicio.clase, JuicioCopia::Aceptada) << juicio.diferencia.toStdString();
+        EXPECT_EQ(juicio.dejados.size(), tablas);
+        EXPECT_EQ(volcado(t.path()), antes);
+        EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+    }
+}
+
 // Leaving out what the program never makes takes SQLite work in proportion to how much of it there is: four times as
 // many such objects, about four times the steps (which the check's progress is asked between), where dropping them
 // one by one, each drop reading the whole list again, took some sixteen times. The file left is the office's as it was

@@ -8,6 +8,7 @@
 #include "import/fichas_importacion_fixture.h"
 #include "import/lectores_fichas.h"
 #include "shell/db/sqlite.h"
+#include "support/disco_que_falla.h"
 #include "support/unidad_prueba.h"
 
 namespace {
@@ -25,6 +26,21 @@ protected:
             Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
         EXPECT_TRUE(p && p->size() == 1);
         EXPECT_TRUE(importa(otra, ruta, p.value_or(QList<Importar::FichaRemesa>{})));
+        return ruta;
+    }
+    // The file of three sheets of the applicant (each block written by the program's writer, the sheet's allegations
+    // changed between them), preloaded into the second office.
+    QString tresFichas(QList<Importar::FichaRemesa>& fichas)
+    {
+        const QString ruta = remite();
+        for (const char* alegaciones : {"SEGUNDA", "TERCERA"}) {
+            t.exec(QStringLiteral("UPDATE D00FIC SET FFICALEGA = ?"), {QString::fromLatin1(alegaciones)});
+            escribeBloque(datos, prompter, kCif, numero, ruta);
+        }
+        const std::optional<QList<Importar::FichaRemesa>> p =
+            Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
+        EXPECT_TRUE(p && p->size() == 3) << otra.prompter.texts().join(QLatin1Char('|')).toStdString();
+        fichas = p.value_or(QList<Importar::FichaRemesa>{});
         return ruta;
     }
 };
@@ -56,14 +72,20 @@ TEST_F(ImportarFichasTest, ASheetRemittedAndImportedClosedIsTheSameSheet)
     EXPECT_EQ(lineas(otraRuta), lineas(ruta));
 }
 
-// The bar of a run, which runs haz once the run has gone through that many sheets.
+// The bar of a run, which runs haz once the run has gone through that many sheets, or once it has told that many
+// times that it copies a sheet (inside the sheet's transaction, its applicant locked).
 class BarraFichas : public NullProgress {
 public:
-    int hechas = 0;
+    int hechas = -1;
+    int copiando = -1;
     std::function<void()> haz;
     void setValue(int valor) override
     {
         if (valor == hechas && haz) std::exchange(haz, {})();
+    }
+    void setText(const QString& texto) override
+    {
+        if (texto.endsWith(QLatin1String("Copiando fichero ...")) && --copiando == 0 && haz) std::exchange(haz, {})();
     }
 };
 
@@ -75,14 +97,9 @@ using ImportarFichasEnUnidad = ImportarFichasTest;
 // says what it imported and what not, and tries nothing after it.
 TEST_F(ImportarFichasEnUnidad, AFullDatabaseDriveStopsTheRunSayingWhatItImported)
 {
-    const QString ruta = remite();
-    for (const char* alegaciones : {"SEGUNDA", "TERCERA"}) {
-        t.exec(QStringLiteral("UPDATE D00FIC SET FFICALEGA = ?"), {QString::fromLatin1(alegaciones)});
-        escribeBloque(datos, prompter, kCif, numero, ruta);
-    }
-    const std::optional<QList<Importar::FichaRemesa>> p =
-        Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
-    ASSERT_TRUE(p && p->size() == 3) << otra.prompter.texts().join(QLatin1Char('|')).toStdString();
+    QList<Importar::FichaRemesa> p;
+    const QString ruta = tresFichas(p);
+    ASSERT_EQ(p.size(), 3);
     UnidadPequena unidad;
     if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
     const QString base = QDir(unidad.carpeta()).filePath(QStringLiteral("surcano.db3"));
@@ -93,7 +110,7 @@ TEST_F(ImportarFichasEnUnidad, AFullDatabaseDriveStopsTheRunSayingWhatItImported
     barra.hechas = 1;
     barra.haz = [&] { unidad.llena(); };
 
-    EXPECT_FALSE(Importar::ImportarRemesaIncidencias(otra.datos, otra.prompter, barra, ruta, *p,
+    EXPECT_FALSE(Importar::ImportarRemesaIncidencias(otra.datos, otra.prompter, barra, ruta, p,
                                                      Importar::EstadoImportadas::Cerradas));
 
     EXPECT_EQ(otra.prompter.texts(),
@@ -106,6 +123,49 @@ TEST_F(ImportarFichasEnUnidad, AFullDatabaseDriveStopsTheRunSayingWhatItImported
         << dicho.toStdString();
     EXPECT_EQ(otra.datos.Conexion().scalar(QStringLiteral("SELECT group_concat(FFICALEGA) FROM D00FIC")).toString(),
               QStringLiteral("ALEGO"));
+}
+
+// The second office's database drive fails for good in the middle of a run of three sheets: as the second sheet's
+// applicant is read, or inside the transaction that writes that sheet, its applicant locked. The run stops there, tells
+// that failure once, says what it imported and what not, and tries nothing after it.
+TEST_F(ImportarFichasTest, ADriveFailingForGoodStopsTheRunWhereverItFails)
+{
+    QList<Importar::FichaRemesa> p;
+    const QString ruta = tresFichas(p);
+    ASSERT_EQ(p.size(), 3);
+    const QString limpia = dir.filePath(QStringLiteral("limpia.db3"));
+    otra.t.db().close();
+    ASSERT_TRUE(QFile::copy(otra.t.path(), limpia));
+    for (const bool enTransaccion : {false, true}) {
+        SCOPED_TRACE(enTransaccion ? "en la transacción de la ficha" : "al leer el solicitante");
+        const QString base = dir.filePath(QStringLiteral("oficina%1.db3").arg(int(enTransaccion)));
+        ASSERT_TRUE(QFile::copy(limpia, base));
+        DiscoQueFalla disco;
+        ASSERT_FALSE(AbreBaseDatosEn(otra.datos, base));
+        otra.prompter.log.clear();
+        otra.prompter.errors.clear();
+        BarraFichas barra;
+        if (enTransaccion)
+            barra.copiando = 2;
+        else
+            barra.hechas = 1;
+        barra.haz = [&] { disco.falla(true); };
+
+        EXPECT_FALSE(Importar::ImportarRemesaIncidencias(otra.datos, otra.prompter, barra, ruta, p,
+                                                         Importar::EstadoImportadas::Cerradas));
+
+        EXPECT_GT(disco.fallos(), 0);
+        disco.falla(false);
+        EXPECT_EQ(otra.prompter.texts(),
+                  QStringList{QStringLiteral("La importación se ha detenido: se ha importado 1 de las 3 elegidas y "
+                                             "las demás no.")});
+        ASSERT_EQ(otra.prompter.errors.size(), 1);
+        EXPECT_TRUE(Sqlite::isDriveFailure(otra.prompter.errors[0]))
+            << otra.prompter.errors[0].description.toStdString();
+        EXPECT_EQ(otra.datos.Conexion().scalar(QStringLiteral("SELECT group_concat(FFICALEGA) FROM D00FIC")).toString(),
+                  QStringLiteral("ALEGO"));
+        otra.datos.Conexion(SqliteDatabase());
+    }
 }
 
 TEST_F(ImportarFichasTest, WhatTheRecordsCannotCarry)

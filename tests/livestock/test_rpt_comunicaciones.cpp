@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QTemporaryDir>
 
 #include "livestock/comunicaciones.h"
 #include "livestock/ganaderia_fixture.h"
@@ -32,10 +32,12 @@ protected:
         v.removeAll(QString());
         return v;
     }
+    // In a folder of the test's own: another user's test may run on the same machine.
     void guardaPdf(const ReportDocument& doc, const QString& nombre)
     {
-        QDir().mkpath(QStringLiteral("/tmp/shots35"));
-        EXPECT_FALSE(ReportRender::writePdf(doc, QStringLiteral("/tmp/shots35/") + nombre));
+        QTemporaryDir carpeta;
+        ASSERT_TRUE(carpeta.isValid());
+        EXPECT_FALSE(ReportRender::writePdf(doc, carpeta.filePath(nombre)));
     }
 };
 

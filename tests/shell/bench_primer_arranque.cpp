@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "shell/db/sqlite.h"
 #include "shell/session/passwords.h"

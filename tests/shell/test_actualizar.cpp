@@ -1565,6 +1565,8 @@ TEST(ActualizarBD, ACutRebuildEndsAsAnUncutUpgradeOfTheSameOfficeLeavesIt)
 
 // A copy and a table that share a key with other values (an archive edited by hand) keep the table's row alone; a row
 // the copy alone holds comes as the steps recorded since left the table's, and a row without a key by its whole value.
+// A row of M00963 or M00API is known by its ID alone: under one ID the table's row and the copy's differ in their
+// province or CIF, and a row the table lacks comes from the copy though the table holds its province.
 TEST(ActualizarBD, ARowTheRebuiltTableHoldsNeverComesFromTheCopyAgainInAnotherForm)
 {
     Upgrade u{QStringLiteral("1450")};
@@ -1574,15 +1576,16 @@ TEST(ActualizarBD, ARowTheRebuiltTableHoldsNeverComesFromTheCopyAgainInAnotherFo
     }
     u.t.exec(QStringLiteral("INSERT INTO M00962 VALUES ('03', '001', '7', '12'), ('44', '002', '1', '5')"));
     u.t.exec(QStringLiteral("INSERT INTO M00963 VALUES ('1', '03', '001', '7', '12', '3', '1.5'), "
-                            "(NULL, '03', '005', '1', '1', '1', '60'), (NULL, '03', '005', '1', '1', '1', '20')"));
+                            "('2', '03', '001', '7', '13', '1', '0.5'), (NULL, '03', '005', '1', '1', '1', '60'), "
+                            "(NULL, '03', '005', '1', '1', '1', '20')"));
     u.t.exec(QStringLiteral("INSERT INTO M00API VALUES ('001', 'F03000015', '2', 'API ARROZ 01 MERIDANIA'), "
                             "('005', 'F30000053', '2', 'API ARROZ 05 MERIDANIA'), ('999', '', '0', 'OTRAS')"));
     for (const QString& tabla : kReconstruidas) reconstruccionCortada(u.t, tabla, 3);
     // The rebuilt tables as edited afterwards: other values under the copy's keys, rows taken away.
     u.t.exec(QStringLiteral("DELETE FROM M00962 WHERE COD_PROV = '44'"));
-    u.t.exec(QStringLiteral("UPDATE M00963 SET SUP_SEM = 2.5 WHERE ID = '1'"));
-    u.t.exec(QStringLiteral("DELETE FROM M00963 WHERE SUP_SEM = 20"));
-    u.t.exec(QStringLiteral("UPDATE M00API SET NOMBRE = 'ARROCEROS DEL LLANO' WHERE ID = '001'"));
+    u.t.exec(QStringLiteral("UPDATE M00963 SET SUP_SEM = 2.5, COD_PROV = '44' WHERE ID = '1'"));
+    u.t.exec(QStringLiteral("DELETE FROM M00963 WHERE SUP_SEM = 20 OR ID = '2'"));
+    u.t.exec(QStringLiteral("UPDATE M00API SET NOMBRE = 'ARROCEROS DEL LLANO', CIF = 'F03000999' WHERE ID = '001'"));
     u.t.exec(QStringLiteral("DELETE FROM M00API WHERE ID <> '001'"));
 
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
@@ -1590,9 +1593,9 @@ TEST(ActualizarBD, ARowTheRebuiltTableHoldsNeverComesFromTheCopyAgainInAnotherFo
     EXPECT_EQ(multiconjunto(db, QStringLiteral("M00962")), lineas({"t:03|t:001|i:7|i:12", "t:44|t:002|i:1|i:5"}));
     EXPECT_EQ(multiconjunto(db, QStringLiteral("M00963")),
               lineas({"NULL|t:03|t:005|i:1|i:1|i:1|r:20", "NULL|t:03|t:005|i:1|i:1|i:1|r:60",
-                      "t:1|t:03|t:001|i:7|i:12|i:3|r:2.5"}));
+                      "t:1|t:44|t:001|i:7|i:12|i:3|r:2.5", "t:2|t:03|t:001|i:7|i:13|i:1|r:0.5"}));
     EXPECT_EQ(multiconjunto(db, QStringLiteral("M00API")),
-              lineas({"t:001|t:F03000015|i:2|t:ARROCEROS DEL LLANO",
+              lineas({"t:001|t:F03000999|i:2|t:ARROCEROS DEL LLANO",
                       "t:005|t:F30000053|i:2|t:API ARROZ 05 DE MERIDANIA S.COOP.", "t:999|t:|i:2|t:OTRAS ..."}));
     for (const QString& tabla : kReconstruidas)
         EXPECT_FALSE(db.tableExists(tabla + QStringLiteral("vieja"))) << tabla.toStdString();

@@ -102,6 +102,12 @@ public:
         return AbreUbicacion(*this, DameRutaBD(), true) && onLogOn();
     }
     void cargaVentanasOcultas() override { events << QStringLiteral("hidden windows"); }
+    // The wait cursor, as it is set (true) and taken away (false).
+    std::function<void(bool)> onCursor;
+    void cursorEspera(bool espera) override
+    {
+        if (onCursor) onCursor(espera);
+    }
     // The location window: each time it opens, the folders typed into its field, each followed by Aceptar, until
     // one closes it; with none left it is cancelled.
     std::deque<QStringList> locationFields;
@@ -586,17 +592,67 @@ TEST(Inicio, AnIncidencesDatabaseThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBac
     }
 }
 
-// Enter on the start's three-way question tries again: a clerk who has put the drive back and presses it goes on.
+// Enter on the three-way question tries again, wherever the office's database is opened: a clerk who has put the drive
+// back and presses it goes on. At the start; when the program opens again the database a backup, a compaction or a
+// restore that failed closed, before the log-on that follows; in the location window, the drive of the folder taken
+// gone as the database in use was closed; and at "/RESTAURAR".
 TEST(Inicio, TheWayBackTriesAgainByDefault)
 {
-    Start s(QStringLiteral("1450"));
-    const QString away = s.t.folder() + QStringLiteral("-fuera");
-    ASSERT_TRUE(QDir().rename(s.t.folder(), away));
-    s.ui.asked.onAsk = {[&] { ASSERT_TRUE(QDir().rename(away, s.t.folder())); }};
-    EXPECT_EQ(s.run(), FinInicio::Principal);
-    ASSERT_EQ(s.ui.asked.log.size(), 1);
-    EXPECT_TRUE(s.ui.asked.log[0].question);
-    EXPECT_EQ(sRutaBD, s.t.path());
+    enum class Where { Start, Reopening, Switch, Restore };
+    const std::pair<const char*, Where> openings[] = {{"start", Where::Start},
+                                                      {"reopening after a backup", Where::Reopening},
+                                                      {"location switch", Where::Switch},
+                                                      {"/RESTAURAR", Where::Restore}};
+    const QString before = Settings::databasePath();
+    for (const auto& [name, where] : openings) {
+        SCOPED_TRACE(name);
+        Start s(QStringLiteral("1450"));
+        TestDb other;
+        oficina(other, QStringLiteral("1450"));
+        if (where == Where::Reopening || where == Where::Switch) {
+            ASSERT_EQ(s.run(), FinInicio::Principal);
+            s.ui.asked.log.clear();
+            s.ui.events.clear();
+        }
+        // The folder whose drive goes, and the one it goes to.
+        const QString folder = where == Where::Switch ? other.folder() : s.t.folder();
+        const QString away = folder + QStringLiteral("-fuera");
+        const auto takeAway = [&] { ASSERT_TRUE(QDir().rename(folder, away)); };
+        s.ui.asked.onAsk = {[&] { ASSERT_TRUE(QDir().rename(away, folder)); }};
+        bool done = false;
+        switch (where) {
+        case Where::Start:
+            takeAway();
+            done = s.run() == FinInicio::Principal;
+            break;
+        case Where::Reopening:
+            CierraBD();
+            takeAway();
+            done = AbreUbicacion(s.ui, s.t.path(), false);
+            break;
+        case Where::Switch:
+            s.ui.onCursor = [&](bool espera) {
+                if (!espera && !oDatos().Conexion().isOpen() && QFileInfo(folder).isDir()) takeAway();
+            };
+            done = AceptaUbicacionBD(s.ui, folder) == ResultadoUbicacion::Cierra;
+            break;
+        case Where::Restore: {
+            takeAway();
+            QString restored = folder;
+            done = UbicacionParaRestaurar(s.ui, restored);
+            break;
+        }
+        }
+        EXPECT_TRUE(done);
+        ASSERT_EQ(s.ui.asked.log.size(), where == Where::Switch ? 2 : 1) << s.ui.asked.texts().join('|').toStdString();
+        EXPECT_TRUE(s.ui.asked.log[0].question);
+        EXPECT_EQ(s.ui.asked.log[0].icon, Icon::Critical);
+        if (where != Where::Restore) {
+            EXPECT_EQ(sRutaBD, QDir(folder).filePath(kNombreBD));
+            EXPECT_TRUE(oDatos().Conexion().isOpen());
+        }
+        Settings::setDatabasePath(before);
+    }
 }
 
 // A backup, a compaction or a failed restore closed the database, and the program opens it again: its drive gone

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "shell/db/sqlite.h"
@@ -179,6 +180,51 @@ void ultimaPaginaCorta(const QString& ruta)
         pagina = numero(b, inicio + 8, 4);
     ASSERT_EQ(pagina, b.size() / tamanoPagina(b)) << "the list's last page is not the file's";
     escribeEntero(ruta, b.left(b.size() - 1));
+}
+
+qint64 ultimaPaginaCortaEnSusCeros(const QString& ruta)
+{
+    qint64 fila = -1;
+    {
+        const QByteArray b = leeEntero(ruta);
+        EXPECT_GT(hijosDeLaRaiz(b).size(), 1) << "the list of objects is one page";
+        const qint64 tamano = tamanoPagina(b);
+        qint64 pagina = 1;
+        for (qsizetype inicio = 100; quint8(b[inicio]) == 0x05; inicio = (pagina - 1) * tamano)
+            pagina = numero(b, inicio + 8, 4);
+        EXPECT_EQ(pagina, b.size() / tamano) << "the list's last page is not the file's";
+        // The cell that ends the page, and its row's key after its length.
+        const qsizetype hoja = (pagina - 1) * tamano;
+        quint32 ultima = 0;
+        for (quint32 c = 0; c < numero(b, hoja + 3, 2); ++c) ultima = std::max(ultima, numero(b, hoja + 8 + 2 * c, 2));
+        qsizetype en = hoja + ultima;
+        const auto varint = [&] {
+            quint64 v = 0;
+            for (int i = 0; i < 9; ++i) {
+                const quint8 c = quint8(b[en++]);
+                if (i == 8) return (v << 8) | c;
+                v = (v << 7) | (c & 0x7F);
+                if (!(c & 0x80)) break;
+            }
+            return v;
+        };
+        varint();
+        fila = qint64(varint());
+    }
+    {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(ruta));
+        ejecuta(db, QStringLiteral("PRAGMA secure_delete = ON"));
+        ejecuta(db, QStringLiteral("PRAGMA writable_schema = ON"));
+        ejecuta(db, QStringLiteral("DELETE FROM sqlite_master WHERE rowid = ?"), {fila});
+        ejecuta(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+    }
+    const QByteArray b = leeEntero(ruta);
+    qint64 ceros = 0;
+    while (ceros < b.size() && b[b.size() - 1 - ceros] == 0) ++ceros;
+    EXPECT_LT(ceros, tamanoPagina(b)) << "the list's last page is empty";
+    escribeEntero(ruta, b.left(b.size() - ceros));
+    return ceros;
 }
 
 void paginasEncadenadas(const QString& ruta, int paginas)

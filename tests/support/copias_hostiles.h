@@ -36,6 +36,10 @@ void hijosRepetidos(const QString& ruta, int hijos);
 void hojaConFilasDeMas(const QString& ruta, int filas);
 // - its last page, the file's last, one byte short, as a copy cut at its end leaves it (SQLite reads the byte as 0).
 void ultimaPaginaCorta(const QString& ruta);
+// - the row whose cell ends its last page, the file's last, deleted leaving zeros where it was (secure_delete), and the
+//   file cut where those zeros begin: SQLite reads the bytes a file lacks as zeros, and the file reads as before the
+//   cut. Gives how many bytes were cut.
+qint64 ultimaPaginaCortaEnSusCeros(const QString& ruta);
 // A file of pages of 64 KiB whose list of objects is a chain of that many inner pages, every cell of each naming the
 // next page, down to an empty leaf: its pages name some 9,000 times as many pages as the file holds, and the chain
 // runs deeper than SQLite reads a table.

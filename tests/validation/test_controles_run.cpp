@@ -109,12 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The lines of control 204 made from the line set are the rows "[PAC para control 204]" gives, in its order: codes of
 // different lengths and characters, lines stored out of their order, a repeated line, aid line X, other applicants on
-// a shared enclosure (one line of theirs twice); with every code plain, and with one the quick order cannot hold.
+// a shared enclosure (one line of theirs twice); with every code plain, and with one the quick order cannot hold: its
+// first character past U+7FFF, or a later one, which packed with the others would carry into the one before it and
+// sort "0" followed by it after "1".
 TEST_F(ControlesRun, TheLinesOfControl204AreThoseTheQueryGives)
 {
-    const QString mas = QString(QChar(0x9999)) + QStringLiteral("1");
-    for (const bool conRaro : {false, true}) {
-        SCOPED_TRACE(conRaro);
+    const QString raros[] = {QString(), QString(QChar(0x9999)) + QStringLiteral("1"),
+                             QStringLiteral("0") + QChar(0x8000)};
+    for (const QString& raro : raros) {
+        SCOPED_TRACE(raro.toStdString());
         for (const char* tabla : {"D00PAG", "D00PAC", "D00PCA"}) t.exec(QStringLiteral("DELETE FROM %1").arg(tabla));
         t.exec(QStringLiteral("DELETE FROM D00DE1 WHERE FDE1CIFNIF <> ?"), {kCif});
         parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
@@ -129,7 +132,8 @@ TEST_F(ControlesRun, TheLinesOfControl204AreThoseTheQueryGives)
         linea(1, 3, 2, QStringLiteral("03"), QStringLiteral("005"), 2, 7, 1, 0.5);
         linea(1, 3, 3, QStringLiteral("03"), QStringLiteral("€"), 1, 2, 3, 1);
         linea(1, 3, 4, QStringLiteral("03"), QStringLiteral(""), 1, 2, 3, 1);
-        if (conRaro) linea(1, 3, 5, QStringLiteral("03"), mas, 1, 1, 1, 1);
+        linea(1, 3, 5, QStringLiteral("03"), QStringLiteral("1"), 1, 1, 1, 1);
+        if (!raro.isEmpty()) linea(1, 3, 6, QStringLiteral("03"), raro, 1, 1, 1, 1);
         lineaOtroSolicitante(QStringLiteral("22222222J"), 3, QStringLiteral("03"), QStringLiteral("005"), 2, 7, 1, 0.3);
         lineaOtroSolicitante(QStringLiteral("33333333P"), 1, QStringLiteral("3"), QStringLiteral("05"), 10, 1, 1, 0.2);
         t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
@@ -146,7 +150,7 @@ TEST_F(ControlesRun, TheLinesOfControl204AreThoseTheQueryGives)
         const RowList consulta = datos.EjecutaQuery(QStringLiteral("[PAC para control 204]"), e);
         ASSERT_FALSE(e);
         ASSERT_EQ(hechas.rowCount(), consulta.rowCount());
-        EXPECT_EQ(consulta.rowCount(), conRaro ? 10 : 9);
+        EXPECT_EQ(consulta.rowCount(), raro.isEmpty() ? 10 : 11);
         for (int i = 0; i < consulta.rowCount(); ++i) EXPECT_EQ(hechas.rows()[i], consulta.rows()[i]) << i;
     }
 }

@@ -161,26 +161,39 @@ protected:
     }
 };
 
+// Padded to two and three characters, a minus sign before the zeros; the whole part alone, and a longer number whole.
 TEST_F(Validacion, ProvinceAndMunicipalityArePaddedOnlyInTheFamilyOf204)
 {
-    Hallazgo h;
-    h.n1 = 4;
-    h.n2 = 12;
-    h.n3 = 7;
-    h.n4 = 25;
-    h.n5 = 3;
-    h.k1 = 9;
-    h.k2 = 1;
-    h.codigo = 204;
-    SacaError(run, h);
-    h.codigo = 114;
-    SacaError(run, h);
-    EXPECT_EQ(filas(204), QStringList{QStringLiteral("0|04|012|7|25|3|0|0|") +
-                                      t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR "
-                                                              "WHERE FERRCODERR = 204 AND FERRSUBCOD = 0"))
-                                          .toString()});
-    EXPECT_TRUE(filas(114).value(0).startsWith(QStringLiteral("0|4|12|7|25|3|1|9|")))
-        << filas(114).value(0).toStdString();
+    const QString texto204 = t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR WHERE "
+                                                     "FERRCODERR = 204 AND FERRSUBCOD = 0"))
+                                 .toString();
+    const struct {
+        double provincia, municipio;
+        const char* de204;  // province|municipality
+        const char* de114;
+    } casos[] = {
+        {4, 12, "04|012", "4|12"}, {-3, -7, "-3|-07", "-3|-7"},   {-1, -1.9, "-1|-01", "-1|-1"},
+        {0, 0, "00|000", "0|0"},   {4.7, 12.2, "04|012", "4|12"}, {123, 4567, "123|4567", "123|4567"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.de204);
+        t.exec(QStringLiteral("DELETE FROM D00ERR"));
+        Hallazgo h;
+        h.n1 = c.provincia;
+        h.n2 = c.municipio;
+        h.n3 = 7;
+        h.n4 = 25;
+        h.n5 = 3;
+        h.k1 = 9;
+        h.k2 = 1;
+        h.codigo = 204;
+        SacaError(run, h);
+        h.codigo = 114;
+        SacaError(run, h);
+        EXPECT_EQ(filas(204), QStringList{QStringLiteral("0|%1|7|25|3|0|0|").arg(QLatin1String(c.de204)) + texto204});
+        EXPECT_TRUE(filas(114).value(0).startsWith(QStringLiteral("0|%1|7|25|3|1|9|").arg(QLatin1String(c.de114))))
+            << filas(114).value(0).toStdString();
+    }
 }
 
 TEST_F(Validacion, A264WritesItsDetailOnAContinuationRow)

@@ -15,6 +15,14 @@ constexpr qint64 kCreditoTextos = 10'000'000;    // beyond the first 10 ms of th
 
 }  // namespace
 
+PacedProgress::PacedProgress(Clock clock) : clock_(std::move(clock))
+{
+    if (clock_)
+        start_ = clock_();
+    else
+        timer_.start();
+}
+
 void PacedProgress::setRange(int minimum, int maximum)
 {
     showPending();
@@ -66,7 +74,7 @@ void PacedProgress::putText()
     textCost_ += now() - from;
 }
 
-ProgressBarSink::ProgressBarSink(QProgressBar* barra) : barra_(barra) { reloj_.start(); }
+ProgressBarSink::ProgressBarSink(QProgressBar* barra, Clock clock) : PacedProgress(std::move(clock)), barra_(barra) {}
 
 ProgressBarSink::~ProgressBarSink() { showPending(); }
 
@@ -94,8 +102,8 @@ void ProgressBarSink::showText(const QString& text)
 // Pending events at most every tenth of a second: a long import repaints without paying for it on every line.
 void ProgressBarSink::respira()
 {
-    if (reloj_.elapsed() < 100) return;
-    reloj_.restart();
+    if (now() - respiro_ < kIntervaloValor) return;
+    respiro_ = now();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
+#include <functional>
 #include <optional>
 
 class QStatusBar;
@@ -17,7 +18,10 @@ class QStatusBar;
 // shown, and by showPending when the run ends: the last value and text are always seen.
 class PacedProgress : public ProgressSink {
 public:
-    PacedProgress() { clock_.start(); }
+    // Nanoseconds on a clock that only goes forward. The pacing and the repaints it allows read it: a test gives one
+    // of its own, the machine's load then changing nothing of what is shown.
+    using Clock = std::function<qint64()>;
+    explicit PacedProgress(Clock clock = {});
 
     void setRange(int minimum, int maximum) override;
     void setValue(int value) override;
@@ -30,12 +34,14 @@ protected:
     virtual void showValue(int value) = 0;
     virtual void showText(const QString& text) = 0;
     // Nanoseconds since the progress was made.
-    virtual qint64 now() const { return clock_.nsecsElapsed(); }
+    virtual qint64 now() const { return clock_ ? clock_() - start_ : timer_.nsecsElapsed(); }
 
 private:
     void putText();
 
-    QElapsedTimer clock_;
+    Clock clock_;
+    qint64 start_ = 0;
+    QElapsedTimer timer_;
     int minimum_ = 0;
     int maximum_ = 0;
     std::optional<int> shown_;  // in this range
@@ -50,7 +56,7 @@ private:
 // shown when the progress goes.
 class ProgressBarSink : public PacedProgress {
 public:
-    explicit ProgressBarSink(QProgressBar* barra);
+    explicit ProgressBarSink(QProgressBar* barra, Clock clock = {});
     ~ProgressBarSink() override;
     ProgressBarSink(const ProgressBarSink&) = delete;
     ProgressBarSink& operator=(const ProgressBarSink&) = delete;
@@ -67,7 +73,7 @@ protected:
 private:
     void respira();
     QPointer<QProgressBar> barra_;
-    QElapsedTimer reloj_;
+    qint64 respiro_ = 0;  // when pending events last ran (now())
 };
 
 // The status bar as progress: it shows each step's text and lets the window repaint.

@@ -1,12 +1,12 @@
 #include "shell/ui/progress_window.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "shell/ui/frmTrabajando.h"
 #include "shell/ui/progress_bar.h"
@@ -15,7 +15,7 @@ namespace {
 
 class ProgresoTrabajando : public PacedProgress {
 public:
-    explicit ProgresoTrabajando(frmTrabajando& ventana) : ventana_(ventana) { reloj_.start(); }
+    ProgresoTrabajando(frmTrabajando& ventana, Clock reloj) : PacedProgress(std::move(reloj)), ventana_(ventana) {}
     bool cancelled() const override { return ventana_.cancelled(); }
 
 protected:
@@ -23,21 +23,25 @@ protected:
     void showValue(int value) override
     {
         ventana_.setValue(value);
-        if (reloj_.elapsed() >= 100) {
+        // Pending events at most every tenth of a second (ns).
+        if (now() - repintado_ >= 100'000'000) {
             QApplication::processEvents();
-            reloj_.restart();
+            repintado_ = now();
         }
     }
     void showText(const QString& text) override { ventana_.setText(text); }
 
 private:
     frmTrabajando& ventana_;
-    QElapsedTimer reloj_;
+    qint64 repintado_ = 0;  // when pending events last ran (now())
 };
 
 }  // namespace
 
-TrabajandoWindow::TrabajandoWindow(int finalEnVista) : finalEnVista_(finalEnVista) {}
+TrabajandoWindow::TrabajandoWindow(int finalEnVista, std::function<qint64()> reloj)
+    : finalEnVista_(finalEnVista), reloj_(std::move(reloj))
+{
+}
 TrabajandoWindow::~TrabajandoWindow() = default;
 
 ProgressSink& TrabajandoWindow::Muestra(const QString& titulo, const QString& etiqueta, bool cancelable)
@@ -49,7 +53,7 @@ ProgressSink& TrabajandoWindow::Muestra(const QString& titulo, const QString& et
     ventana_->bCancelado = false;
     ventana_->show();
     QApplication::processEvents();
-    progreso_ = std::make_unique<ProgresoTrabajando>(*ventana_);
+    progreso_ = std::make_unique<ProgresoTrabajando>(*ventana_, reloj_);
     return *progreso_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "shell/text/interaction.h"
@@ -12,8 +13,9 @@ class frmTrabajando;
 class TrabajandoWindow : public ProgressWindow {
 public:
     // finalEnVista: the milliseconds a full bar stays in sight when Oculta comes, for an operation that another window
-    // follows at once (the start-up's upgrade, whose end would otherwise never be seen).
-    explicit TrabajandoWindow(int finalEnVista = 0);
+    // follows at once (the start-up's upgrade, whose end would otherwise never be seen). reloj: the progress's clock
+    // (PacedProgress::Clock), the machine's when none is given.
+    explicit TrabajandoWindow(int finalEnVista = 0, std::function<qint64()> reloj = {});
     ~TrabajandoWindow() override;
 
     ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override;
@@ -22,6 +24,7 @@ public:
 
 private:
     int finalEnVista_;
+    std::function<qint64()> reloj_;
     std::unique_ptr<frmTrabajando> ventana_;
     std::unique_ptr<PacedProgress> progreso_;
 };

@@ -17,6 +17,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/registro_entradas.h"
 #include "support/fichero_rec.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(ImportaDesdeVentana, TheToolImportsTheApplicantsFileFromTheUsersFolder)
     // The lock taken for the import is given back, and the bar hidden.
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QString());
     EXPECT_FALSE(w->findChild<QProgressBar*>(QStringLiteral("barTrabajando"))->isVisible());
-    w->grab().save(QStringLiteral("/tmp/shots25/frmSolicitudes_importada.png"));
+    VentanasTest::guardaImagen(w.get(), "frmSolicitudes_importada");
 
     // Again: the declaration is only replaced when the user agrees, and he does not.
     prompter.log.clear();

@@ -38,6 +38,14 @@ protected:
     QString actualGuardada = Sesion.sDirDatosActuales;
     QString anteriorGuardada = Sesion.sDirDatosAnteriores;
     int fotos = 0;
+    // With SURCANO_SHOTS set to a folder, the picture is kept there for a look; taken as it is, events left alone.
+    static void foto(QWidget* w, const QString& nombre)
+    {
+        const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+        if (carpeta.isEmpty()) return;
+        QDir().mkpath(carpeta);
+        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+    }
     QString prefijo;
 
     void SetUp() override
@@ -48,18 +56,16 @@ protected:
         barTrabajando->hide();
         ventana.resize(480, 80);
         ventana.show();
-        QDir().mkpath(QStringLiteral("/tmp/shots26"));
         QObject::connect(barTrabajando, &QProgressBar::valueChanged, [this] {
             if (!barTrabajando->isVisible()) return;
             barraVista << barTrabajando->format();
-            if (barTrabajando->value() == 2)
-                ventana.grab().save(QStringLiteral("/tmp/shots26/%1_barra.png").arg(prefijo));
+            if (barTrabajando->value() == 2) foto(&ventana, prefijo + QStringLiteral("_barra"));
         });
         QObject::connect(&responde, &QTimer::timeout, [this] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja || !caja->isVisible()) return;
             cajas << caja->text();
-            caja->grab().save(QStringLiteral("/tmp/shots26/%1_%2.png").arg(prefijo).arg(++fotos));
+            foto(caja, QStringLiteral("%1_%2").arg(prefijo).arg(++fotos));
             QAbstractButton* boton = caja->button(QMessageBox::Ok);
             if (!boton) {
                 const QMessageBox::StandardButton b = respuestas.empty() ? QMessageBox::No : respuestas.front();

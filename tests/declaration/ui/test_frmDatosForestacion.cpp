@@ -12,6 +12,7 @@
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/ui/edit_fields.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(VentanaForestacion, ShowsTheParcelsDataAndRefusesEmptyMaintenance)
     EXPECT_FALSE(d->cmdGuardar->isEnabled());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDCEOTROS FROM D00DCE WHERE FDCEEXPFOR='EXP00000001'")).toString(),
               QStringLiteral("Desbroce"));
-    d->grab().save(QStringLiteral("/tmp/shots25/frmDatosForestacion.png"));
+    VentanasTest::guardaImagen(d.get(), "frmDatosForestacion");
 }
 
 TEST_F(VentanaForestacion, AssignsSubrogatedFilesWithItsRefusals)
@@ -102,7 +103,7 @@ TEST_F(VentanaForestacion, AssignsSubrogatedFilesWithItsRefusals)
     EXPECT_EQ(d->grdSubrogaciones->item(0, 2)->text(), QStringLiteral("0,50"));
     EXPECT_FALSE(d->cmdAgregar->isEnabled());
     EXPECT_TRUE(d->cmdBorrar->isEnabled());
-    d->grab().save(QStringLiteral("/tmp/shots25/frmDatosForestacion_subrogacion.png"));
+    VentanasTest::guardaImagen(d.get(), "frmDatosForestacion_subrogacion");
     prompter.answers = {Answer::Yes};
     d->cmdBorrar->click();
     EXPECT_EQ(d->grdSubrogaciones->rowCount(), 0);

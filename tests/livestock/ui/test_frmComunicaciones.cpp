@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include "livestock/ui/frmBajas.h"
 #include "livestock/ui/frmTraslados.h"
 #include "shell/ui/datagrid.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ protected:
             t.exec(QStringLiteral("INSERT INTO D00CRO (Id, FCROCIFNIF, FCRONUMORD, FCRONUMIDE, FCROTIPO) VALUES "
                                   "(?, ?, ?, ?, 'V')"),
                    {nextId++, cif, i, QStringLiteral("ES0300000000%1").arg(i)});
-        QDir().mkpath(QStringLiteral("/tmp/shots35"));
     }
     static bool marca(DataGrid* g, int fila, int columna, bool on)
     {
@@ -81,7 +80,7 @@ TEST_F(VentanasComunicaciones, DeregistrationNoticesAreCreatedAndAnEarTagInAnoth
     EXPECT_EQ(crotales(w.jgrCroBajas),
               (QStringList{"ES03000000001*", "ES03000000002", "ES03000000003*", "ES03000000004"}));
     w.resize(820, 640);
-    w.grab().save(QStringLiteral("/tmp/shots35/frmBajas.png"));
+    VentanasTest::guardaImagen(&w, "frmBajas");
 
     // Another notice made elsewhere holds ear tag 4: marking it here is refused.
     t.exec("INSERT INTO D00BAC (Id, FBACCIFNIF, FBACNUMCOM, FBACNUMORD, FBACNUMBAJ) VALUES (900, ?, 9, 1, "
@@ -183,7 +182,7 @@ TEST_F(VentanasComunicaciones, TransferNoticesTakeTheNextNumberOnTheirFirstSave)
     EXPECT_EQ(w.txtTraFecha->text(), "01/06/2013");
     EXPECT_EQ(crotales(w.jgrCroTraslados).value(1), "ES03000000002*");
     w.resize(900, 700);
-    w.grab().save(QStringLiteral("/tmp/shots35/frmTraslados.png"));
+    VentanasTest::guardaImagen(&w, "frmTraslados");
 
     // A notice without a holding is refused with its message.
     w.Nueva();

@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "livestock/ganaderia_fixture.h"
 #include "livestock/resumen_primas.h"
@@ -65,8 +66,7 @@ TEST_F(VentanaResumenGanaderas, LoadingRunsTheChecksAndShowsTheirGFindings)
     EXPECT_GE(w.dbgErrores->view()->header()->length(), w.dbgErrores->view()->viewport()->width());
     EXPECT_EQ(w.dbgErrores->model()->indexOfDataRow(1).siblingAtColumn(1).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Explotación: ES031231234567 Municipio: 124"));
-    QDir().mkpath(QStringLiteral("/tmp/shots35"));
-    w.grab().save(QStringLiteral("/tmp/shots35/frmResumenGanaderas.png"));
+    VentanasTest::guardaImagen(&w, "frmResumenGanaderas");
 
     w.Imprimir();
     ASSERT_EQ(informes.shown.size(), 1u);
@@ -76,7 +76,9 @@ TEST_F(VentanaResumenGanaderas, LoadingRunsTheChecksAndShowsTheirGFindings)
               (QStringList{QStringLiteral("1015"), QString()}));
     EXPECT_EQ(listado.document.value(1, QStringLiteral("lblTitulo3")),
               QStringLiteral("Solicitante:11111111H ROBLES ANA      Nº solicitud: 1"));
-    EXPECT_FALSE(ReportRender::writePdf(listado.document, QStringLiteral("/tmp/shots35/rptErroresGanaderia.pdf")));
+    QTemporaryDir pdf;
+    ASSERT_TRUE(pdf.isValid());
+    EXPECT_FALSE(ReportRender::writePdf(listado.document, pdf.filePath(QStringLiteral("rptErroresGanaderia.pdf"))));
 }
 
 // Each finding is read whole under the list as the clerk goes through it with the keys.
@@ -116,7 +118,9 @@ TEST_F(VentanaResumenGanaderas, AnAmountPrintsOnTheAmountsPageAndItsReport)
     EXPECT_EQ(doc.value(1, QStringLiteral("txtImpVacas")), QStringLiteral("99,5"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtTotalPrimas")), QStringLiteral("99,5"));
     EXPECT_TRUE(doc.value(1, QStringLiteral("txtMedida6")).isEmpty());
-    EXPECT_FALSE(ReportRender::writePdf(doc, QStringLiteral("/tmp/shots35/rptResumenImportesGan.pdf")));
+    QTemporaryDir pdf;
+    ASSERT_TRUE(pdf.isValid());
+    EXPECT_FALSE(ReportRender::writePdf(doc, pdf.filePath(QStringLiteral("rptResumenImportesGan.pdf"))));
 }
 
 }  // namespace

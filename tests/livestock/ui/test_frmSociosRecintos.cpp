@@ -2,20 +2,17 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QTableWidget>
 
 #include "livestock/ganaderia_fixture.h"
 #include "livestock/profesionales.h"
 #include "livestock/ui/frmAgricultores.h"
 #include "livestock/ui/frmRecintosPGR3.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
-class VentanasSociosRecintos : public ::testing::Test, public GanaderiaFixture {
-protected:
-    void SetUp() override { QDir().mkpath(QStringLiteral("/tmp/shots35")); }
-};
+class VentanasSociosRecintos : public ::testing::Test, public GanaderiaFixture {};
 
 TEST_F(VentanasSociosRecintos, PartnersTypedInCapitalsAreSavedAndTheApplicantRefused)
 {
@@ -48,7 +45,7 @@ TEST_F(VentanasSociosRecintos, PartnersTypedInCapitalsAreSavedAndTheApplicantRef
     prompter.answers.push_back(Answer::Yes);
     w.Deshacer();
     EXPECT_EQ(w.jgrProfesionales->rowCount(), 2);
-    w.grab().save(QStringLiteral("/tmp/shots35/frmAgricultores.png"));
+    VentanasTest::guardaImagen(&w, "frmAgricultores");
 
     // The delete tool takes the stored partner at once.
     w.jgrProfesionales->setCurrentCell(0, 1);
@@ -97,7 +94,7 @@ TEST_F(VentanasSociosRecintos, EnclosuresOfAHoldingAreMarkedSavedAndShownWithThe
     EXPECT_EQ(w.jgrREC->item(1, 10)->checkState(), Qt::Checked);
     EXPECT_EQ(w.jgrREC->item(1, 8)->text(), "1,25");
     w.resize(900, 520);
-    w.grab().save(QStringLiteral("/tmp/shots35/frmRecintosPGR3.png"));
+    VentanasTest::guardaImagen(&w, "frmRecintosPGR3");
 }
 
 // On a remitted application the partners' and the enclosures' windows offer no tool that writes, even once

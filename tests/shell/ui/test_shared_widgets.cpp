@@ -250,9 +250,12 @@ TEST(SharedWidgets, AProgressShowsTheStepsAPersonSeesAndAlwaysItsLast)
 }
 
 // The progress window and a window's bar go through the same steps, and show the last value and text when the run
-// ends: the window as it goes, the bar as its progress goes.
+// ends: the window as it goes, the bar as its progress goes. Their clock moves 50 µs each time it is read (about a
+// tenth of a millisecond a row), so that what they show and when they repaint is the same however busy the machine is.
 TEST(SharedWidgets, TheProgressWindowAndABarMoveInStepsAndEndOnTheLastValue)
 {
+    qint64 reloj = 0;
+    const auto paso = [&reloj] { return reloj += 50 * kMicro; };
     const auto corre = [](ProgressSink& p) {
         p.setRange(0, 60000);
         for (int fila = 1; fila <= 43210; ++fila) {
@@ -261,7 +264,7 @@ TEST(SharedWidgets, TheProgressWindowAndABarMoveInStepsAndEndOnTheLastValue)
         }
     };
     {
-        TrabajandoWindow window;
+        TrabajandoWindow window(0, paso);
         ProgressSink& progress = window.Muestra(QStringLiteral("Error 310"), QString(), true);
         QPointer<frmTrabajando> w;
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -278,7 +281,7 @@ TEST(SharedWidgets, TheProgressWindowAndABarMoveInStepsAndEndOnTheLastValue)
     int pasos = 0;
     QObject::connect(&bar, &QProgressBar::valueChanged, [&pasos] { ++pasos; });
     {
-        ProgressBarSink sink(&bar);
+        ProgressBarSink sink(&bar, paso);
         corre(sink);
         EXPECT_LT(pasos, 1000);
     }
