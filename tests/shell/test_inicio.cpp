@@ -675,7 +675,7 @@ TEST(Inicio, UpgradeIsRefusedWhileAnotherUserIsConnected)
     EXPECT_EQ(s.ui.asked.texts(),
               QStringList({QStringLiteral("Debe estar solo en la red"),
                            QStringLiteral("Para actualizar el programa SURCANO a la versión 1450 no debe haber ningún "
-                                          "usuario conectado a la base de datos. Asegúrese que no hay usuarios "
+                                          "usuario conectado a la base de datos. Asegúrese de que no hay usuarios "
                                           "conectados e inténtelo de nuevo.")}));
     CierraBD();
     ASSERT_FALSE(db.open(s.t.path()));
