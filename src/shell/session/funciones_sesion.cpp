@@ -260,8 +260,9 @@ bool markHeldElsewhere(const cClaseDatosADO& datos, const tSesion& sesion, Error
     return Presence::isExclusiveMarkHeld(datos.directorio(), error);
 }
 
-bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter)
+bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, Error* fallo)
 {
+    if (fallo) *fallo = {};
     if (sesion.rsMarcaExclusiva.isHeld()) return true;
     Error e;
     HeldFile mark = datos.directorio().isEmpty() ? HeldFile() : Presence::takeExclusiveMark(datos.directorio(), &e);
@@ -269,7 +270,11 @@ bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& pr
         // Only a mark another workstation holds is another user's process; a mark that cannot be made is told as
         // the failure it is.
         if (e && e.number != ErrorNumber::ExclusiveHeld) {
-            prompter.reportError(e.at(kModuloSesion, QStringLiteral("InicioProcesoExclusivo")));
+            e.at(kModuloSesion, QStringLiteral("InicioProcesoExclusivo"));
+            if (fallo)
+                *fallo = e;
+            else
+                prompter.reportError(e);
             return false;
         }
         prompter.message(QStringLiteral("No se puede continuar debido a que hay algún otro usuario realizando un "
