@@ -223,6 +223,7 @@ TEST(Inicio, CommandLineSwitches)
     }
 }
 
+// The switch as typed, or copied from the message that names it (with the word joiner that keeps it whole there).
 TEST(Inicio, RestoreSwitchUsesTheBackupWindowOnceThereIsOne)
 {
     for (bool window : {false, true}) {
@@ -232,6 +233,17 @@ TEST(Inicio, RestoreSwitchUsesTheBackupWindowOnceThereIsOne)
         // After a restore the user is logged on already: no second log-on.
         EXPECT_EQ(s.ui.events.first(), window ? QStringLiteral("restore") : QStringLiteral("log-on at version 1450"));
         EXPECT_EQ(s.ui.events.count(QStringLiteral("log-on at version 1450")), window ? 0 : 1);
+    }
+    {
+        const QString texto = MensajeUbicacionInicio(
+            {EstadoUbicacion::NoEsDelPrograma, QStringLiteral("/oficina"), QStringLiteral("/oficina/surcano.db3"), {}});
+        const qsizetype desde = texto.indexOf(QStringLiteral("«surcano ")) + 9;
+        const QString copiado = texto.mid(desde, texto.indexOf(QStringLiteral("»"), desde) - desde);
+        ASSERT_TRUE(copiado.contains(QStringLiteral("RESTAURAR"))) << texto.toStdString();
+        Start s(QStringLiteral("1450"));
+        s.ui.restoreWindow = true;
+        EXPECT_EQ(s.run(copiado), FinInicio::Principal);
+        EXPECT_EQ(s.ui.events.first(), QStringLiteral("restore"));
     }
 }
 
@@ -467,7 +479,7 @@ TEST(Inicio, ADatabaseFileThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
 {
     const QString restore = QStringLiteral(
         "\r\nSi es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva "
-        "a iniciarlo con la opción /RESTAURAR («surcano /RESTAURAR»).");
+        "a iniciarlo con la opción /\u2060RESTAURAR («surcano /\u2060RESTAURAR»).");
     enum class Spoil { ReadOnly, NotADatabase, AnotherProgramsDatabase };
     const struct {
         const char* name;

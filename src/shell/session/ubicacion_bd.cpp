@@ -31,10 +31,11 @@ const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
 // What an opening adds: what to do, and the three ways on.
 const QString kColoque = QStringLiteral("Si lo ha movido, vuelva a colocarlo en esa carpeta y pulse Reintentar.");
-// Only where the folder judged is the configured one, which "/RESTAURAR" restores into.
+// Only where the folder judged is the configured one, which "/RESTAURAR" restores into. A word joiner after each
+// slash: a message box would otherwise break the line there, leaving "RESTAURAR" alone on the next.
 const QString kRestaure = QStringLiteral(
     "Si es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva a "
-    "iniciarlo con la opción /RESTAURAR («surcano /RESTAURAR»).");
+    "iniciarlo con la opción /\u2060RESTAURAR («surcano /\u2060RESTAURAR»).");
 const QString kOtraUbicacion = QStringLiteral(
     "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
 const QString kModuloUbicacion = QStringLiteral("Funciones");
