@@ -26,6 +26,10 @@ const QString kSinFichero =
 const QString kNoEsDelPrograma =
     QStringLiteral("El fichero «%1» está dañado o no es una base de datos de este programa.");
 const QString kNoSeLee = QStringLiteral("No se ha podido leer la base de datos «%1».");
+// A folder with nothing in it is most often where a drive is mounted when it is there.
+const QString kCarpetaVacia = QStringLiteral(
+    "La carpeta «%1» está vacía: si la base de datos de la oficina está en un disco, una memoria USB o una unidad de "
+    "red, puede que no esté conectado. Compruébelo y vuelva a intentarlo.");
 // The words of old for a folder without the database, before the sentence that names it.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
@@ -50,6 +54,11 @@ const QString kActualizaProximoInicio = QStringLiteral(
     "El programa se cerrará y la actualizará la próxima vez que se inicie. ¿Desea usar esta base de datos?");
 
 QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+bool vacia(const QString& carpeta)
+{
+    return QDir(carpeta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
 
 QString archivoEn(const QString& carpeta, const QString& nombre)
 {
@@ -147,13 +156,12 @@ UbicacionJuzgada juzgaParaAbrir(const QString& ruta, bool abierta)
         return compruebaPermisos(carpeta, {ruta}, ruta);
     }
     const QString carpeta = ruta.endsWith(QLatin1String(".db3"), Qt::CaseInsensitive) ? info.absolutePath() : ruta;
-    const UbicacionJuzgada archivos = CompruebaArchivosUbicacion(carpeta);
     // Where the database was open a moment ago, a folder left empty is where its drive was mounted: the drive is
     // away, not the file moved.
-    if (abierta && archivos.estado == EstadoUbicacion::SinBaseDatos &&
-        QDir(carpeta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    if (abierta && QFileInfo(carpeta).isDir() && vacia(carpeta))
         return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
                       SystemError::sentence(SystemError::Kind::Gone, carpeta));
+    const UbicacionJuzgada archivos = CompruebaArchivosUbicacion(carpeta);
     if (archivos.estado != EstadoUbicacion::Usable) return archivos;
     return compruebaPermisos(carpeta, {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias)}, archivos.archivo);
 }
@@ -223,6 +231,8 @@ UbicacionJuzgada CompruebaArchivosUbicacion(const QString& carpeta)
         return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
                       SystemError::sentence(SystemError::Kind::Gone, carpeta));
     const QString bd = archivoEn(carpeta, kNombreBD);
+    if (!QFileInfo(bd).isFile() && vacia(carpeta))
+        return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta, kCarpetaVacia.arg(nativa(carpeta)));
     if (!QFileInfo(bd).isFile())
         return juicio(carpeta, EstadoUbicacion::SinBaseDatos, bd, kSinFichero.arg(nativa(carpeta), kNombreBD));
     const QString incidencias = archivoEn(carpeta, kNombreBDIncidencias);
