@@ -201,6 +201,14 @@ bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const
         if (Passwords::kind(stored) == Passwords::Kind::Legacy) newHash = Passwords::hash(password);
         break;
     case Passwords::Kind::None: {
+        // Another user's exclusive process (a backup) is told before he chooses a password he cannot use yet; the
+        // session's start tests the mark again once his presence is held.
+        Error markError;
+        if (markHeldElsewhere(datos, sesion, &markError)) {
+            prompter.message(MensajeProgramaBloqueado(), Icon::Information);
+            return false;
+        }
+        if (markError) return report(markError);
         // Nobody works without a password: the user chooses one before his session starts.
         const std::optional<QString> chosen = chooseNewPassword(prompter, nombre);
         if (!chosen) return false;
