@@ -203,10 +203,10 @@ TEST(ActualizarBD, AnotherUserConnectedRefusesAndLeavesTheDatabaseAlone)
         {"1401", false,
          QStringLiteral(
              "Para actualizar el programa SURCANO a la versión 1450 no debe haber ningún usuario conectado a "
-             "la base de datos. Asegúrese que no hay usuarios conectados e inténtelo de nuevo.")},
+             "la base de datos. Asegúrese de que no hay usuarios conectados e inténtelo de nuevo.")},
         {"1450", true,
          QStringLiteral("Hay que terminar una actualización de la base de datos que quedó interrumpida, y para ello no "
-                        "debe haber ningún otro usuario conectado a la base de datos. Asegúrese que no hay usuarios "
+                        "debe haber ningún otro usuario conectado a la base de datos. Asegúrese de que no hay usuarios "
                         "conectados e inténtelo de nuevo.")},
     };
     for (const auto& c : casos) {

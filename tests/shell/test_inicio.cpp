@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
@@ -29,6 +30,7 @@
 #include "support/fake_prompter.h"
 #include "support/fichero_solo_lectura.h"
 #include "support/test_db.h"
+#include "support/unidad_perdida.h"
 #include "support/unidad_prueba.h"
 
 using namespace Funciones;
@@ -229,6 +231,7 @@ TEST(Inicio, CommandLineSwitches)
     }
 }
 
+// The switch as typed, or copied from the message that names it (with the word joiner that keeps it whole there).
 TEST(Inicio, RestoreSwitchUsesTheBackupWindowOnceThereIsOne)
 {
     for (bool window : {false, true}) {
@@ -238,6 +241,17 @@ TEST(Inicio, RestoreSwitchUsesTheBackupWindowOnceThereIsOne)
         // After a restore the user is logged on already: no second log-on.
         EXPECT_EQ(s.ui.events.first(), window ? QStringLiteral("restore") : QStringLiteral("log-on at version 1450"));
         EXPECT_EQ(s.ui.events.count(QStringLiteral("log-on at version 1450")), window ? 0 : 1);
+    }
+    {
+        const QString texto = MensajeUbicacionInicio(
+            {EstadoUbicacion::NoEsDelPrograma, QStringLiteral("/oficina"), QStringLiteral("/oficina/surcano.db3"), {}});
+        const qsizetype desde = texto.indexOf(QStringLiteral("«surcano ")) + 9;
+        const QString copiado = texto.mid(desde, texto.indexOf(QStringLiteral("»"), desde) - desde);
+        ASSERT_TRUE(copiado.contains(QStringLiteral("RESTAURAR"))) << texto.toStdString();
+        Start s(QStringLiteral("1450"));
+        s.ui.restoreWindow = true;
+        EXPECT_EQ(s.run(copiado), FinInicio::Principal);
+        EXPECT_EQ(s.ui.events.first(), QStringLiteral("restore"));
     }
 }
 
@@ -265,22 +279,32 @@ TEST(Inicio, EndsAtOnceForASecondInstanceOrASmallScreen)
 
 TEST(Inicio, MissingDatabaseLeadsToTheLocateQuestionNeverToANewFile)
 {
-    QTemporaryDir empty;
-    {
-        // A configured folder without it is told; Cancel ends the program.
+    for (const bool vacia : {false, true}) {
+        // A configured folder without it is told, an empty one as where a drive may be missing; Cancel ends the
+        // program.
+        SCOPED_TRACE(vacia);
+        QTemporaryDir sinBase;
+        if (!vacia) {
+            QFile otro(QDir(sinBase.path()).filePath(QStringLiteral("Incidencias.mdb")));
+            ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+        }
         Start s(QStringLiteral("1450"));
-        Settings::setDatabasePath(empty.path());
+        Settings::setDatabasePath(sinBase.path());
         s.ui.asked.answers = {Answer::Cancel};
         EXPECT_EQ(s.run(), FinInicio::Salir);
-        EXPECT_EQ(
-            s.ui.asked.texts(),
-            QStringList({QStringLiteral("En la carpeta «") + empty.path() +
-                         QStringLiteral("» no está el fichero surcano.db3, que forma parte de la base de datos de "
-                                        "la oficina.\r\nSi lo ha movido, vuelva a colocarlo en esa carpeta y "
-                                        "pulse Reintentar.\r\nPulse Elegir ubicación para usar la base de datos "
-                                        "de otra carpeta, o Cancelar para salir del programa.")}));
-        EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
-        EXPECT_EQ(Settings::databasePath(), empty.path());
+        EXPECT_EQ(s.ui.asked.texts(),
+                  QStringList({(vacia ? QStringLiteral("La carpeta «") + sinBase.path() +
+                                            QStringLiteral("» está vacía: si la base de datos de la oficina está en "
+                                                           "un disco, una memoria USB o una unidad de red, puede que "
+                                                           "no esté conectado. Compruébelo y vuelva a intentarlo.")
+                                      : QStringLiteral("En la carpeta «") + sinBase.path() +
+                                            QStringLiteral("» no está el fichero surcano.db3, que forma parte de la "
+                                                           "base de datos de la oficina.\r\nSi lo ha movido, vuelva "
+                                                           "a colocarlo en esa carpeta y pulse Reintentar.")) +
+                               QStringLiteral("\r\nPulse Elegir ubicación para usar la base de datos de otra "
+                                              "carpeta, o Cancelar para salir del programa.")}));
+        EXPECT_FALSE(QFileInfo::exists(QDir(sinBase.path()).filePath(QStringLiteral("surcano.db3"))));
+        EXPECT_EQ(Settings::databasePath(), sinBase.path());
     }
     {
         // None configured: a file of another name is refused; then the database, its name in capitals.
@@ -473,7 +497,7 @@ TEST(Inicio, ADatabaseFileThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
 {
     const QString restore = QStringLiteral(
         "\r\nSi es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva "
-        "a iniciarlo con la opción /RESTAURAR («surcano /RESTAURAR»).");
+        "a iniciarlo con la opción /\u2060RESTAURAR («surcano /\u2060RESTAURAR»).");
     enum class Spoil { ReadOnly, NotADatabase, AnotherProgramsDatabase };
     const struct {
         const char* name;
@@ -799,7 +823,7 @@ TEST(Inicio, UpgradeIsRefusedWhileAnotherUserIsConnected)
     EXPECT_EQ(s.ui.asked.texts(),
               QStringList({QStringLiteral("Debe estar solo en la red"),
                            QStringLiteral("Para actualizar el programa SURCANO a la versión 1450 no debe haber ningún "
-                                          "usuario conectado a la base de datos. Asegúrese que no hay usuarios "
+                                          "usuario conectado a la base de datos. Asegúrese de que no hay usuarios "
                                           "conectados e inténtelo de nuevo.")}));
     CierraBD();
     ASSERT_FALSE(db.open(s.t.path()));
@@ -924,6 +948,13 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
          },
          QStringLiteral("En la carpeta «%1» no está el fichero Incidencias.mdb, que forma parte de la base de datos de "
                         "la oficina.")},
+        {"database moved", QStringLiteral("1450"), -1,
+         [](TestDb& o) {
+             EXPECT_TRUE(QFile::rename(o.path(), o.path() + QStringLiteral(".fuera")));
+             return o.folder();
+         },
+         QStringLiteral("No existe ese fichero\r\nEn la carpeta «%1» no está el fichero surcano.db3, que forma parte "
+                        "de la base de datos de la oficina.")},
         {"folder gone", QStringLiteral("1450"), -1,
          [](TestDb& o) { return QDir(o.folder()).filePath(QStringLiteral("unidad")); },
          QStringLiteral("La carpeta o la unidad de %1/unidad no está disponible: compruebe que el disco, la memoria "
@@ -996,6 +1027,37 @@ TEST(UbicacionBDEnUnidad, AReadOnlyDriveIsRefusedAndTheDatabaseInUseStays)
     Settings::setDatabasePath(before);
 }
 
+// The office's folder chosen while its drive is away: the folder it is mounted on is left empty, told as where a
+// drive may be missing, never as a file moved; the drive back, the same folder is taken.
+TEST(UbicacionBDEnUnidad, AnEmptyMountPointIsToldAsADriveThatMayBeMissing)
+{
+    UnidadPequena unidad;
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    UnidadPerdida acceso(unidad);
+    if (!acceso.montada()) GTEST_SKIP() << acceso.motivo().toStdString();
+    const QString before = Settings::databasePath();
+    {
+        Switch s(QStringLiteral("1450"));
+        const QString field = acceso.carpeta();
+        for (const QString& name : QDir(s.other.folder()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(s.other.folder()).filePath(name), QDir(field).filePath(name)));
+        ASSERT_TRUE(acceso.pierde());
+        const QString configured = Settings::databasePath();
+        EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
+        s.refused(QStringLiteral("La carpeta «") + field +
+                      QStringLiteral("» está vacía: si la base de datos de la oficina está en un disco, una memoria "
+                                     "USB o una unidad de red, puede que no esté conectado. Compruébelo y vuelva a "
+                                     "intentarlo."),
+                  configured, field, {});
+        ASSERT_TRUE(acceso.vuelve());
+        s.current.ui.asked.log.clear();
+        EXPECT_EQ(s.accept(field), ResultadoUbicacion::Cierra) << s.current.ui.asked.texts().join('|').toStdString();
+        EXPECT_EQ(Settings::databasePath(), field);
+        CierraBD();
+    }
+    Settings::setDatabasePath(before);
+}
+
 // An office's database of an earlier version or level, or without its capture post, is told as one the next start
 // updates, and asked for. Nothing is written into it, nor is anyone logged on to it: agreed, its folder is stored and
 // the program ends; the next start brings it up to date.
@@ -1058,10 +1120,11 @@ TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
     EXPECT_EQ(s.accept(empty.path()), ResultadoUbicacion::Sigue);
     // The database file's path in a folder that has none.
     EXPECT_EQ(s.accept(QDir(empty.path()).filePath(kNombreBD)), ResultadoUbicacion::Sigue);
-    // The folder is named, as the start names it.
-    const QString none = QStringLiteral("No existe ese fichero\r\nEn la carpeta «") + empty.path() +
-                         QStringLiteral("» no está el fichero surcano.db3, que forma parte de la base de datos de la "
-                                        "oficina.");
+    // The folder is named, as the start names it: an empty one as where a drive may be missing.
+    const QString none = QStringLiteral("La carpeta «") + empty.path() +
+                         QStringLiteral("» está vacía: si la base de datos de la oficina está en un disco, una "
+                                        "memoria USB o una unidad de red, puede que no esté conectado. Compruébelo y "
+                                        "vuelva a intentarlo.");
     EXPECT_EQ(s.current.ui.asked.texts(), QStringList({none, none}));
     EXPECT_TRUE(s.current.ui.events.isEmpty());
     EXPECT_EQ(Settings::databasePath(), before);

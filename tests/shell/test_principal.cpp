@@ -23,6 +23,7 @@
 #include "shell/text/settings.h"
 #include "shell/text/system_errors.h"
 #include "shell/report/solicitudes_5ha.h"
+#include "support/unidad_perdida.h"
 #include "support/unidad_prueba.h"
 
 namespace {
@@ -695,6 +696,73 @@ TEST(CierreTest, CopyAndCompactionOnlyWhenAlone)
         EXPECT_EQ(DbSnapshot::everything(c), DbSnapshot::everything(f.t.db()));
         EXPECT_TRUE(f.prompter.log.isEmpty());
         EXPECT_TRUE(f.prompter.errors.isEmpty());
+    }
+}
+
+// Leaving with the database's drive gone: one warning says what happened, what the exit leaves undone and that
+// nothing saved was lost, with nothing of a mark, a process or trying again; the drive back holds the database as it
+// was, and nothing of the exit's.
+TEST(CierreEnUnidad, LeavingWithTheDriveGoneSaysWhatHappenedAndThatNothingWasLost)
+{
+    UnidadPequena unidad;
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    UnidadPerdida acceso(unidad);
+    if (!acceso.montada()) GTEST_SKIP() << acceso.motivo().toStdString();
+    TestDb t;
+    const QString carpeta = QDir(acceso.carpeta()).filePath(QStringLiteral("oficina"));
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ASSERT_TRUE(QFile::copy(t.path(), ruta));
+    const QString dicho = QStringLiteral("No se puede usar la base de datos de «") + carpeta +
+                          QStringLiteral("»: la carpeta o la unidad no está disponible (") +
+                          QString::fromLocal8Bit(std::strerror(ENOENT)) +
+                          QStringLiteral("). El programa se cierra%1; "
+                                         "no se ha perdido nada de "
+                                         "lo guardado.");
+    const struct {
+        bool compactar, copia;
+        QString deja;
+    } casos[] = {
+        {false, false, QString()},
+        {true, false, QStringLiteral(" sin compactar la base de datos")},
+        {false, true, QStringLiteral(" sin copiar la base de datos en CopiaBD")},
+        {true, true, QStringLiteral(" sin compactar la base de datos ni copiarla en CopiaBD")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.deja.toStdString());
+        FakePrompter prompter;
+        cClaseDatosADO datos;
+        ASSERT_TRUE(ConectaComoVentanas(datos, ruta, carpeta, prompter));
+        tSesion sesion;
+        sesion.sCodigoUsuario = QStringLiteral("0001");
+        sesion.iFicheroRed = Presence::take(carpeta, sesion.sCodigoUsuario, nullptr);
+        ASSERT_TRUE(sesion.iFicheroRed.isHeld());
+        int cierres = 0;
+        Funciones::ProcedimientosBD bd;
+        bd.CierraBD = [&] { ++cierres; };
+        SqliteDatabase antes;
+        ASSERT_FALSE(antes.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+        const auto filas = DbSnapshot::everything(antes);
+        antes.close();
+        ASSERT_TRUE(acceso.pierde());
+
+        Funciones::MantenimientoAlCerrar(datos, sesion, prompter, c.compactar, c.copia, bd);
+
+        QStringList visto = prompter.texts();
+        for (const Error& e : prompter.errors) visto << e.description;
+        EXPECT_EQ(visto.join(QLatin1Char('\n')).toStdString(), dicho.arg(c.deja).toStdString());
+        EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
+        EXPECT_FALSE(prompter.log.value(0).question);
+        EXPECT_EQ(cierres, 0);
+        EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+        sesion.iFicheroRed.release();
+        datos.Conexion().close();
+        ASSERT_TRUE(acceso.vuelve());
+        SqliteDatabase despues;
+        ASSERT_FALSE(despues.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+        EXPECT_EQ(DbSnapshot::everything(despues), filas);
+        EXPECT_FALSE(QFileInfo::exists(QDir(carpeta).filePath(Presence::markFileName())));
+        EXPECT_FALSE(QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("CopiaBD"))));
     }
 }
 

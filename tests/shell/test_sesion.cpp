@@ -219,6 +219,32 @@ TEST_F(SessionTest, GivingUpTheNewPasswordLeavesTheUserAsHeWas)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = '0001'")).toString(), QString());
 }
 
+// While a backup (any exclusive process) holds the office, a user without a password is told so before he is asked
+// to choose one, and nothing of his is kept; once it has ended he chooses it and logs on.
+TEST_F(SessionTest, AUserWithoutAPasswordIsToldTheProgramIsHeldBeforeChoosingOne)
+{
+    HeldFile marca = Presence::takeExclusiveMark(t.folder(), nullptr);
+    ASSERT_TRUE(marca.isHeld());
+    prompter.inputs = {QStringLiteral("nueva"), QStringLiteral("nueva")};
+    EXPECT_FALSE(logOn(QStringLiteral("ADMINISTRADOR"), QString()));
+    EXPECT_EQ(prompter.texts().join(QLatin1Char('|')).toStdString(),
+              Funciones::MensajeProgramaBloqueado().toStdString());
+    EXPECT_EQ(prompter.inputs.size(), 2u);
+    EXPECT_TRUE(datos->Usuario().isEmpty());
+    EXPECT_FALSE(sesion.iFicheroRed.isHeld());
+    EXPECT_FALSE(connectedElsewhere(QStringLiteral("0001")));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = '0001'")).toString(), QString());
+
+    marca.release();
+    prompter.log.clear();
+    ASSERT_TRUE(logOn(QStringLiteral("ADMINISTRADOR"), QString()));
+    EXPECT_TRUE(prompter.inputs.empty());
+    EXPECT_TRUE(prompter.texts().first().startsWith(QStringLiteral("El usuario ADMINISTRADOR no tiene contraseña.")));
+    EXPECT_TRUE(
+        Passwords::matches(t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = '0001'")).toString(),
+                           QStringLiteral("nueva")));
+}
+
 TEST_F(SessionTest, APasswordKeptAsTypedWorksOnceAndIsStoredHashed)
 {
     t.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = 'vieja' WHERE FUSUCODIGO = ?"), {kLuis});

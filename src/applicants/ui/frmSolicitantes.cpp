@@ -281,7 +281,12 @@ bool frmSolicitantes::Ocultar()
         if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return false;
         QDialog::done(QDialog::Rejected);
         bModificado_ = false;
-        if (!Principal::bSaliendo) tlbSolicitantes_ToolClick(QStringLiteral("ID_Deshacer"));
+        if (!Principal::bSaliendo) {
+            // Dropped without reading the applicant again, which would lock him once more as the clerk leaves (and
+            // fail with the drive gone); the detail tabs read him when they are next entered.
+            bNuevo_ = false;
+            EstadoEdicion(kGuardado);
+        }
     } else {
         QDialog::done(QDialog::Rejected);
     }

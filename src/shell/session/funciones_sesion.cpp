@@ -201,6 +201,14 @@ bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const
         if (Passwords::kind(stored) == Passwords::Kind::Legacy) newHash = Passwords::hash(password);
         break;
     case Passwords::Kind::None: {
+        // Another user's exclusive process (a backup) is told before he chooses a password he cannot use yet; the
+        // session's start tests the mark again once his presence is held.
+        Error markError;
+        if (markHeldElsewhere(datos, sesion, &markError)) {
+            prompter.message(MensajeProgramaBloqueado(), Icon::Information);
+            return false;
+        }
+        if (markError) return report(markError);
         // Nobody works without a password: the user chooses one before his session starts.
         const std::optional<QString> chosen = chooseNewPassword(prompter, nombre);
         if (!chosen) return false;
@@ -260,8 +268,9 @@ bool markHeldElsewhere(const cClaseDatosADO& datos, const tSesion& sesion, Error
     return Presence::isExclusiveMarkHeld(datos.directorio(), error);
 }
 
-bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter)
+bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, Error* fallo)
 {
+    if (fallo) *fallo = {};
     if (sesion.rsMarcaExclusiva.isHeld()) return true;
     Error e;
     HeldFile mark = datos.directorio().isEmpty() ? HeldFile() : Presence::takeExclusiveMark(datos.directorio(), &e);
@@ -269,7 +278,11 @@ bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& pr
         // Only a mark another workstation holds is another user's process; a mark that cannot be made is told as
         // the failure it is.
         if (e && e.number != ErrorNumber::ExclusiveHeld) {
-            prompter.reportError(e.at(kModuloSesion, QStringLiteral("InicioProcesoExclusivo")));
+            e.at(kModuloSesion, QStringLiteral("InicioProcesoExclusivo"));
+            if (fallo)
+                *fallo = e;
+            else
+                prompter.reportError(e);
             return false;
         }
         prompter.message(QStringLiteral("No se puede continuar debido a que hay algún otro usuario realizando un "

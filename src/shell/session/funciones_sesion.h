@@ -40,8 +40,9 @@ void endSession(cClaseDatosADO& datos, tSesion& sesion);
 bool markHeldElsewhere(const cClaseDatosADO& datos, const tSesion& sesion, Error* error = nullptr);
 
 // Takes the exclusive-process mark; true when this session already holds it. A mark another session holds is told as
-// another user's process; one that cannot be made (a read-only or gone drive) goes to the error window as that.
-bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter);
+// another user's process; one that cannot be made (a read-only or gone drive) goes to the error window as that, or
+// into fallo when one is given, for the caller to tell.
+bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, Error* fallo = nullptr);
 void LiberaMarcaExclusiva(tSesion& sesion);
 // Releases the mark and the user list.
 void FinProcesoExclusivo(tSesion& sesion);

@@ -71,8 +71,9 @@ FinInicio pasos(UiInicio& ui, const QString& linea)
         return FinInicio::Salir;
     }
 
-    // Switches are compared with the whole line, so only one at a time works.
-    const QString mayusculas = linea.toUpper();
+    // Switches are compared with the whole line, so only one at a time works. "/RESTAURAR" copied from the message
+    // that names it carries the word joiner that keeps it on one line there.
+    const QString mayusculas = linea.toUpper().remove(QChar(0x2060));
     if (mayusculas == QLatin1String("/OPTIMIZA")) bOptimiza = true;
 
     if (Error e = InitInformes()) prompter.reportError(e.at(kModuloInicio, QStringLiteral("InitInformes")));

@@ -29,15 +29,20 @@ const QString kNoEsDelPrograma =
 const QString kNoSeLee = QStringLiteral("No se ha podido leer la base de datos «%1».");
 const QString kNoEsIncidencias =
     QStringLiteral("El fichero «%1» está dañado o no es una base de datos de incidencias.");
+// A folder with nothing in it is most often where a drive is mounted when it is there.
+const QString kCarpetaVacia = QStringLiteral(
+    "La carpeta «%1» está vacía: si la base de datos de la oficina está en un disco, una memoria USB o una unidad de "
+    "red, puede que no esté conectado. Compruébelo y vuelva a intentarlo.");
 // The words of old for a folder without the database, before the sentence that names it.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
 // What an opening adds: what to do, and the three ways on.
 const QString kColoque = QStringLiteral("Si lo ha movido, vuelva a colocarlo en esa carpeta y pulse Reintentar.");
-// Only where the folder judged is the configured one, which "/RESTAURAR" restores into.
+// Only where the folder judged is the configured one, which "/RESTAURAR" restores into. A word joiner after each
+// slash: a message box would otherwise break the line there, leaving "RESTAURAR" alone on the next.
 const QString kRestaure = QStringLiteral(
     "Si es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva a "
-    "iniciarlo con la opción /RESTAURAR («surcano /RESTAURAR»).");
+    "iniciarlo con la opción /\u2060RESTAURAR («surcano /\u2060RESTAURAR»).");
 // The backup holds only the database: the incidences database comes again from the paying agency.
 const QString kCopieIncidencias = QStringLiteral(
     "Vuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo pagador y pulse "
@@ -56,6 +61,11 @@ const QString kActualizaProximoInicio = QStringLiteral(
     "El programa se cerrará y la actualizará la próxima vez que se inicie. ¿Desea usar esta base de datos?");
 
 QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+bool vacia(const QString& carpeta)
+{
+    return QDir(carpeta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
 
 QString archivoEn(const QString& carpeta, const QString& nombre)
 {
@@ -171,13 +181,12 @@ UbicacionJuzgada juzgaParaAbrir(const QString& ruta, bool abierta)
         return compruebaPermisos(carpeta, {ruta}, ruta);
     }
     const QString carpeta = ruta.endsWith(QLatin1String(".db3"), Qt::CaseInsensitive) ? info.absolutePath() : ruta;
-    const UbicacionJuzgada archivos = CompruebaArchivosUbicacion(carpeta);
     // Where the database was open a moment ago, a folder left empty is where its drive was mounted: the drive is
     // away, not the file moved.
-    if (abierta && archivos.estado == EstadoUbicacion::SinBaseDatos &&
-        QDir(carpeta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    if (abierta && QFileInfo(carpeta).isDir() && vacia(carpeta))
         return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
                       SystemError::sentence(SystemError::Kind::Gone, carpeta));
+    const UbicacionJuzgada archivos = CompruebaArchivosUbicacion(carpeta);
     if (archivos.estado != EstadoUbicacion::Usable) return archivos;
     const UbicacionJuzgada permisos =
         compruebaPermisos(carpeta, {archivos.archivo, archivoEn(carpeta, kNombreBDIncidencias)}, archivos.archivo);
@@ -250,6 +259,8 @@ UbicacionJuzgada CompruebaArchivosUbicacion(const QString& carpeta)
         return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta,
                       SystemError::sentence(SystemError::Kind::Gone, carpeta));
     const QString bd = archivoEn(carpeta, kNombreBD);
+    if (!QFileInfo(bd).isFile() && vacia(carpeta))
+        return juicio(carpeta, EstadoUbicacion::Inalcanzable, carpeta, kCarpetaVacia.arg(nativa(carpeta)));
     if (!QFileInfo(bd).isFile())
         return juicio(carpeta, EstadoUbicacion::SinBaseDatos, bd, kSinFichero.arg(nativa(carpeta), kNombreBD));
     const QString incidencias = archivoEn(carpeta, kNombreBDIncidencias);

@@ -420,7 +420,7 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
                              : QStringLiteral("Para actualizar el programa SURCANO a la versión ") +
                                    QString::number(programa) +
                                    QStringLiteral(" no debe haber ningún usuario conectado a la base de datos. "
-                                                  "Asegúrese que no hay usuarios conectados e inténtelo de nuevo."),
+                                                  "Asegúrese de que no hay usuarios conectados e inténtelo de nuevo."),
                          Icon::Critical);
         return false;
     }

@@ -43,10 +43,10 @@ struct EntornoActualizacion {
 // What the upgrade's window reads while it finishes the work of a step an earlier release cut.
 inline const QString kTerminandoInterrumpida = QStringLiteral("Terminando una actualización interrumpida");
 // The refusal to finish that work while another user is connected, at a database already at the program's version.
-inline const QString kTerminarConUsuarios =
-    QStringLiteral("Hay que terminar una actualización de la base de datos que quedó interrumpida, y para ello no debe "
-                   "haber ningún otro usuario conectado a la base de datos. Asegúrese que no hay usuarios conectados e "
-                   "inténtelo de nuevo.");
+inline const QString kTerminarConUsuarios = QStringLiteral(
+    "Hay que terminar una actualización de la base de datos que quedó interrumpida, y para ello no debe "
+    "haber ningún otro usuario conectado a la base de datos. Asegúrese de que no hay usuarios conectados e "
+    "inténtelo de nuevo.");
 
 // The message with which a database newer than the program is refused.
 QString MensajeVersionMasModerna(const QString& versionBD);

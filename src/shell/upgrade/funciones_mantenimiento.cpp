@@ -12,6 +12,7 @@
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/interaction.h"
 #include "shell/text/paths.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/text/settings.h"
 #include "shell/text/spanish_text.h"
@@ -41,6 +42,26 @@ bool esErrorDeFichero(const Error& e)
 }
 
 QString texto(const QVariant& v) { return SpanishText::valueText(v); }
+
+// Leaving while the database's folder takes no mark (its drive gone, say): what happened, what the exit leaves
+// undone, and that what was saved is where it was. Nothing here is a process refused or to try again.
+QString salidaSinCarpeta(const QString& carpeta, const Error& fallo, bool compactar, bool copia)
+{
+    const SystemError::Kind clase =
+        SystemError::kindOf(0, QDir(carpeta).filePath(Presence::markFileName()), SystemError::Kind::DiskError);
+    const QString palabras = SystemError::ownWords(fallo);
+    QString t = QStringLiteral("No se puede usar la base de datos de «") + QDir::toNativeSeparators(carpeta) +
+                QStringLiteral("»: ") + SystemError::reason(clase) +
+                (palabras.isEmpty() ? QString() : QStringLiteral(" (") + palabras + QLatin1Char(')')) +
+                QStringLiteral(". El programa se cierra");
+    if (compactar && copia)
+        t += QStringLiteral(" sin compactar la base de datos ni copiarla en ") + kCarpetaCopia;
+    else if (compactar)
+        t += QStringLiteral(" sin compactar la base de datos");
+    else if (copia)
+        t += QStringLiteral(" sin copiar la base de datos en ") + kCarpetaCopia;
+    return t + QStringLiteral("; no se ha perdido nada de lo guardado.");
+}
 
 }  // namespace
 
@@ -98,9 +119,14 @@ bool CompactarBD(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, boo
 void MantenimientoAlCerrar(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, bool compactar, bool copia,
                            const ProcedimientosBD& bd, const std::function<void(PasoCierre, const QString&)>& aviso)
 {
+    const QString carpeta = datos.directorio();
+    Error fallo;
+    if (!InicioProcesoExclusivo(datos, sesion, prompter, &fallo)) {
+        if (fallo) prompter.message(salidaSinCarpeta(carpeta, fallo, compactar, copia), Icon::Warning);
+        return;
+    }
     if (!EstaSoloEnRed(datos, sesion, prompter, true)) return;
     FinProcesoExclusivo(sesion);
-    const QString carpeta = datos.directorio();
     if (compactar) {
         if (aviso) aviso(PasoCierre::Compactar, QStringLiteral("Compactando base de datos..."));
         CompactarBD(datos, sesion, prompter, true, bd);

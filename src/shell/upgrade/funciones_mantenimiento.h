@@ -25,7 +25,9 @@ bool CompactarBD(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, boo
 
 // The maintenance the main window's check boxes ask for when the program closes: only when the user is alone
 // (asked silently), then the automatic compaction and the copy on exit. aviso tells the window which step starts
-// (its text for the status bar) so that it can show it. Errors go to the error path; the program closes anyway.
+// (its text for the status bar) so that it can show it. Errors go to the error path; the program closes anyway. A
+// database folder that takes no mark (its drive gone) is told as a warning: what happened, what is left undone, and
+// that nothing saved was lost.
 enum class PasoCierre { Compactar, Copiar };
 void MantenimientoAlCerrar(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, bool compactar, bool copia,
                            const ProcedimientosBD& bd,

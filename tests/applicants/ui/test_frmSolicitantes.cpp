@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLogon.h"
+#include "support/unidad_perdida.h"
+#include "support/unidad_prueba.h"
 #include "ventana_fixture.h"
 
 using namespace Solicitantes;
@@ -358,6 +361,41 @@ TEST_F(VentanaSolicitantes, AnApplicantLeftByAnyWayIsUnlocked)
         }
         EXPECT_EQ(t.scalar("SELECT group_concat(FSOLCIFNIF) FROM D00SOL WHERE Bloqueo = '0001'").toString(), mostrado);
     }
+}
+
+// The tests on a small drive, in a suite of their own: ctest shows it skipped where none can be mounted.
+using VentanaSolicitantesEnUnidad = VentanaTest;
+
+// The database's drive goes while an applicant is open with changes: closing the window drops them and tells
+// nothing of a lock, for the clerk is leaving it; the drive back holds the applicant as it was saved.
+TEST_F(VentanaSolicitantesEnUnidad, ClosingTheWindowWithTheDriveGoneDropsTheChangesAndTellsNoLock)
+{
+    UnidadPequena unidad;
+    if (!unidad.montada()) GTEST_SKIP() << unidad.motivo().toStdString();
+    UnidadPerdida acceso(unidad);
+    if (!acceso.montada()) GTEST_SKIP() << acceso.motivo().toStdString();
+    const QString carpeta = QDir(acceso.carpeta()).filePath(QStringLiteral("oficina"));
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ASSERT_TRUE(QFile::copy(t.path(), ruta));
+    ASSERT_FALSE(AbreBaseDatosEn(datos, ruta));
+    abre();
+    eligeSolicitante(kAna);
+    w->vstSolicitantes->setCurrentIndex(kDetalles);
+    ASSERT_EQ(w->pestana(), kDetalles);
+    w->txtSolDirecc->setText("Otra");
+    w->MarcarModificado();
+    ASSERT_TRUE(acceso.pierde());
+    p.answers = {Answer::Yes};
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(p.texts(), QStringList{"No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"});
+    for (const Error& e : p.errors) ADD_FAILURE() << e.description.toStdString();
+    w.reset();
+    ASSERT_TRUE(acceso.vuelve());
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(ruta));
+    EXPECT_EQ(db.scalar("SELECT FSOLDIRECC FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}).toString(), "C/ Mayor, 12");
 }
 
 namespace {

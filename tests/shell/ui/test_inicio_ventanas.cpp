@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -434,6 +436,83 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
     EXPECT_EQ(oDatos().directorio(), otra);
     EXPECT_FALSE(QFileInfo::exists(away));
     CierraBD();
+}
+
+namespace {
+// The lines of a plain text as a word-wrapping label breaks it at the given width (QLabel draws such a text with
+// QTextLayout in word wrap, each line end of the text starting a line).
+QStringList lineasEnAncho(const QString& texto, const QFont& fuente, int ancho)
+{
+    QStringList lineas;
+    for (const QString& parrafo : texto.split(QStringLiteral("\r\n"))) {
+        QTextLayout disposicion(parrafo, fuente);
+        QTextOption opcion;
+        opcion.setWrapMode(QTextOption::WordWrap);
+        disposicion.setTextOption(opcion);
+        disposicion.beginLayout();
+        for (QTextLine linea = disposicion.createLine(); linea.isValid(); linea = disposicion.createLine()) {
+            linea.setLineWidth(ancho);
+            lineas << parrafo.mid(linea.textStart(), linea.textLength());
+        }
+        disposicion.endLayout();
+    }
+    return lineas;
+}
+}  // namespace
+
+// A damaged database at start is told in the ordinary message box with the way to restore it: "/RESTAURAR" stays
+// whole on its line at the box's width and at any narrower one, and its joiner takes no room.
+TEST(InicioVentanas, TheRestoreSwitchAMessageNamesIsNeverBrokenAtItsSlash)
+{
+    QTemporaryDir home;
+    const QString folder = prepareUser(home);
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        QFile f(QDir(folder).filePath(QStringLiteral("surcano.db3")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Settings::setDatabasePath(folder);
+    QString texto;
+    QFont fuente;
+    int ancho = 0;
+    Modals modals([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->button(QMessageBox::Retry) && texto.isEmpty()) {
+            const auto* etiqueta = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (etiqueta) {
+                texto = etiqueta->text();
+                fuente = etiqueta->font();
+                ancho = etiqueta->contentsRect().width();
+            }
+            const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+            if (!carpeta.isEmpty()) box->grab().save(carpeta + QStringLiteral("/restaurar.png"));
+            box->button(QMessageBox::Cancel)->click();
+        } else {
+            answerStartUp(w);
+        }
+    });
+    VentanasInicio ventanas(uniqueName());
+    EXPECT_EQ(Main(ventanas, QString()), FinInicio::Salir) << modals.seen.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(texto.contains(QStringLiteral("RESTAURAR"))) << modals.seen.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(ancho, 200);
+
+    QString sinUnion = texto;
+    sinUnion.remove(QChar(0x2060));
+    const QFontMetrics medida(fuente);
+    EXPECT_EQ(medida.horizontalAdvance(texto), medida.horizontalAdvance(sinUnion));
+    // Each "RESTAURAR" has its slash before it on its line, from the box's width down to a narrow one.
+    for (int a = ancho; a >= 150; --a) {
+        for (const QString& linea : lineasEnAncho(texto, fuente, a)) {
+            for (qsizetype i = linea.indexOf(QStringLiteral("RESTAURAR")); i >= 0;
+                 i = linea.indexOf(QStringLiteral("RESTAURAR"), i + 1)) {
+                const QString antes = linea.left(i).remove(QChar(0x2060));
+                ASSERT_TRUE(antes.endsWith(QLatin1Char('/')))
+                    << "at " << a << " px of the box's " << ancho << ":\n"
+                    << lineasEnAncho(texto, fuente, a).join(QLatin1Char('\n')).toStdString();
+            }
+        }
+    }
 }
 
 // The location window of the running program pointed at a folder holding only an older office's database: refused
