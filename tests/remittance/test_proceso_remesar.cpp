@@ -49,6 +49,19 @@ protected:
             if (r.title.startsWith(nombre)) return &r;
         return nullptr;
     }
+    // Luis's and Eva's applications closed and sent as run 15, whose copy stays under its temporary name as the
+    // release before left it: its path, what it holds and the remittance's emission moment.
+    void dejaCopia15(QString& copia, QByteArray& dejada, QString& emision)
+    {
+        contador(14);
+        for (const QString& cif : {kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+        ASSERT_EQ(remesa({ganadero1(), otra1()}, true).numero, 15)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        copia = QDir(envio).filePath(fichero(15) + QStringLiteral(".tmp"));
+        ASSERT_TRUE(QFile::rename(QDir(envio).filePath(fichero(15)), copia));
+        dejada = bytes(copia);
+        emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 15")).toString();
+    }
 };
 
 TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRecorded)
@@ -1432,14 +1445,10 @@ class CopiaReenviada : public ProcesoRemesar, public ::testing::WithParamInterfa
 TEST_P(CopiaReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
 {
     const Reenvio& caso = GetParam();
-    contador(14);
-    for (const QString& cif : {kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    QString copia, emision;
+    QByteArray dejada;
+    ASSERT_NO_FATAL_FAILURE(dejaCopia15(copia, dejada, emision));
     const QList<Remesar::SolicitudRemesa> solicitudes = {ganadero1(), otra1()};
-    ASSERT_EQ(remesa(solicitudes, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
-    const QString copia = QDir(envio).filePath(fichero(15) + QStringLiteral(".tmp"));
-    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(fichero(15)), copia));
-    const QByteArray dejada = bytes(copia);
-    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 15")).toString();
     QTemporaryDir copias;
     const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
 
@@ -1525,14 +1534,10 @@ INSTANTIATE_TEST_SUITE_P(
 // that the next log-on neither asks nor tells.
 TEST_F(ProcesoRemesar, ACopyWhoseLaterNumbersAreNotRecordedIsAskedAboutUntilTheClerkAnswers)
 {
-    contador(14);
-    for (const QString& cif : {kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    QString copia, emision;
+    QByteArray dejada;
+    ASSERT_NO_FATAL_FAILURE(dejaCopia15(copia, dejada, emision));
     const QList<Remesar::SolicitudRemesa> solicitudes = {ganadero1(), otra1()};
-    ASSERT_EQ(remesa(solicitudes, true).numero, 15) << prompter.texts().join(QLatin1Char('|')).toStdString();
-    const QString copia = QDir(envio).filePath(fichero(15) + QStringLiteral(".tmp"));
-    ASSERT_TRUE(QFile::rename(QDir(envio).filePath(fichero(15)), copia));
-    const QByteArray dejada = bytes(copia);
-    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 15")).toString();
     QTemporaryDir copias;
     const QString zip = respalda(copias.path());
     const QStringList ambos{kGanadero, kOtra};
