@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -1078,9 +1079,10 @@ TEST(CuentaPaginas, EachPageHasOneOwnerAndATableTakenOutOfTheListLeavesItsPagesT
                                            .arg(c.pagina)
                                            .arg(c.vacioAutomatico ? 2 : 0)));
             ASSERT_FALSE(Schema::create(db));
-            // Rows longer than a page, in a table and in an index; some given back to the free list.
-            CopiasHostiles::tablaAjenaConNombre(db, "ANCHA", 300, 5000, true);
+            // Rows longer than a page, in a table and in an index; some given back to the free list. The last root
+            // (which a file that vacuums itself keeps in its header) is not the one taken out.
             CopiasHostiles::tablaAjenaConNombre(db, "QUITADA", 100, 3000, true);
+            CopiasHostiles::tablaAjenaConNombre(db, "ANCHA", 300, 5000, true);
             ASSERT_FALSE(db.exec(QStringLiteral("DELETE FROM ANCHA WHERE rowid % 3 = 0")));
             suyas = db.scalar(QStringLiteral("SELECT count(*) FROM dbstat WHERE name IN ('QUITADA', "
                                              "'sqlite_autoindex_QUITADA_1')"))
@@ -1119,6 +1121,124 @@ TEST(CuentaPaginas, EachPageHasOneOwnerAndATableTakenOutOfTheListLeavesItsPagesT
         Funciones::CuentaPaginas(db, &e);
         EXPECT_EQ(e.number & 0xff, SQLITE_CORRUPT) << e.description.toStdString();
     }
+}
+
+// The threads of this process.
+int hilosDelProceso()
+{
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith("Threads:")) return linea.mid(8).trimmed().toInt();
+    return -1;
+}
+
+// A progress that notes whether the check had threads of its own working when it was asked, and stops it at the first
+// such question when told to.
+class HilosVistos : public ProgressSink {
+public:
+    const int hilos = hilosDelProceso();
+    bool cancelar = false;
+    mutable bool vistos = false;
+    mutable int trasVerlos = 0;
+    void setRange(int, int) override {}
+    void setValue(int) override {}
+    void setText(const QString&) override {}
+    bool cancelled() const override
+    {
+        if (vistos) ++trasVerlos;
+        vistos = vistos || hilosDelProceso() > hilos;
+        return cancelar && vistos;
+    }
+};
+
+// SQLite's integrity check of a large file runs table by table on connections that work at once: what it finds in a
+// table refuses the archive, and so does what only a check of the whole file would see, which SQLite 3.40's skips in
+// a file with views: a free page that is a table's too. The clerk's Cancel stops it while those connections work.
+TEST(JuicioCopia, TheIntegrityCheckOfALargeFileRunsTableByTableAtOnceAndFindsWhatTheWholeFilesWould)
+{
+    if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "a machine of one processor checks on one connection";
+    // Some 70 MB of rows, and the applicants' indexes.
+    TestDb oficina;
+    oficina.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT "
+                       "INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLDIRECC) SELECT i, printf('%08dA', "
+                       "i), 'ANA', 'PEÑA ' || i, CASE WHEN i <= 70 THEN zeroblob(1000000) END FROM n"));
+    oficina.exec(
+        QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) SELECT Id, FSOLCIFNIF, 1, 2 "
+                       "FROM D00SOL"));
+    oficina.db().close();
+    QTemporaryDir carpeta;
+    const QString ruta = QDir(carpeta.path()).filePath(QStringLiteral("copia.db3"));
+    const struct {
+        const char* caso;
+        std::function<void()> dana;  // the file, closed
+        Funciones::JuicioCopia::Clase clase;
+        bool porTablas = true;  // refused by the check table by table, not before by the count of its pages
+    } casos[] = {
+        {"sin daño", [] {}, Funciones::JuicioCopia::Aceptada},
+        {"dos índices de una tabla, cada uno con las filas del otro",
+         [&] {
+             SqliteDatabase db;
+             ASSERT_FALSE(db.open(ruta));
+             ASSERT_FALSE(db.execScript(QStringLiteral(
+                 "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT sum(rootpage) FROM "
+                 "sqlite_master WHERE name IN ('D00DE2_Id', 'IndiceDE2')) - rootpage WHERE name IN ('D00DE2_Id', "
+                 "'IndiceDE2'); PRAGMA writable_schema = OFF")));
+         },
+         Funciones::JuicioCopia::Danada},
+        {"una página libre que es de una tabla",
+         [&] {
+             qint64 raiz = 0, tamano = 0;
+             {
+                 SqliteDatabase db;
+                 ASSERT_FALSE(db.open(ruta));
+                 ASSERT_FALSE(db.execScript(QStringLiteral("DELETE FROM D00DE2 WHERE Id > 10000")));
+                 ASSERT_GT(db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong(), 1);
+                 raiz =
+                     db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'D00SOL'")).toLongLong();
+                 tamano = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+             }
+             QFile f(ruta);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QByteArray cabecera = f.read(100);
+             const auto numero = [](const QByteArray& b, qint64 en) {
+                 return (quint32(quint8(b[en])) << 24) | (quint32(quint8(b[en + 1])) << 16) |
+                        (quint32(quint8(b[en + 2])) << 8) | quint32(quint8(b[en + 3]));
+             };
+             const qint64 tronco = (numero(cabecera, 32) - 1) * tamano;
+             ASSERT_TRUE(f.seek(tronco));
+             ASSERT_GT(numero(f.read(8), 4), 0u);
+             QByteArray hoja(4, '\0');
+             for (int i = 0; i < 4; ++i) hoja[i] = char((raiz >> (8 * (3 - i))) & 0xFF);
+             ASSERT_TRUE(f.seek(tronco + 8));
+             ASSERT_EQ(f.write(hoja), 4);
+         },
+         Funciones::JuicioCopia::Danada, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::copy(oficina.path(), ruta));
+        ASSERT_NO_FATAL_FAILURE(c.dana());
+        HilosVistos avance;
+        ASSERT_GT(avance.hilos, 0);
+        EXPECT_EQ(Funciones::JuzgaCopia(ruta, avance).clase, c.clase);
+        EXPECT_EQ(avance.vistos, c.porTablas);
+        EXPECT_EQ(hilosDelProceso(), avance.hilos);
+    }
+
+    // Asked while the connections work, its Cancel stops them.
+    QFile::remove(ruta);
+    ASSERT_TRUE(QFile::copy(oficina.path(), ruta));
+    HilosVistos cancela;
+    cancela.cancelar = true;
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(ruta, cancela);
+    EXPECT_TRUE(cancela.vistos);
+    EXPECT_EQ(juicio.clase, Funciones::JuicioCopia::Cancelada);
+    EXPECT_TRUE(Sqlite::isInterrupted(juicio.error)) << juicio.error.description.toStdString();
+    EXPECT_LE(cancela.trasVerlos, 2);
+    EXPECT_EQ(hilosDelProceso(), cancela.hilos);
 }
 
 // A progress that records what the check shows and does to it, and asks the clerk to stop once it has been asked so

@@ -5,12 +5,19 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <sqlite3.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -802,19 +809,32 @@ public:
         // The page of the lock byte, and the pointer maps of a file that vacuums itself.
         const qint64 bloqueo = 0x40000000LL / tamano_ + 1;
         if (bloqueo <= total_) marcaPropia(bloqueo);
-        if (numeroEn(cabecera, 52, 4) != 0) {
+        mayorRaiz_ = numeroEn(cabecera, 52, 4);
+        incremental_ = numeroEn(cabecera, 64, 4) != 0;
+        if (mayorRaiz_ != 0) {
             const qint64 porMapa = qint64(util_ / 5 + 1);
             for (qint64 p = 2; p <= total_; p += porMapa) marcaPropia(p == bloqueo ? p + 1 : p);
         }
         return true;
     }
     qint64 total() const { return total_; }
+    // A file that vacuums itself keeps its largest root in its header; one that does not, no incremental vacuum.
+    bool raicesCabales(qint64 mayor) const { return mayorRaiz_ != 0 ? mayorRaiz_ == mayor : !incremental_; }
     qint64 sqlite() const { return sqlite_; }
     qint64 deArboles() const { return arboles_; }
     qint64 libres() const { return libres_; }
 
-    // The tree whose root is the page; false on damage.
-    bool arbol(quint32 raiz, const std::function<bool()>& cancelada)
+    // The tree whose root is the page, its pages added to paginas; false on damage.
+    bool arbol(quint32 raiz, const std::function<bool()>& cancelada, qint64& paginas)
+    {
+        const qint64 antes = arboles_;
+        const bool bien = recorre(raiz, cancelada);
+        paginas = arboles_ - antes;
+        return bien;
+    }
+
+private:
+    bool recorre(quint32 raiz, const std::function<bool()>& cancelada)
     {
         struct Nivel {
             QByteArray pagina;
@@ -860,6 +880,7 @@ public:
         return true;
     }
 
+public:
     // The free list: its trunk pages, each naming the next and the leaves it holds; false on damage.
     bool listaLibre()
     {
@@ -948,7 +969,8 @@ private:
     QFile f_;
     quint32 tamano_ = 0, util_ = 0;
     qint64 total_ = 0;
-    quint32 primeraLibre_ = 0;
+    quint32 primeraLibre_ = 0, mayorRaiz_ = 0;
+    bool incremental_ = false;
     std::vector<bool> vistas_;
     QByteArray pagina_;
     qint64 sqlite_ = 0, arboles_ = 0, libres_ = 0, pasos_ = 0;
@@ -1122,6 +1144,116 @@ Error compacta(const QString& fichero, Vigilancia& vigilancia)
     return e;
 }
 
+// A connection of its own for a part of the integrity check reads the file's objects first: it is worth it for so many
+// bytes of trees to check.
+constexpr qint64 kBytesPorConexion = 32LL * 1024 * 1024;
+
+// SQLite's integrity check of the file. Of a large file, one table at a time with its indexes (the list of objects with
+// the free list), on connections of their own that run at once, the largest tables first: the same checks as the whole
+// file's, which reads every tree on one processor. What only the whole file's check would see, a page that two trees
+// or a tree and the free list share, a page nobody owns and the header's last root of a file that vacuums itself, the
+// count of its pages has judged (CuentaPaginas). As many connections as the machine has processors, as its trees
+// have parts of kBytesPorConexion, and as the memory bound leaves room for, each holding the file's objects as the
+// first connection does; with one, the whole file's check on the connection given. The progress is asked while they
+// run, and its Cancel interrupts them all. False when a check found damage.
+bool integridad(SqliteDatabase& db, const PaginasFichero& paginas, Vigilancia& vigilancia, Error& e)
+{
+    // Each connection holds the file's objects as this one does, and a page cache: half the room left is theirs.
+    int esquema = 0, mayor = 0;
+    if (sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_SCHEMA_USED, &esquema, &mayor, 0) != SQLITE_OK)
+        esquema = 64 * 1024 * 1024;
+    const qint64 porConexion = qint64(esquema) + 8 * 1024 * 1024;
+    const qint64 libre =
+        sqlite3_hard_heap_limit64(-1) > 0 ? sqlite3_hard_heap_limit64(-1) - sqlite3_memory_used() : kMemoriaAcotada;
+    const qint64 bytes = paginas.objetos * db.scalar(QStringLiteral("PRAGMA page_size"), {}, &e).toLongLong();
+    if (e) return false;
+    const int hilos = int(std::max<qint64>(
+        1, std::min({qint64(QThread::idealThreadCount()), bytes / kBytesPorConexion, libre / 2 / porConexion})));
+    if (hilos == 1) {
+        const QList<QVariantList> filas = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
+        return !e && filas.size() == 1 && filas[0].value(0).toString() == QLatin1String("ok");
+    }
+    // Each table with what its check reads: its tree and its indexes'.
+    QHash<QString, qint64> peso{{QStringLiteral("sqlite_master"), paginas.porRaiz.value(1)}};
+    QStringList tablas{QStringLiteral("sqlite_master")};
+    for (const QVariantList& o : db.rows(QStringLiteral("SELECT type, name, lower(tbl_name), rootpage FROM "
+                                                        "sqlite_master WHERE type IN ('table', 'index') AND rootpage "
+                                                        "IS NOT 0 ORDER BY type DESC"),
+                                         {}, &e)) {
+        if (o.value(0).toString() == QLatin1String("table")) tablas << o.value(1).toString();
+        peso[o.value(2).toString()] += paginas.porRaiz.value(o.value(3).toLongLong());
+    }
+    if (e) return false;
+    std::stable_sort(tablas.begin(), tablas.end(), [&](const QString& a, const QString& b) {
+        return peso.value(a.toLower()) > peso.value(b.toLower());
+    });
+
+    std::mutex cerrojo;
+    std::condition_variable terminado;
+    std::vector<sqlite3*> abiertas;
+    std::atomic<int> siguiente{0};
+    std::atomic<bool> parar{false};
+    int acabados = 0;
+    bool danada = false;
+    Error fallo;
+    const auto trabaja = [&] {
+        SqliteDatabase propia;
+        Error x = propia.open(db.path(), SqliteDatabase::Mode::ExistingReadOnly);
+        if (!x) {
+            AcotaConexion(propia);
+            const std::lock_guard<std::mutex> g(cerrojo);
+            abiertas.push_back(propia.handle());
+        }
+        while (!x && !parar) {
+            const int i = siguiente++;
+            if (i >= tablas.size()) break;
+            const QList<QVariantList> filas =
+                propia.rows(QStringLiteral("PRAGMA integrity_check(%1)").arg(NombreSQL(tablas[i])), {}, &x);
+            if (!x && (filas.size() != 1 || filas[0].value(0).toString() != QLatin1String("ok"))) {
+                const std::lock_guard<std::mutex> g(cerrojo);
+                danada = true;
+                parar = true;
+            }
+        }
+        const std::lock_guard<std::mutex> g(cerrojo);
+        if (x && !fallo) fallo = x;
+        if (x) parar = true;
+        abiertas.erase(std::remove(abiertas.begin(), abiertas.end(), propia.handle()), abiertas.end());
+        // Closed under the lock: no interrupt reaches a closed connection.
+        propia.close();
+        ++acabados;
+        terminado.notify_all();
+    };
+    std::vector<std::thread> trabajos;
+    try {
+        for (int h = 0; h < std::min<int>(hilos, int(tablas.size())); ++h) trabajos.emplace_back(trabaja);
+    } catch (const std::system_error&) {
+        // A system that gives no more threads: the check runs on those it gave, or on this one.
+        if (trabajos.empty()) trabaja();
+    }
+    const int lanzados = std::max<int>(1, int(trabajos.size()));
+    bool cancelada = false;
+    {
+        std::unique_lock<std::mutex> g(cerrojo);
+        // Asked as they start, then now and then until they end.
+        while (acabados < lanzados) {
+            if (!cancelada) {
+                g.unlock();
+                cancelada = vigilancia.cancelada();
+                g.lock();
+                if (cancelada) {
+                    parar = true;
+                    for (sqlite3* a : abiertas) sqlite3_interrupt(a);
+                }
+            }
+            if (acabados < lanzados) terminado.wait_for(g, std::chrono::milliseconds(50));
+        }
+    }
+    for (std::thread& h : trabajos) h.join();
+    e = cancelada ? Sqlite::toError(SQLITE_INTERRUPT, QStringLiteral("interrupted")) : fallo;
+    return !danada;
+}
+
 }  // namespace
 
 QString ObjetoDicho(const ObjetoAjeno& objeto)
@@ -1152,14 +1284,14 @@ PaginasFichero CuentaPaginas(SqliteDatabase& db, Error* error, const std::functi
     DuenosDePaginas duenos;
     if (!duenos.abre(db.path())) return danada();
     for (const qint64 raiz : raices)
-        if (raiz < 1 || raiz > 0xFFFFFFFFLL || !duenos.arbol(quint32(raiz), cancelada)) {
+        if (raiz < 1 || raiz > 0xFFFFFFFFLL || !duenos.arbol(quint32(raiz), cancelada, paginas.porRaiz[raiz])) {
             if (cancelada && cancelada()) {
                 e = Sqlite::toError(SQLITE_INTERRUPT, QStringLiteral("interrupted"));
                 return fin();
             }
             return danada();
         }
-    if (!duenos.listaLibre()) return danada();
+    if (!duenos.listaLibre() || !duenos.raicesCabales(*std::max_element(raices.begin(), raices.end()))) return danada();
     paginas.total = duenos.total();
     paginas.objetos = duenos.deArboles();
     paginas.libres = duenos.libres();
@@ -1486,11 +1618,10 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
     }
     if (detenida()) return falla(cancelada);
     // Its rows, once nothing of its own is left that reading them would work out.
-    const QList<QVariantList> integridad = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
+    const bool integra = integridad(db, paginas, vigilancia, e);
     if (e) return falla(e);
     if (detenida()) return falla(cancelada);
-    if (integridad.size() != 1 || integridad[0].value(0).toString() != QLatin1String("ok"))
-        return difiere(JuicioCopia::Danada, kCopiaDanada);
+    if (!integra) return difiere(JuicioCopia::Danada, kCopiaDanada);
     // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
     const std::optional<int> version = VersionBD(db, &e);
     if (e) return falla(e);

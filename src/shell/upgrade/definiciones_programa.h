@@ -106,6 +106,7 @@ struct PaginasFichero {
     qint64 objetos = 0;
     qint64 libres = 0;
     qint64 sqlite = 0;
+    QHash<qint64, qint64> porRaiz;  // the pages of each tree, by its root page
     // The pages none of them owns: the rows of an object whose row in the list was taken out, or of nothing.
     qint64 deNadie() const { return total - objetos - libres - sqlite; }
 };
@@ -136,8 +137,9 @@ struct JuicioCopia {
 };
 // The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
 // (DiferenciaListaObjetos, DiferenciaObjetos), those under names the program never uses left out of the file, the
-// program's key tables, its tables (DiferenciaTablas), SQLite's integrity check, and last the version and level that
-// made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
+// program's key tables, its tables (DiferenciaTablas), the count of its pages, SQLite's integrity check (table by
+// table, on as many connections at once as the machine's processors and the memory bound allow), and last the
+// version and level that made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
 // objects at once (on a bounded connection, by their rows: nothing of the file's text is run, no name of theirs read
 // again), before its rows are read; the trees of a few tables and indexes among them are dropped from the root pages
 // their rows name, their pages given back to the free list and cleared. Before the integrity check the file's pages
@@ -165,7 +167,7 @@ void AcotaConexion(SqliteDatabase& db);
 Error AbreCopiaEnMemoria(SqliteDatabase& db);
 
 // While it lives, SQLite's memory in the whole process stays within what it used and kMemoriaAcotada more: an archive
-// is judged within the memory of an ordinary one. The process's one thread does nothing else meanwhile.
+// is judged within the memory of an ordinary one. Nothing else of the process uses SQLite meanwhile.
 inline constexpr qint64 kMemoriaAcotada = 256LL * 1024 * 1024;
 // Of which the page caches hold at most about this much.
 inline constexpr qint64 kMemoriaCache = 32LL * 1024 * 1024;
