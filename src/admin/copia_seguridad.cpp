@@ -677,6 +677,10 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     QStringList dejados;
     if (!EsBaseDatosPrograma(extraido, progreso, &motivo, &dejados))
         return rehusa(prompter, extraido, motivo.isEmpty() ? kCopiaNoValida : MensajeNoRestaurada(motivo));
+    // On its drive before it may take the live database's place: written there while it was checked.
+    errno = 0;
+    if (!Sincroniza(extraido, false))
+        return rehusa(prompter, extraido, MensajeNoRestaurada(FalloAlEscribir(carpetaBD, errno).description));
     // Nor what the office's own account could not open: asked before the clerk is.
     if (const QString excluida = cuentaExcluida(extraido, vivo, permisos); !excluida.isEmpty())
         return rehusa(prompter, extraido, MensajeNoRestaurada(excluida));

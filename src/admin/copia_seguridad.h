@@ -87,7 +87,8 @@ enum class Restauracion {
 };
 // The restore: a folder given for the archive refused, and a database folder or live database the clerk may not
 // write (told as the start tells it); what a backup or restore killed half-way left removed, the member extracted
-// beside the database and checked (what the program never makes left out of it, and told), and refused where it
+// beside the database and checked (what the program never makes left out of it, and told), on its drive once checked
+// (its writing there runs while it is checked), and refused where it
 // could not keep the account that owns the live database (a restore from another system account that may not give
 // it the file, whose mode would shut that account out); only then the confirmation word and (unless desdeFuera,
 // started before any database is open) the question; the copy's views written from this release's texts

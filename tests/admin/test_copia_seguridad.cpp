@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/db/schema.h"
 #include "shell/session/logon.h"
 #include "shell/session/registro_error.h"
 #include "shell/session/puesto_captura.h"
@@ -940,7 +942,7 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
     } casos[] = {
         {"tablas ajenas con un comentario de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 10, 4000000); },
-         objeto(QStringLiteral("la tabla AJENA0 tiene una definición de más de 65.536 caracteres, y ninguna del "
+         objeto(QStringLiteral("la tabla «AJENA0» tiene una definición de más de 65.536 caracteres, y ninguna del "
                                "programa llega a tanto"))},
         {"índice del programa con una condición de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::indiceConCondicionLarga(db, 4000000); },
@@ -954,7 +956,7 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
          },
          {},
          kMemoriaProcesoDeUnaRestauracion,
-         {QStringLiteral("la tabla CALCULADA")}},
+         {QStringLiteral("la tabla «CALCULADA»")}},
         {"índice con un nombre de SQLite",
          [&](SqliteDatabase& db) {
              escribeEsquema(db, QStringLiteral("index"), 1,
@@ -962,14 +964,14 @@ TEST_F(CopiaTest, AnArchiveBuiltToHoldMemoryOrWorkIsRefusedWithinTheMemoryOfAnOr
              ejecuta(db, {QStringLiteral("PRAGMA writable_schema = ON"),
                           QStringLiteral("UPDATE sqlite_master SET name = 'sqlite_ajeno' WHERE name = 'AJENO0'")});
          },
-         objeto(QStringLiteral("el índice sqlite_ajeno no es del programa"))},
+         objeto(QStringLiteral("el índice «sqlite_ajeno» no es del programa"))},
         {"estadísticas de SQLite que no son como las hace",
          [&](SqliteDatabase& db) {
              ejecuta(db, {QStringLiteral("ANALYZE"), QStringLiteral("PRAGMA writable_schema = ON"),
                           QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_stat1(tbl,idx,stat,x)' "
                                          "WHERE name = 'sqlite_stat1'")});
          },
-         objeto(QStringLiteral("la tabla sqlite_stat1 no es del programa"))},
+         objeto(QStringLiteral("la tabla «sqlite_stat1» no es del programa"))},
         {"más objetos de los que hace el programa",
          [&](SqliteDatabase& db) {
              escribeEsquema(db, QStringLiteral("view"), Funciones::kObjetosMaximos,
@@ -1090,7 +1092,197 @@ TEST(JuicioCopia, EveryArchiveOfEveryReleaseAndLevelHoldsOnlyWhatTheProgramMakes
         EXPECT_EQ(juicio.clase, Funciones::JuicioCopia::Aceptada)
             << QFileInfo(base).fileName().toStdString() << ": " << juicio.diferencia.toStdString() << " "
             << juicio.error.description.toStdString();
+        EXPECT_EQ(CopiasHostiles::paginasDeNadie(base), 0) << QFileInfo(base).fileName().toStdString();
     }
+}
+
+// The pages of a file are counted as SQLite owns them: each table's and index's tree with the overflow pages of its
+// rows (dbstat counts them so), the free list, and the pages of SQLite's own (the pointer maps of a file that vacuums
+// itself), in files of the smallest and largest pages; none is nobody's. A table whose row in the list is taken out
+// leaves its pages nobody's, counted to the page by both counts, and a page that two objects name is damage.
+TEST(CuentaPaginas, EachPageHasOneOwnerAndATableTakenOutOfTheListLeavesItsPagesToNobody)
+{
+    const struct {
+        const char* caso;
+        int pagina;
+        bool vacioAutomatico;
+    } casos[] = {
+        {"páginas de 4 KiB", 4096, false},
+        {"páginas de 512 bytes, con mapas para vaciarse", 512, true},
+        {"páginas de 64 KiB", 65536, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir carpeta;
+        const QString ruta = QDir(carpeta.path()).filePath(QStringLiteral("base.db3"));
+        qint64 suyas = 0;  // of the table taken out, and of its key's index
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
+            ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA page_size = %1; PRAGMA auto_vacuum = %2")
+                                           .arg(c.pagina)
+                                           .arg(c.vacioAutomatico ? 2 : 0)));
+            ASSERT_FALSE(Schema::create(db));
+            // Rows longer than a page, in a table and in an index; some given back to the free list. The last root
+            // (which a file that vacuums itself keeps in its header) is not the one taken out.
+            CopiasHostiles::tablaAjenaConNombre(db, "QUITADA", 100, 3000, true);
+            CopiasHostiles::tablaAjenaConNombre(db, "ANCHA", 300, 5000, true);
+            ASSERT_FALSE(db.exec(QStringLiteral("DELETE FROM ANCHA WHERE rowid % 3 = 0")));
+            suyas = db.scalar(QStringLiteral("SELECT count(*) FROM dbstat WHERE name IN ('QUITADA', "
+                                             "'sqlite_autoindex_QUITADA_1')"))
+                        .toLongLong();
+            ASSERT_GT(db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong(), 0);
+        }
+        const auto cuenta = [&](qint64 deNadie) {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+            Error e;
+            const Funciones::PaginasFichero p = Funciones::CuentaPaginas(db, &e);
+            ASSERT_FALSE(e) << e.description.toStdString();
+            EXPECT_EQ(p.total, db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong());
+            EXPECT_EQ(p.objetos, db.scalar(QStringLiteral("SELECT count(*) FROM dbstat")).toLongLong());
+            EXPECT_EQ(p.libres, db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong());
+            EXPECT_EQ(p.sqlite > 0, c.vacioAutomatico);
+            EXPECT_EQ(p.deNadie(), deNadie);
+            if (!c.vacioAutomatico) {
+                EXPECT_EQ(CopiasHostiles::paginasDeNadie(ruta), deNadie);
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(cuenta(0));
+        CopiasHostiles::tablaHuerfana(ruta, QStringLiteral("QUITADA"));
+        ASSERT_NO_FATAL_FAILURE(cuenta(suyas));
+        // The root of a table named by another object too.
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            ASSERT_FALSE(db.execScript(QStringLiteral(
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+                "WHERE name = 'D00SOL') WHERE name = 'ANCHA'; PRAGMA writable_schema = OFF")));
+        }
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+        Error e;
+        Funciones::CuentaPaginas(db, &e);
+        EXPECT_EQ(e.number & 0xff, SQLITE_CORRUPT) << e.description.toStdString();
+    }
+}
+
+// The threads of this process.
+int hilosDelProceso()
+{
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith("Threads:")) return linea.mid(8).trimmed().toInt();
+    return -1;
+}
+
+// A progress that notes whether the check had threads of its own working when it was asked, and stops it at the first
+// such question when told to.
+class HilosVistos : public ProgressSink {
+public:
+    const int hilos = hilosDelProceso();
+    bool cancelar = false;
+    mutable bool vistos = false;
+    mutable int trasVerlos = 0;
+    void setRange(int, int) override {}
+    void setValue(int) override {}
+    void setText(const QString&) override {}
+    bool cancelled() const override
+    {
+        if (vistos) ++trasVerlos;
+        vistos = vistos || hilosDelProceso() > hilos;
+        return cancelar && vistos;
+    }
+};
+
+// SQLite's integrity check of a large file runs table by table on connections that work at once: what it finds in a
+// table refuses the archive, and so does what only a check of the whole file would see, which SQLite 3.40's skips in
+// a file with views: a free page that is a table's too. The clerk's Cancel stops it while those connections work.
+TEST(JuicioCopia, TheIntegrityCheckOfALargeFileRunsTableByTableAtOnceAndFindsWhatTheWholeFilesWould)
+{
+    if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "a machine of one processor checks on one connection";
+    // Some 70 MB of rows, and the applicants' indexes.
+    TestDb oficina;
+    oficina.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) INSERT "
+                       "INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLDIRECC) SELECT i, printf('%08dA', "
+                       "i), 'ANA', 'PEÑA ' || i, CASE WHEN i <= 70 THEN zeroblob(1000000) END FROM n"));
+    oficina.exec(
+        QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) SELECT Id, FSOLCIFNIF, 1, 2 "
+                       "FROM D00SOL"));
+    oficina.db().close();
+    QTemporaryDir carpeta;
+    const QString ruta = QDir(carpeta.path()).filePath(QStringLiteral("copia.db3"));
+    const struct {
+        const char* caso;
+        std::function<void()> dana;  // the file, closed
+        Funciones::JuicioCopia::Clase clase;
+        bool porTablas = true;  // refused by the check table by table, not before by the count of its pages
+    } casos[] = {
+        {"sin daño", [] {}, Funciones::JuicioCopia::Aceptada},
+        {"dos índices de una tabla, cada uno con las filas del otro",
+         [&] {
+             SqliteDatabase db;
+             ASSERT_FALSE(db.open(ruta));
+             ASSERT_FALSE(db.execScript(QStringLiteral(
+                 "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT sum(rootpage) FROM "
+                 "sqlite_master WHERE name IN ('D00DE2_Id', 'IndiceDE2')) - rootpage WHERE name IN ('D00DE2_Id', "
+                 "'IndiceDE2'); PRAGMA writable_schema = OFF")));
+         },
+         Funciones::JuicioCopia::Danada},
+        {"una página libre que es de una tabla",
+         [&] {
+             qint64 raiz = 0, tamano = 0;
+             {
+                 SqliteDatabase db;
+                 ASSERT_FALSE(db.open(ruta));
+                 ASSERT_FALSE(db.execScript(QStringLiteral("DELETE FROM D00DE2 WHERE Id > 10000")));
+                 ASSERT_GT(db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong(), 1);
+                 raiz =
+                     db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'D00SOL'")).toLongLong();
+                 tamano = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+             }
+             QFile f(ruta);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QByteArray cabecera = f.read(100);
+             const auto numero = [](const QByteArray& b, qint64 en) {
+                 return (quint32(quint8(b[en])) << 24) | (quint32(quint8(b[en + 1])) << 16) |
+                        (quint32(quint8(b[en + 2])) << 8) | quint32(quint8(b[en + 3]));
+             };
+             const qint64 tronco = (numero(cabecera, 32) - 1) * tamano;
+             ASSERT_TRUE(f.seek(tronco));
+             ASSERT_GT(numero(f.read(8), 4), 0u);
+             QByteArray hoja(4, '\0');
+             for (int i = 0; i < 4; ++i) hoja[i] = char((raiz >> (8 * (3 - i))) & 0xFF);
+             ASSERT_TRUE(f.seek(tronco + 8));
+             ASSERT_EQ(f.write(hoja), 4);
+         },
+         Funciones::JuicioCopia::Danada, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::copy(oficina.path(), ruta));
+        ASSERT_NO_FATAL_FAILURE(c.dana());
+        HilosVistos avance;
+        ASSERT_GT(avance.hilos, 0);
+        EXPECT_EQ(Funciones::JuzgaCopia(ruta, avance).clase, c.clase);
+        EXPECT_EQ(avance.vistos, c.porTablas);
+        EXPECT_EQ(hilosDelProceso(), avance.hilos);
+    }
+
+    // Asked while the connections work, its Cancel stops them.
+    QFile::remove(ruta);
+    ASSERT_TRUE(QFile::copy(oficina.path(), ruta));
+    HilosVistos cancela;
+    cancela.cancelar = true;
+    const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(ruta, cancela);
+    EXPECT_TRUE(cancela.vistos);
+    EXPECT_EQ(juicio.clase, Funciones::JuicioCopia::Cancelada);
+    EXPECT_TRUE(Sqlite::isInterrupted(juicio.error)) << juicio.error.description.toStdString();
+    EXPECT_LE(cancela.trasVerlos, 2);
+    EXPECT_EQ(hilosDelProceso(), cancela.hilos);
 }
 
 // A progress that records what the check shows and does to it, and asks the clerk to stop once it has been asked so
@@ -1267,8 +1459,9 @@ TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
         {"vista", deLongitud(QStringLiteral("CREATE VIEW AJENA AS SELECT 1 /*"), QStringLiteral("*/")), {}},
         {"vista de un carácter más",
          deLongitud(QStringLiteral("CREATE VIEW AJENA AS SELECT 1 /*"), QStringLiteral("*/"), 1),
-         QStringLiteral("la vista AJENA tiene una definición de más de 65.536 caracteres, y ninguna del programa llega "
-                        "a tanto")},
+         QStringLiteral(
+             "la vista «AJENA» tiene una definición de más de 65.536 caracteres, y ninguna del programa llega "
+             "a tanto")},
         {"índice",
          deLongitud(QStringLiteral("CREATE INDEX AJENO ON D00SOL (FSOLNOMBRE) WHERE FSOLNOMBRE <> '"),
                     QStringLiteral("'")),
@@ -1276,7 +1469,7 @@ TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
         {"índice de un carácter más",
          deLongitud(QStringLiteral("CREATE INDEX AJENO ON D00SOL (FSOLNOMBRE) WHERE FSOLNOMBRE <> '"),
                     QStringLiteral("'"), 1),
-         QStringLiteral("el índice AJENO tiene una definición de más de 65.536 caracteres, y ninguna del programa "
+         QStringLiteral("el índice «AJENO» tiene una definición de más de 65.536 caracteres, y ninguna del programa "
                         "llega a tanto")},
     };
     for (const auto& c : casos) {
@@ -1288,8 +1481,8 @@ TEST(JuicioCopia, EachBoundRefusesOneMoreThanItAdmits)
         const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
         EXPECT_EQ(juicio.diferencia, c.diferencia);
         EXPECT_EQ(juicio.dejados, c.diferencia.isEmpty() ? QStringList{QString(c.caso).startsWith(QLatin1String("v"))
-                                                                           ? QStringLiteral("la vista AJENA")
-                                                                           : QStringLiteral("el índice AJENO")}
+                                                                           ? QStringLiteral("la vista «AJENA»")
+                                                                           : QStringLiteral("el índice «AJENO»")}
                                                          : QStringList());
     }
 }
@@ -1446,6 +1639,7 @@ TEST(JuicioCopia, LeavingOutForeignObjectsTakesWorkInProportionToTheirNumber)
         const JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), avance);
         EXPECT_EQ(juicio.clase, JuicioCopia::Aceptada) << juicio.diferencia.toStdString();
         EXPECT_EQ(volcado(t.path()), antes);
+        EXPECT_EQ(CopiasHostiles::paginasDeNadie(t.path()), 0);
         return std::make_pair(avance.preguntas, juicio.dejados.size());
     };
     const struct {
@@ -1494,7 +1688,7 @@ TEST(JuicioCopia, NoDefinitionIsReadBeforeItsLengthIsJudged)
     const qint64 antes = MemoriaProceso::actual();
     const Funciones::JuicioCopia juicio = Funciones::JuzgaCopia(t.path(), progreso);
     const qint64 pico = MemoriaProceso::pico() - antes;
-    EXPECT_EQ(juicio.diferencia, QStringLiteral("la vista AJENA tiene una definición de más de 65.536 caracteres, y "
+    EXPECT_EQ(juicio.diferencia, QStringLiteral("la vista «AJENA» tiene una definición de más de 65.536 caracteres, y "
                                                 "ninguna del programa llega a tanto"));
     // SQLite reads the text once to count it, and keeps the pages it read: the text held besides as the program's
     // own would add twice as much again.
@@ -1521,7 +1715,7 @@ TEST(JuicioCopia, TheCheckShowsItsProgressFromItsStartAndStopsWhereverTheClerkCa
 
     AvanceAnotado sigue;
     const Funciones::JuicioCopia leida = Funciones::JuzgaCopia(t.path(), sigue);
-    EXPECT_EQ(leida.diferencia, QStringLiteral("la tabla sqlite_stat1 no es del programa"));
+    EXPECT_EQ(leida.diferencia, QStringLiteral("la tabla «sqlite_stat1» no es del programa"));
     ASSERT_GE(sigue.hechos.size(), 3);
     EXPECT_EQ(sigue.hechos.mid(0, 3), (QStringList{QStringLiteral("rango 0-0"), Funciones::kComprobandoCopia,
                                                    QStringLiteral("primera pregunta")}));
@@ -1889,37 +2083,38 @@ TEST_F(NumeracionTest, WhatTheProgramNeverMakesIsLeftOutNamedAndTheRestoreGoesOn
           QStringLiteral("CREATE VIEW \"Vista ajena\" AS SELECT * FROM AJENA"),
           QStringLiteral("CREATE UNIQUE INDEX \"M00MUN_Id|M00MUN\" ON D00REM (FREMCODENT)"),
           QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON M00ENT BEGIN DELETE FROM D00SOL; END")},
-         {QStringLiteral("la tabla AJENA"), QStringLiteral("la vista Vista ajena"),
-          QStringLiteral("el índice M00MUN_Id|M00MUN"), QStringLiteral("el disparador ajeno")}},
+         {QStringLiteral("la tabla «AJENA»"), QStringLiteral("la vista «Vista ajena»"),
+          QStringLiteral("el índice «M00MUN_Id|M00MUN»"), QStringLiteral("el disparador «ajeno»")}},
         {"parámetros de un código que no es de usuario",
          {QStringLiteral("CREATE TABLE \"TABPARAMS00-1\" (CIFNIF VARCHAR)")},
-         {QStringLiteral("la tabla TABPARAMS00-1")}},
+         {QStringLiteral("la tabla «TABPARAMS00-1»")}},
         {"vista de un usuario que no puede haber",
          {QStringLiteral("CREATE VIEW \"Crotales que ya son baja00-1\" AS SELECT 1")},
-         {QStringLiteral("la vista Crotales que ya son baja00-1")}},
+         {QStringLiteral("la vista «Crotales que ya son baja00-1»")}},
         {"índice ajeno de una tabla del programa",
          {QStringLiteral("CREATE INDEX ajeno ON D00SOL (upper(FSOLNOMBRE))")},
-         {QStringLiteral("el índice ajeno")}},
+         {QStringLiteral("el índice «ajeno»")}},
         // Its module drops the tables it keeps its data in.
         {"tabla virtual ajena",
          {QStringLiteral("CREATE VIRTUAL TABLE AJENA USING fts4(x)"),
           QStringLiteral("INSERT INTO AJENA VALUES ('Íñigo')")},
-         {QStringLiteral("la tabla AJENA"), QStringLiteral("la tabla AJENA_content"),
-          QStringLiteral("la tabla AJENA_segments"), QStringLiteral("la tabla AJENA_segdir"),
-          QStringLiteral("la tabla AJENA_docsize"), QStringLiteral("la tabla AJENA_stat")}},
+         {QStringLiteral("la tabla «AJENA»"), QStringLiteral("la tabla «AJENA_content»"),
+          QStringLiteral("la tabla «AJENA_segments»"), QStringLiteral("la tabla «AJENA_segdir»"),
+          QStringLiteral("la tabla «AJENA_docsize»"), QStringLiteral("la tabla «AJENA_stat»")}},
         // Left out without its module: no code of it runs.
         {"tabla virtual sin su módulo",
          {QStringLiteral("PRAGMA writable_schema = ON"),
           QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'AJENA', 'AJENA', 0, 'CREATE VIRTUAL TABLE "
                          "AJENA USING ningunmodulo(x)')")},
-         {QStringLiteral("la tabla AJENA")}},
+         {QStringLiteral("la tabla «AJENA»")}},
         {"objeto de una clase que SQLite no hace",
          {QStringLiteral("PRAGMA writable_schema = ON"),
           QStringLiteral("INSERT INTO sqlite_master VALUES ('vista', 'AJENO', 'AJENO', 0, 'CREATE VIEW AJENO AS "
                          "SELECT 1')")},
          {},
-         QStringLiteral("La base de datos de la copia de seguridad no es como la hace el programa: el objeto AJENO no "
-                        "es del programa.\nNo se ha restaurado nada.")},
+         QStringLiteral(
+             "La base de datos de la copia de seguridad no es como la hace el programa: el objeto «AJENO» no "
+             "es del programa.\nNo se ha restaurado nada.")},
     };
     numeracion(12, 6);
     bd.CierraBD();
@@ -1968,16 +2163,95 @@ TEST_F(NumeracionTest, WhatTheProgramNeverMakesIsLeftOutNamedAndTheRestoreGoesOn
     }
     EXPECT_EQ(MensajeObjetosDejados(casos[0].dejados),
               QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: la "
-                             "tabla AJENA, la vista Vista ajena, el índice M00MUN_Id|M00MUN y el disparador ajeno."));
-    EXPECT_EQ(MensajeObjetosDejados({QStringLiteral("la tabla AJENA")}),
+                             "tabla «AJENA», la vista «Vista ajena», el índice «M00MUN_Id|M00MUN» y el disparador "
+                             "«ajeno»."));
+    EXPECT_EQ(MensajeObjetosDejados({QStringLiteral("la tabla «AJENA»")}),
               QStringLiteral("La copia de seguridad guarda un objeto que el programa no hace, y no se restaurará: la "
-                             "tabla AJENA."));
+                             "tabla «AJENA»."));
     QStringList once;
-    for (int i = 1; i <= 11; ++i) once << QStringLiteral("la vista V%1").arg(i);
-    EXPECT_EQ(MensajeObjetosDejados(once),
-              QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: la "
-                             "vista V1, la vista V2, la vista V3, la vista V4, la vista V5, la vista V6, la vista V7, "
-                             "la vista V8, la vista V9, la vista V10 y 1 más."));
+    for (int i = 1; i <= 11; ++i) once << QStringLiteral("la vista «V%1»").arg(i);
+    EXPECT_EQ(
+        MensajeObjetosDejados(once),
+        QStringLiteral("La copia de seguridad guarda objetos que el programa no hace, y no se restaurarán: la "
+                       "vista «V1», la vista «V2», la vista «V3», la vista «V4», la vista «V5», la vista «V6», la "
+                       "vista «V7», la vista «V8», la vista «V9», la vista «V10» y 1 más."));
+}
+
+// The bytes of the file hold the mark of a row.
+bool guardaFila(const QString& ruta) { return leeFichero(ruta).contains(CopiasHostiles::marcaDeFila()); }
+
+// What a restore leaves out leaves nothing of itself in the restored file, whatever its name: a table whose name is no
+// UTF-8 (SQLite keeps its bytes), holds a NUL (where SQLite stops reading it) or ends in a blank, the index of its key
+// with it; and the pages an archive brought that nothing owns (as a release that left a table out by a name that
+// named nothing left them, and its next backup carried) go too, untold. Each name is told quoted as the clerk reads
+// it, by both paths; the program's rows are the backup's.
+TEST_F(CopiaTest, WhatARestoreLeavesOutLeavesNoPageOfItWhateverItsName)
+{
+    const QString original = QDir(t.folder()).filePath(QStringLiteral("original.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), original));
+    const QStringList antes = volcado(original);
+    struct Caso {
+        std::string caso;
+        std::function<void(const QString&)> cambia;  // the file, closed
+        QStringList dejados;
+    };
+    QList<Caso> casos;
+    for (const CopiasHostiles::TablaDeNombre& n : CopiasHostiles::tablasDeNombresLeidosAparte())
+        casos.append({n.caso,
+                      [n](const QString& ruta) {
+                          SqliteDatabase db;
+                          ASSERT_FALSE(db.open(ruta));
+                          CopiasHostiles::tablaAjenaConNombre(db, n.nombre, n.filas, n.bytes, n.unica);
+                      },
+                      {n.dicha}});
+    // Left out by a connection that writes to the log, which the file's pages are counted after.
+    casos.append({"un nombre que no es UTF-8, en escritura anticipada",
+                  [](const QString& ruta) {
+                      SqliteDatabase db;
+                      ASSERT_FALSE(db.open(ruta));
+                      ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA journal_mode = WAL")));
+                      CopiasHostiles::tablaAjenaConNombre(db, "PLANTU\xFF", 200, 3000);
+                  },
+                  {QStringLiteral("la tabla «PLANTU\uFFFD»")}});
+    casos.append({"páginas de nadie",
+                  [](const QString& ruta) {
+                      {
+                          SqliteDatabase db;
+                          ASSERT_FALSE(db.open(ruta));
+                          CopiasHostiles::tablaAjenaConNombre(db, "PLANTU", 200, 3000, true);
+                      }
+                      CopiasHostiles::tablaHuerfana(ruta, QStringLiteral("PLANTU"));
+                      ASSERT_GT(CopiasHostiles::paginasDeNadie(ruta), 200);
+                  },
+                  {}});
+    const QString cambiada = QDir(t.folder()).filePath(QStringLiteral("cambiada.db3"));
+    for (const bool desdeFuera : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.caso + (desdeFuera ? " /RESTAURAR" : " ventana principal"));
+            QFile::remove(cambiada);
+            ASSERT_TRUE(QFile::copy(original, cambiada));
+            ASSERT_NO_FATAL_FAILURE(c.cambia(cambiada));
+            ASSERT_TRUE(guardaFila(cambiada));
+            escribeZip(zip(), {{kMiembro, leeFichero(cambiada)}});
+            prompter.log.clear();
+            prompter.inputs = {kPreguntaCorrecto};
+            prompter.answers = {Answer::Yes};
+
+            ASSERT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+
+            QStringList mensajes;
+            if (!c.dejados.isEmpty()) mensajes << MensajeObjetosDejados(c.dejados);
+            mensajes << TextoConfirmacion();
+            if (!desdeFuera) mensajes << kPreguntaRestaurar;
+            mensajes << kRestauracionHecha << kEntreDeNuevo;
+            EXPECT_EQ(prompter.texts(), mensajes);
+            EXPECT_EQ(CopiasHostiles::paginasDeNadie(t.path()), 0);
+            EXPECT_FALSE(guardaFila(t.path()));
+            EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+            EXPECT_EQ(volcado(t.path()), antes);
+            datos = conecta(prompter);
+        }
+    }
 }
 
 // Every statement that drops or creates a view, on any connection of the process, as it starts: the file it

@@ -844,6 +844,40 @@ TEST_F(ImportarBaseDatosTest, ABackupsDatabaseListsAndImportsWhateverViewsJourna
     }
 }
 
+// The import of a backup leaves out a table under a name that SQLite and the program read apart, or that ends in a
+// blank, as the restore does: nothing of its rows is left in the copy it reads, and the applications import.
+TEST_F(ImportarBaseDatosTest, ABackupsTableOfANameReadApartIsLeftOutWithItsPagesAndTheApplicationsImport)
+{
+    solicitudCon(origen, kCifBd, 1);
+    QTemporaryDir copias;
+    int importadas = 0;
+    for (const CopiasHostiles::TablaDeNombre& n : CopiasHostiles::tablasDeNombresLeidosAparte()) {
+        SCOPED_TRACE(n.caso);
+        const QString ruta = QDir(copias.path()).filePath(QString::number(importadas) + QStringLiteral(".db3"));
+        ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            CopiasHostiles::tablaAjenaConNombre(db, n.nombre, n.filas, n.bytes, n.unica);
+        }
+        cClaseDatosDAO dao;
+        const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao, barra);
+        ASSERT_FALSE(e) << e.description.toStdString();
+        EXPECT_EQ(CopiasHostiles::paginasDeNadie(ruta), 0);
+        QFile copia(ruta);
+        ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(copia.readAll().contains(CopiasHostiles::marcaDeFila()));
+        Error lectura;
+        const QList<Importar::FilaPrecarga> filas = Importar::PrecargaImportar(local.datos, dao, barra, lectura);
+        ASSERT_FALSE(lectura) << lectura.description.toStdString();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_TRUE(Importar::ImportarBaseDatos(local.datos, local.prompter, barra, {filas[0].candidato}, {1}, dao,
+                                                Importar::TipoImportacionBD::Solicitudes));
+        EXPECT_TRUE(local.prompter.errors.isEmpty()) << local.prompter.errors.value(0).description.toStdString();
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), ++importadas);
+    }
+}
+
 // A backup whose tables are not as the program makes them at its level is refused as the restore refuses it, naming
 // the first difference, before anything is read from it: a constraint the program does not give, a column added or
 // declared otherwise.
@@ -928,7 +962,7 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
         {"tablas ajenas con un comentario de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::tablasAjenasConComentario(db, 10, 4000000); },
          QStringLiteral(
-             "la tabla AJENA0 tiene una definición de más de 65.536 caracteres, y ninguna del programa llega "
+             "la tabla «AJENA0» tiene una definición de más de 65.536 caracteres, y ninguna del programa llega "
              "a tanto")},
         {"índice del programa con una condición de 4 MB",
          [](SqliteDatabase& db) { CopiasHostiles::indiceConCondicionLarga(db, 4000000); },

@@ -1,9 +1,11 @@
 #include "support/copias_hostiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "shell/db/sqlite.h"
 
@@ -117,6 +119,66 @@ void danaTabla(const QString& ruta, const QString& tabla)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek((raiz - 1) * pagina));
     ASSERT_EQ(f.write(QByteArray(1, char(0x7F))), 1);  // no kind of page
+}
+
+QByteArray marcaDeFila() { return QByteArrayLiteral("FILA-AJENA-NO-RESTAURADA|"); }
+
+QList<TablaDeNombre> tablasDeNombresLeidosAparte()
+{
+    return {
+        // 200 rows of 3 KB, some 200 pages, as an office's archive held them.
+        {"un nombre que no es UTF-8", QByteArrayLiteral("PLANTU\xFF"), 200, 3000, false,
+         QStringLiteral("la tabla «PLANTU\uFFFD»")},
+        {"un nombre que no es UTF-8, con clave", QByteArrayLiteral("PLANTU\xFF"), 60, 3000, true,
+         QStringLiteral("la tabla «PLANTU\uFFFD»")},
+        {"un nombre con un NUL", QByteArray("AJE\0NA", 6), 60, 3000, true, QStringLiteral("la tabla «AJE\uFFFDNA»")},
+        {"un nombre acabado en un blanco", QByteArrayLiteral("D00SOL "), 60, 3000, false,
+         QStringLiteral("la tabla «D00SOL »")},
+    };
+}
+
+void tablaAjenaConNombre(SqliteDatabase& db, const QByteArray& nombre, int filas, int bytes, bool unica)
+{
+    const QByteArray deSqlite = nombre.left(nombre.indexOf('\0') < 0 ? nombre.size() : nombre.indexOf('\0'));
+    const QByteArray citado = '"' + QByteArray(deSqlite).replace('"', "\"\"") + '"';
+    const QByteArray fila = marcaDeFila().repeated(bytes / marcaDeFila().size() + 1).left(bytes);
+    // The statements as bytes: SQLite takes a name's bytes as they stand.
+    const auto ejecutaBytes = [&](const QByteArray& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
+        sqlite3_free(error);
+    };
+    ejecutaBytes("CREATE TABLE " + citado + (unica ? " (x UNIQUE)" : " (x)"));
+    ejecutaBytes("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 QByteArray::number(filas) + ") INSERT INTO " + citado + " SELECT i || CAST(x'" + fila.toHex() +
+                 "' AS TEXT) FROM n");
+    if (deSqlite == nombre) return;
+    ejecuta(db, QStringLiteral("PRAGMA writable_schema = ON"));
+    ejecuta(db,
+            QStringLiteral("UPDATE sqlite_master SET name = CAST(?1 AS TEXT), tbl_name = CAST(?1 AS TEXT) WHERE name "
+                           "= CAST(?2 AS TEXT)"),
+            {nombre, deSqlite});
+    ejecuta(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
+void tablaHuerfana(const QString& ruta, const QString& tabla)
+{
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(ruta));
+    ejecuta(db, QStringLiteral("PRAGMA writable_schema = ON"));
+    ejecuta(db, QStringLiteral("DELETE FROM sqlite_master WHERE tbl_name = ?"), {tabla});
+    ejecuta(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
+qint64 paginasDeNadie(const QString& ruta)
+{
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+    const qint64 tamano = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 paginas = (QFileInfo(ruta).size() + tamano - 1) / tamano;
+    const qint64 bloqueo = 0x40000000LL / tamano + 1 <= paginas ? 1 : 0;
+    return paginas - bloqueo - db.scalar(QStringLiteral("SELECT count(*) FROM dbstat")).toLongLong() -
+           db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
 }
 
 void vistasAjenas(SqliteDatabase& db, int vistas)

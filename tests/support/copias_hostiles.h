@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 class SqliteDatabase;
@@ -26,6 +28,31 @@ void danaTabla(const QString& ruta, const QString& tabla);
 void vistasAjenas(SqliteDatabase& db, int vistas);
 // Tables of no name of the program's, each with a row and an index.
 void tablasAjenas(SqliteDatabase& db, int tablas);
+
+// A table of no name of the program's, of that many rows of that many bytes each (a mark that the file holds them),
+// under the name's bytes as they stand: SQLite makes it under them, as another program would whose names are no
+// UTF-8; a name with a NUL in it is written straight into the schema, over the table SQLite made under what comes
+// before the NUL.
+void tablaAjenaConNombre(SqliteDatabase& db, const QByteArray& nombre, int filas, int bytes, bool unica = false);
+// Names of such tables that may read otherwise than the program reads them, or than SQLite does, and how the clerk
+// is told each table left out; unica: its rows with a unique key, whose index SQLite makes.
+struct TablaDeNombre {
+    const char* caso;
+    QByteArray nombre;
+    int filas, bytes;
+    bool unica;
+    QString dicha;
+};
+QList<TablaDeNombre> tablasDeNombresLeidosAparte();
+// What each row of tablaAjenaConNombre holds over and over: found in a file, the file holds such a row.
+QByteArray marcaDeFila();
+// The table's rows left in the file's pages, its row in the list of objects taken out (as a release that dropped it by
+// a name that named nothing left it): the file closed.
+void tablaHuerfana(const QString& ruta, const QString& tabla);
+
+// The pages of the file that neither an object of its list (SQLite's own count of their pages, dbstat) nor its free
+// list owns: its page count less both, and less the page of the lock byte when the file reaches it.
+qint64 paginasDeNadie(const QString& ruta);
 
 // The file's list of objects (the table whose root is its first page, which must hold more than one page) changed in
 // its pages as no SQLite writes it, the file closed:

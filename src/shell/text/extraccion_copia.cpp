@@ -66,6 +66,13 @@ int codigoUnzip(int zipError)
     }
 }
 
+// Why the extracted file could not be written: the failure's class, or "Disco lleno" where the system said nothing.
+Error escrituraDe(const QString& carpeta, int sistema)
+{
+    return SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, sistema,
+                               sistema != 0 ? QString() : TextoUnzip(kUnzipDiscoLleno));
+}
+
 }  // namespace
 
 QString TextoUnzip(int codigo) { return QString::fromUtf8(textosUnzip().value(codigo, "")); }
@@ -86,8 +93,15 @@ bool Sincroniza(const QString& ruta, bool carpeta)
     const int fd = ::open(QFile::encodeName(ruta).constData(), (carpeta ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return ok;
+}
+
+Error FalloAlEscribir(const QString& carpeta, int sistema)
+{
+    return Error::make(kUnzipDiscoLleno, MensajeErrorUnzip(kUnzipDiscoLleno, escrituraDe(carpeta, sistema)));
 }
 
 qint64 EspacioLibreSistema(const QString& carpeta)
@@ -157,8 +171,7 @@ Error Descomprime(const QString& archivo, const QString& destino, ProgressSink& 
     Error causa;
     const auto escrituraFallida = [&](int sistema) {
         codigo = kUnzipDiscoLleno;
-        causa =
-            SystemError::ofFile(ErrorNumber::DeviceIo, carpeta, sistema, sistema != 0 ? QString() : TextoUnzip(codigo));
+        causa = escrituraDe(carpeta, sistema);
     };
     for (;;) {
         // Up to the declared size, then one byte more to see the data end there (the CRC is checked at the end).
@@ -193,7 +206,9 @@ Error Descomprime(const QString& archivo, const QString& destino, ProgressSink& 
     }
     if (zip_fclose(zf) != 0 && codigo == 0) codigo = 39;
     errno = 0;
-    if (codigo == 0 && (!salida.flush() || !Sincroniza(destino, false))) escrituraFallida(errno);
+    // Its writing to the drive begun, not waited for: the check that reads it next runs meanwhile (Sincroniza).
+    if (codigo == 0 && (!salida.flush() || ::sync_file_range(salida.handle(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0))
+        escrituraFallida(errno);
     salida.close();
     if (codigo == 0) progreso.setValue(100);
     return termina(codigo, causa);

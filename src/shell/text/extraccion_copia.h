@@ -35,11 +35,15 @@ qint64 EspacioLibreSistema(const QString& carpeta);
 // declares for it stops there (an archive not valid); the progress's Cancel is polled throughout. Nothing when done;
 // else the error whose number is the result code and whose description is what the clerk is told (MensajeErrorUnzip,
 // the archive or destino's folder named by the failure's class when a file failed). The file is removed when the run
-// fails.
+// fails. Its writing to the drive is begun, not waited for: a caller that keeps the file makes it survive a crash of
+// the machine (Sincroniza), telling a failure then as Descomprime tells one (FalloAlEscribir).
 [[nodiscard]] Error Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso,
                                 const EspacioLibre& espacioLibre = EspacioLibreSistema);
 
 // Makes what was written to the file, or the names of a folder, survive a crash of the machine.
 bool Sincroniza(const QString& ruta, bool carpeta);
+// A file extracted into the folder that could not be written to its drive, told as Descomprime tells it; errno as
+// the call that failed left it.
+Error FalloAlEscribir(const QString& carpeta, int sistema);
 
 }  // namespace CopiaSeguridad

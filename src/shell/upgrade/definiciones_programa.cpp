@@ -4,10 +4,21 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <mutex>
 #include <sqlite3.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "shell/db/schema.h"
@@ -312,6 +323,30 @@ QString nombreDicho(const QString& leido, qint64 longitud)
     return longitud > leido.size() ? leido + QStringLiteral("…") : leido;
 }
 
+// A name of the file's, quoted as the clerk is told it: a blank at its end is seen.
+QString entreComillas(const QString& nombre) { return QStringLiteral("«") + nombre + QStringLiteral("»"); }
+
+// A name of the file's list as its bytes hold it.
+struct NombreLeido {
+    QString nombre;       // as the program reads it
+    QString dicho;        // as the clerk is shown it: a character that is not seen, or no character, as U+FFFD
+    bool aparte = false;  // SQLite would read it otherwise: bytes that are no UTF-8 (SQLite keeps them as they stand),
+                          // or a NUL (where SQLite's reading of a name stops)
+};
+NombreLeido leeNombre(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    NombreLeido n;
+    n.nombre = utf8.decode(bytes);
+    n.aparte = utf8.hasError() || bytes.contains('\0');
+    n.dicho = n.nombre;
+    for (QChar& c : n.dicho)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
+    return n;
+}
+
 // The tables the steps leave (TablasDePasos), by name in lower case.
 const QHash<QString, TablaDePaso>& tablasDePasos()
 {
@@ -402,7 +437,7 @@ QString definicionLarga(const QString& tipo, const QString& nombre)
 QString ajenaLarga(const QString& tipo, const QString& nombre)
 {
     return QStringLiteral("%1 %2 tiene una definición de más de %3 caracteres, y ninguna del programa llega a tanto")
-        .arg(conArticulo(tipo), nombre, conMiles(kTextoMaximoObjeto));
+        .arg(conArticulo(tipo), entreComillas(nombre), conMiles(kTextoMaximoObjeto));
 }
 
 // Whether a table's statement makes a virtual table, however it is written.
@@ -746,6 +781,201 @@ ListaDePaginas objetosDelFichero(const QString& fichero)
     return lista;
 }
 
+// How each page of a database file is owned, read from its pages as SQLite lays them out: each tree from its root
+// (its child pages, and the overflow pages its rows run on to), the free list, and the pages SQLite keeps for itself.
+// Every page is read at most once: a page named twice, or out of the file, or not as SQLite writes one, is damage.
+class DuenosDePaginas {
+public:
+    // The file's pages, and those SQLite keeps for itself; false when it is no database SQLite would read as one, or
+    // its header counts more pages than the file holds.
+    bool abre(const QString& fichero)
+    {
+        f_.setFileName(fichero);
+        if (!f_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+        const QByteArray cabecera = f_.read(100);
+        if (cabecera.size() != 100 || !cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return false;
+        tamano_ = numeroEn(cabecera, 16, 2) == 1 ? 65536 : numeroEn(cabecera, 16, 2);
+        if (tamano_ < 512 || tamano_ > 65536 || (tamano_ & (tamano_ - 1)) || tamano_ - quint8(cabecera[20]) < 480)
+            return false;
+        util_ = tamano_ - quint8(cabecera[20]);
+        // Pages past a count the header keeps are SQLite's to ignore, and nobody's; a count past the file's end is
+        // damage.
+        total_ = (f_.size() + tamano_ - 1) / qint64(tamano_);
+        const quint32 enCabecera = numeroEn(cabecera, 28, 4);
+        if (enCabecera != 0 && cabecera.mid(24, 4) == cabecera.mid(92, 4) && enCabecera > total_) return false;
+        primeraLibre_ = numeroEn(cabecera, 32, 4);
+        vistas_.assign(size_t(total_) + 1, false);
+        pagina_.resize(tamano_);
+        // The page of the lock byte, and the pointer maps of a file that vacuums itself.
+        const qint64 bloqueo = 0x40000000LL / tamano_ + 1;
+        if (bloqueo <= total_) marcaPropia(bloqueo);
+        mayorRaiz_ = numeroEn(cabecera, 52, 4);
+        incremental_ = numeroEn(cabecera, 64, 4) != 0;
+        if (mayorRaiz_ != 0) {
+            const qint64 porMapa = qint64(util_ / 5 + 1);
+            for (qint64 p = 2; p <= total_; p += porMapa) marcaPropia(p == bloqueo ? p + 1 : p);
+        }
+        return true;
+    }
+    qint64 total() const { return total_; }
+    // A file that vacuums itself keeps its largest root in its header; one that does not, no incremental vacuum.
+    bool raicesCabales(qint64 mayor) const { return mayorRaiz_ != 0 ? mayorRaiz_ == mayor : !incremental_; }
+    qint64 sqlite() const { return sqlite_; }
+    qint64 deArboles() const { return arboles_; }
+    qint64 libres() const { return libres_; }
+
+    // The tree whose root is the page, its pages added to paginas; false on damage.
+    bool arbol(quint32 raiz, const std::function<bool()>& cancelada, qint64& paginas)
+    {
+        const qint64 antes = arboles_;
+        const bool bien = recorre(raiz, cancelada);
+        paginas = arboles_ - antes;
+        return bien;
+    }
+
+private:
+    bool recorre(quint32 raiz, const std::function<bool()>& cancelada)
+    {
+        struct Nivel {
+            QByteArray pagina;
+            qsizetype inicio;
+            quint32 celdas, siguiente;
+        };
+        constexpr qsizetype kProfundidad = 20;  // SQLite reads no tree deeper
+        QList<Nivel> camino;
+        const auto entra = [&](quint32 n) {
+            if (camino.size() >= kProfundidad || !marca(n) || !lee(n)) return false;
+            ++arboles_;
+            const qsizetype inicio = n == 1 ? 100 : 0;
+            const quint8 clase = quint8(pagina_[inicio]);
+            if (clase != 0x02 && clase != 0x05 && clase != 0x0A && clase != 0x0D) return false;
+            const bool hoja = clase == 0x0A || clase == 0x0D;
+            const quint32 celdas = numeroEn(pagina_, inicio + 3, 2);
+            const quint32 punteros = quint32(inicio) + (hoja ? 8 : 12);
+            if (punteros + 2 * celdas > util_) return false;
+            for (quint32 c = 0; c < celdas; ++c) {
+                const quint32 celda = numeroEn(pagina_, punteros + 2 * c, 2);
+                if (celda < punteros + 2 * celdas || celda + 4 > util_) return false;
+                // The rows a cell holds that run on to overflow pages (an inner page of a table holds keys only).
+                if (clase != 0x05 && !desbordadas(clase, celda)) return false;
+            }
+            if (!hoja) camino.append({pagina_, inicio, celdas, 0});
+            return true;
+        };
+        if (!entra(raiz)) return false;
+        while (!camino.isEmpty()) {
+            if (++pasos_ % 256 == 0 && cancelada && cancelada()) return false;
+            Nivel& nivel = camino.last();
+            if (nivel.siguiente > nivel.celdas) {
+                camino.removeLast();
+                continue;
+            }
+            // Each cell names the child before its key; the rightmost child stands in the page's header.
+            const quint32 c = nivel.siguiente++;
+            const quint32 hijo = c < nivel.celdas
+                                     ? numeroEn(nivel.pagina, numeroEn(nivel.pagina, nivel.inicio + 12 + 2 * c, 2), 4)
+                                     : numeroEn(nivel.pagina, nivel.inicio + 8, 4);
+            if (!entra(hijo)) return false;
+        }
+        return true;
+    }
+
+public:
+    // The free list: its trunk pages, each naming the next and the leaves it holds; false on damage.
+    bool listaLibre()
+    {
+        for (quint32 tronco = primeraLibre_; tronco != 0;) {
+            if (!marca(tronco) || !lee(tronco)) return false;
+            const quint32 hojas = numeroEn(pagina_, 4, 4);
+            if (hojas > util_ / 4 - 2) return false;
+            libres_ += 1 + hojas;
+            const QByteArray pagina = pagina_;
+            for (quint32 h = 0; h < hojas; ++h)
+                if (!marca(numeroEn(pagina, 8 + 4 * h, 4))) return false;
+            tronco = numeroEn(pagina, 0, 4);
+        }
+        return true;
+    }
+
+private:
+    bool marca(qint64 n)
+    {
+        if (n < 1 || n > total_ || vistas_[size_t(n)]) return false;
+        vistas_[size_t(n)] = true;
+        return true;
+    }
+    void marcaPropia(qint64 n)
+    {
+        if (marca(n)) ++sqlite_;
+    }
+    // The first bytes of the page into datos, what lies past the file's end read as zeros, as SQLite reads it.
+    bool lee(qint64 n, char* datos, qint64 bytes)
+    {
+        const ssize_t leidos = ::pread(f_.handle(), datos, size_t(bytes), off_t((n - 1) * qint64(tamano_)));
+        if (leidos < 0) return false;
+        if (leidos < bytes) std::memset(datos + leidos, 0, size_t(bytes - leidos));
+        return true;
+    }
+    bool lee(qint64 n) { return lee(n, pagina_.data(), tamano_); }
+    // A number of up to nine bytes at en, as SQLite writes them, and its length: none when it runs past the
+    // usable part of the page.
+    quint32 varint(quint32 en, quint64& valor) const
+    {
+        valor = 0;
+        for (quint32 i = 0; i < 9; ++i) {
+            if (en + i >= util_) return 0;
+            const quint8 b = quint8(pagina_[en + i]);
+            if (i == 8) {
+                valor = (valor << 8) | b;
+                return 9;
+            }
+            valor = (valor << 7) | (b & 0x7F);
+            if (!(b & 0x80)) return i + 1;
+        }
+        return 0;
+    }
+    // The overflow pages of the row in the cell at celda of the page in pagina_, as SQLite lays a row out: what does
+    // not fit on the page goes on in a chain of pages that each name the next.
+    bool desbordadas(quint8 clase, quint32 celda)
+    {
+        quint32 en = celda + (clase == 0x02 ? 4 : 0);
+        quint64 carga = 0, clave = 0;
+        const quint32 a = varint(en, carga);
+        if (!a) return false;
+        en += a;
+        if (clase == 0x0D) {
+            const quint32 b = varint(en, clave);
+            if (!b) return false;
+            en += b;
+        }
+        const quint64 maximo = clase == 0x0D ? util_ - 35 : (util_ - 12) * 64 / 255 - 23;
+        const quint64 minimo = (util_ - 12) * 32 / 255 - 23;
+        if (carga <= maximo) return en + carga <= util_;
+        const quint64 resto = minimo + (carga - minimo) % (util_ - 4);
+        const quint64 local = resto <= maximo ? resto : minimo;
+        if (en + local + 4 > util_) return false;
+        quint32 siguiente = numeroEn(pagina_, qsizetype(en + local), 4);
+        for (quint64 n = (carga - local + util_ - 5) / (util_ - 4); n > 0; --n) {
+            if (!marca(siguiente)) return false;
+            ++arboles_;
+            // Only the number of the next page is read of each.
+            char numero[4];
+            if (!lee(siguiente, numero, 4)) return false;
+            siguiente = numeroEn(QByteArray::fromRawData(numero, 4), 0, 4);
+        }
+        return true;
+    }
+
+    QFile f_;
+    quint32 tamano_ = 0, util_ = 0;
+    qint64 total_ = 0;
+    quint32 primeraLibre_ = 0, mayorRaiz_ = 0;
+    bool incremental_ = false;
+    std::vector<bool> vistas_;
+    QByteArray pagina_;
+    qint64 sqlite_ = 0, arboles_ = 0, libres_ = 0, pasos_ = 0;
+};
+
 // What stops the check at the clerk's word: now and then the progress answers him, and its Cancel stops the statement
 // running at once, SQLite's reading of the schema included (Sqlite::isInterrupted).
 class Vigilancia {
@@ -778,68 +1008,93 @@ Error abreVigilada(const QString& fichero, SqliteDatabase::Mode modo, Vigilancia
     return {};
 }
 
-// Up to so many tables and indexes left out are dropped each by itself, which gives their pages back at once; each
-// drop reads every table the connection knows, and more of them would take longer than writing the file again
+// The indexes SQLite made for the keys of the tables left out go with them, untold; one that no table of the file
+// makes is left out too, and told. Found by what SQLite made of each table's definition, and by their rows: never by
+// a name read again. The others of SQLite's own make are the program's tables'.
+Error indicesDeClaves(SqliteDatabase& db, const QSet<qint64>& tablasAjenas, QList<ObjetoAjeno>& ajenos)
+{
+    Error e;
+    // By name in lower case as SQLite finds them: whether only tables left out make it.
+    QHash<QByteArray, bool> claves;
+    for (const QVariantList& c :
+         db.rows(QStringLiteral("SELECT CAST(l.name AS BLOB), t.rowid FROM sqlite_master t, pragma_index_list(t.name) "
+                                "l WHERE t.type = 'table' AND l.origin <> 'c'"),
+                 {}, &e)) {
+        const QByteArray nombre = c.value(0).toByteArray().toLower();
+        claves[nombre] = claves.value(nombre, true) && tablasAjenas.contains(c.value(1).toLongLong());
+    }
+    if (e) return e;
+    for (const QVariantList& i : db.rows(QStringLiteral("SELECT rowid, CAST(name AS BLOB) FROM sqlite_master WHERE "
+                                                        "type = 'index' AND sql IS NULL AND name LIKE 'sqlite\\_%' "
+                                                        "ESCAPE '\\'"),
+                                         {}, &e)) {
+        const QByteArray nombre = i.value(1).toByteArray();
+        const auto clave = claves.constFind(nombre.toLower());
+        if (clave != claves.constEnd() && !*clave) continue;
+        ajenos.append(
+            {QStringLiteral("index"), leeNombre(nombre).dicho, i.value(0).toLongLong(), clave == claves.constEnd()});
+    }
+    return e;
+}
+
+// Up to so many tables and indexes left out have their trees dropped each by itself, which gives their pages back at
+// once; each drop reads the whole list of objects, and more of them would take longer than writing the file again
 // without them (compacta), which takes about what reading it does.
 constexpr qsizetype kDejadosUnoAUno = 100;
+// What a tree left out is named while it is dropped: no name of the program's, nor of SQLite's.
+const QString kDejada = QStringLiteral("surcano_dejada_");
 
-// The objects under names the program never uses taken out of the file's list of objects by one statement, in one
-// transaction, whatever their number: dropped one by one, each drop would read the whole list again. Only the
-// program's statements run, naming the rows by their place in the list: nothing of the file's text is worked out,
-// nor any module of a virtual table. What SQLite keeps under their names besides (statistics, a table's last key)
-// goes with them. A few tables and indexes are then dropped each by itself from what the connection read of them,
-// their pages given back; of more, the pages are nobody's until the file is written again (compacta), as paginas
-// then tells.
-Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigilancia& vigilancia, bool& paginas)
+// The objects left out taken out of the file's list of objects by their rows, in one transaction, whatever their
+// number: dropped one by one by name, each drop would read the whole list again, and a name read again may name
+// another object, or none (SQLite stops reading a name at a NUL, and keeps bytes that are no UTF-8 as they stand).
+// Only the program's statements run: nothing of the file's text is worked out, nor any module of a virtual table.
+// The rows of a few tables and indexes are made tables of the program's naming, of the root pages they name, and
+// dropped as such: their pages go back to the free list, cleared. Those of more stay nobody's until the file is
+// written again (compacta), as the count of its pages finds them. What SQLite keeps under their names besides
+// (statistics, a table's last key) goes with them.
+Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigilancia& vigilancia)
 {
-    paginas = false;
     SqliteDatabase db;
     if (Error e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadWrite, vigilancia, db)) return e;
     QStringList filas;
-    QSet<QString> tablas;
-    for (const ObjetoAjeno& o : ajenos) {
-        filas << QString::number(o.fila);
-        if (o.tipo == QLatin1String("table")) tablas.insert(o.nombre.toLower());
+    for (const ObjetoAjeno& o : ajenos) filas << QString::number(o.fila);
+    const QString lista = QLatin1Char('[') + filas.join(QLatin1Char(',')) + QLatin1Char(']');
+    Error e = db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA secure_delete = ON; BEGIN IMMEDIATE; "
+                                           "PRAGMA writable_schema = ON"));
+    // Those that hold pages: a view, a trigger or a virtual table holds none (its module keeps its rows in tables of
+    // their own, left out with it).
+    QList<qint64> arboles;
+    if (!e)
+        for (const QVariantList& v : db.rows(QStringLiteral("SELECT rowid FROM sqlite_master WHERE rowid IN (SELECT "
+                                                            "value FROM json_each(?)) AND type IN ('table', 'index') "
+                                                            "AND coalesce(rootpage, 0) > 0"),
+                                             {lista}, &e))
+            arboles << v.value(0).toLongLong();
+    const bool unoAUno = arboles.size() <= kDejadosUnoAUno;
+    QStringList raices;
+    for (const qint64 fila : arboles) raices << QString::number(fila);
+    // A tree is dropped only where no other row names its root, nor is it the list's own: SQLite never writes a file
+    // so, and the other's pages would go with it.
+    if (!e && unoAUno && !arboles.isEmpty() &&
+        db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master a WHERE a.rowid IN (SELECT value FROM "
+                                 "json_each(?)) AND (a.rootpage = 1 OR EXISTS (SELECT 1 FROM sqlite_master b WHERE "
+                                 "b.rowid <> a.rowid AND b.type IN ('table', 'index') AND b.rootpage = a.rootpage))"),
+                  {QLatin1Char('[') + raices.join(QLatin1Char(',')) + QLatin1Char(']')}, &e)
+                .toLongLong() > 0)
+        e = Sqlite::toError(SQLITE_CORRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+    for (const qint64 fila : arboles) {
+        if (e || !unoAUno) break;
+        const QString nombre = kDejada + QString::number(fila);
+        e = db.exec(QStringLiteral("UPDATE sqlite_master SET type = 'table', name = ?1, tbl_name = ?1, sql = ?2 WHERE "
+                                   "rowid = ?3"),
+                    {nombre, QStringLiteral("CREATE TABLE \"%1\" (x)").arg(nombre), fila});
     }
-    Error e = db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; BEGIN IMMEDIATE; PRAGMA writable_schema = ON"));
-    // Those that hold pages: a virtual table holds none (its module keeps its rows in tables of their own).
-    QSet<qint64> sinPaginas;
-    if (!e)
-        for (const QVariantList& v : db.rows(QStringLiteral("SELECT rowid FROM sqlite_master WHERE type IN ('table', "
-                                                            "'index') AND coalesce(rootpage, 0) <= 0"),
-                                             {}, &e))
-            sinPaginas.insert(v.value(0).toLongLong());
-    QList<const ObjetoAjeno*> conPaginas;
+    QStringList borradas;
     for (const ObjetoAjeno& o : ajenos)
-        if ((o.tipo == QLatin1String("table") || o.tipo == QLatin1String("index")) && !sinPaginas.contains(o.fila))
-            conPaginas << &o;
-    const bool unoAUno = conPaginas.size() <= kDejadosUnoAUno;
-    // The indexes SQLite makes for a table's keys go with it: SQLite names them after the table and a number.
-    const QString automatico = QStringLiteral("sqlite_autoindex_");
-    if (!e)
-        for (const QVariantList& i : db.rows(QStringLiteral("SELECT rowid, name FROM sqlite_master WHERE type = "
-                                                            "'index' AND sql IS NULL"),
-                                             {}, &e)) {
-            const QString nombre = i.value(1).toString().toLower();
-            const qsizetype numero = nombre.lastIndexOf(QLatin1Char('_'));
-            bool esNumero = false;
-            (void)nombre.mid(numero + 1).toUInt(&esNumero);
-            if (nombre.startsWith(automatico) && numero > automatico.size() && esNumero &&
-                tablas.contains(nombre.mid(automatico.size(), numero - automatico.size())))
-                filas << QString::number(i.value(0).toLongLong());
-        }
+        if (!unoAUno || !arboles.contains(o.fila)) borradas << QString::number(o.fila);
     if (!e)
         e = db.exec(QStringLiteral("DELETE FROM sqlite_master WHERE rowid IN (SELECT value FROM json_each(?))"),
-                    {QLatin1Char('[') + filas.join(QLatin1Char(',')) + QLatin1Char(']')});
-    // What the connection read of them stays until it closes: dropped from there, by name, indexes first. A virtual
-    // table's own tables are among them.
-    for (const bool indices : {true, false})
-        for (const ObjetoAjeno* o : conPaginas) {
-            if (e || !unoAUno) break;
-            if ((o->tipo == QLatin1String("index")) != indices) continue;
-            e = db.exec(QLatin1String(indices ? "DROP INDEX IF EXISTS " : "DROP TABLE IF EXISTS ") +
-                        NombreSQL(o->nombre));
-        }
+                    {QLatin1Char('[') + borradas.join(QLatin1Char(',')) + QLatin1Char(']')});
     const QString quedan = QStringLiteral("(SELECT lower(name) FROM sqlite_master WHERE type = 'table')");
     const QString indices = QStringLiteral("(SELECT lower(name) FROM sqlite_master WHERE type = 'index')");
     const QList<std::pair<QString, QString>> restos = {
@@ -859,9 +1114,14 @@ Error dejaFuera(const QString& fichero, const QList<ObjetoAjeno>& ajenos, Vigila
                 .toInt() > 0;
         if (!e && hay) e = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla, condicion));
     }
-    if (!e) e = db.execScript(QStringLiteral("PRAGMA writable_schema = OFF; COMMIT"));
+    // The list read again as it stands now, then each tree dropped under the name it was given.
+    if (!e) e = db.execScript(QStringLiteral("PRAGMA writable_schema = RESET"));
+    for (const qint64 fila : arboles) {
+        if (e || !unoAUno) break;
+        e = db.exec(QStringLiteral("DROP TABLE \"%1%2\"").arg(kDejada).arg(fila));
+    }
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
     if (db.inTransaction()) db.execScript(QStringLiteral("ROLLBACK"));
-    paginas = !e && !unoAUno;
     return e;
 }
 
@@ -884,12 +1144,159 @@ Error compacta(const QString& fichero, Vigilancia& vigilancia)
     return e;
 }
 
+// A connection of its own for a part of the integrity check reads the file's objects first: it is worth it for so many
+// bytes of trees to check.
+constexpr qint64 kBytesPorConexion = 32LL * 1024 * 1024;
+
+// SQLite's integrity check of the file. Of a large file, one table at a time with its indexes (the list of objects with
+// the free list), on connections of their own that run at once, the largest tables first: the same checks as the whole
+// file's, which reads every tree on one processor. What only the whole file's check would see, a page that two trees
+// or a tree and the free list share, a page nobody owns and the header's last root of a file that vacuums itself, the
+// count of its pages has judged (CuentaPaginas). As many connections as the machine has processors, as its trees
+// have parts of kBytesPorConexion, and as the memory bound leaves room for, each holding the file's objects as the
+// first connection does; with one, the whole file's check on the connection given. The progress is asked while they
+// run, and its Cancel interrupts them all. False when a check found damage.
+bool integridad(SqliteDatabase& db, const PaginasFichero& paginas, Vigilancia& vigilancia, Error& e)
+{
+    // Each connection holds the file's objects as this one does, and a page cache: half the room left is theirs.
+    int esquema = 0, mayor = 0;
+    if (sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_SCHEMA_USED, &esquema, &mayor, 0) != SQLITE_OK)
+        esquema = 64 * 1024 * 1024;
+    const qint64 porConexion = qint64(esquema) + 8 * 1024 * 1024;
+    const qint64 libre =
+        sqlite3_hard_heap_limit64(-1) > 0 ? sqlite3_hard_heap_limit64(-1) - sqlite3_memory_used() : kMemoriaAcotada;
+    const qint64 bytes = paginas.objetos * db.scalar(QStringLiteral("PRAGMA page_size"), {}, &e).toLongLong();
+    if (e) return false;
+    const int hilos = int(std::max<qint64>(
+        1, std::min({qint64(QThread::idealThreadCount()), bytes / kBytesPorConexion, libre / 2 / porConexion})));
+    if (hilos == 1) {
+        const QList<QVariantList> filas = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
+        return !e && filas.size() == 1 && filas[0].value(0).toString() == QLatin1String("ok");
+    }
+    // Each table with what its check reads: its tree and its indexes'.
+    QHash<QString, qint64> peso{{QStringLiteral("sqlite_master"), paginas.porRaiz.value(1)}};
+    QStringList tablas{QStringLiteral("sqlite_master")};
+    for (const QVariantList& o : db.rows(QStringLiteral("SELECT type, name, lower(tbl_name), rootpage FROM "
+                                                        "sqlite_master WHERE type IN ('table', 'index') AND rootpage "
+                                                        "IS NOT 0 ORDER BY type DESC"),
+                                         {}, &e)) {
+        if (o.value(0).toString() == QLatin1String("table")) tablas << o.value(1).toString();
+        peso[o.value(2).toString()] += paginas.porRaiz.value(o.value(3).toLongLong());
+    }
+    if (e) return false;
+    std::stable_sort(tablas.begin(), tablas.end(), [&](const QString& a, const QString& b) {
+        return peso.value(a.toLower()) > peso.value(b.toLower());
+    });
+
+    std::mutex cerrojo;
+    std::condition_variable terminado;
+    std::vector<sqlite3*> abiertas;
+    std::atomic<int> siguiente{0};
+    std::atomic<bool> parar{false};
+    int acabados = 0;
+    bool danada = false;
+    Error fallo;
+    const auto trabaja = [&] {
+        SqliteDatabase propia;
+        Error x = propia.open(db.path(), SqliteDatabase::Mode::ExistingReadOnly);
+        if (!x) {
+            AcotaConexion(propia);
+            const std::lock_guard<std::mutex> g(cerrojo);
+            abiertas.push_back(propia.handle());
+        }
+        while (!x && !parar) {
+            const int i = siguiente++;
+            if (i >= tablas.size()) break;
+            const QList<QVariantList> filas =
+                propia.rows(QStringLiteral("PRAGMA integrity_check(%1)").arg(NombreSQL(tablas[i])), {}, &x);
+            if (!x && (filas.size() != 1 || filas[0].value(0).toString() != QLatin1String("ok"))) {
+                const std::lock_guard<std::mutex> g(cerrojo);
+                danada = true;
+                parar = true;
+            }
+        }
+        const std::lock_guard<std::mutex> g(cerrojo);
+        if (x && !fallo) fallo = x;
+        if (x) parar = true;
+        abiertas.erase(std::remove(abiertas.begin(), abiertas.end(), propia.handle()), abiertas.end());
+        // Closed under the lock: no interrupt reaches a closed connection.
+        propia.close();
+        ++acabados;
+        terminado.notify_all();
+    };
+    std::vector<std::thread> trabajos;
+    try {
+        for (int h = 0; h < std::min<int>(hilos, int(tablas.size())); ++h) trabajos.emplace_back(trabaja);
+    } catch (const std::system_error&) {
+        // A system that gives no more threads: the check runs on those it gave, or on this one.
+        if (trabajos.empty()) trabaja();
+    }
+    const int lanzados = std::max<int>(1, int(trabajos.size()));
+    bool cancelada = false;
+    {
+        std::unique_lock<std::mutex> g(cerrojo);
+        // Asked as they start, then now and then until they end.
+        while (acabados < lanzados) {
+            if (!cancelada) {
+                g.unlock();
+                cancelada = vigilancia.cancelada();
+                g.lock();
+                if (cancelada) {
+                    parar = true;
+                    for (sqlite3* a : abiertas) sqlite3_interrupt(a);
+                }
+            }
+            if (acabados < lanzados) terminado.wait_for(g, std::chrono::milliseconds(50));
+        }
+    }
+    for (std::thread& h : trabajos) h.join();
+    e = cancelada ? Sqlite::toError(SQLITE_INTERRUPT, QStringLiteral("interrupted")) : fallo;
+    return !danada;
+}
+
 }  // namespace
 
 QString ObjetoDicho(const ObjetoAjeno& objeto)
 {
     return conArticulo(objeto.tipo) + QLatin1Char(' ') +
-           nombreDicho(objeto.nombre.left(kNombreLeido), objeto.nombre.size());
+           entreComillas(nombreDicho(objeto.nombre.left(kNombreLeido), objeto.nombre.size()));
+}
+
+PaginasFichero CuentaPaginas(SqliteDatabase& db, Error* error, const std::function<bool()>& cancelada)
+{
+    Error e;
+    PaginasFichero paginas;
+    const auto fin = [&] {
+        if (error) *error = e;
+        return e ? PaginasFichero() : paginas;
+    };
+    const auto danada = [&] {
+        e = Sqlite::toError(SQLITE_CORRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+        return fin();
+    };
+    // The list's own tree, then each table's and index's from its row: a virtual table holds none.
+    QList<qint64> raices{1};
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type IN ('table', "
+                                                        "'index') AND rootpage IS NOT 0 ORDER BY rowid"),
+                                         {}, &e))
+        raices << (r.value(0).userType() == QMetaType::LongLong ? r.value(0).toLongLong() : -1);
+    if (e) return fin();
+    DuenosDePaginas duenos;
+    if (!duenos.abre(db.path())) return danada();
+    for (const qint64 raiz : raices)
+        if (raiz < 1 || raiz > 0xFFFFFFFFLL || !duenos.arbol(quint32(raiz), cancelada, paginas.porRaiz[raiz])) {
+            if (cancelada && cancelada()) {
+                e = Sqlite::toError(SQLITE_INTERRUPT, QStringLiteral("interrupted"));
+                return fin();
+            }
+            return danada();
+        }
+    if (!duenos.listaLibre() || !duenos.raicesCabales(*std::max_element(raices.begin(), raices.end()))) return danada();
+    paginas.total = duenos.total();
+    paginas.objetos = duenos.deArboles();
+    paginas.libres = duenos.libres();
+    paginas.sqlite = duenos.sqlite();
+    return fin();
 }
 
 QString CopiaConDemasiadosObjetos()
@@ -1086,36 +1493,42 @@ QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, E
     const qint64 objetos = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e).toLongLong();
     if (e) return fin({});
     if (objetos > kObjetosMaximos) return fin(CopiaConDemasiadosObjetos());
-    // A definition is read only when it may be one of SQLite's own, which are short; a name, whole, only when it is
-    // no longer than a definition may be.
+    // A definition is read only when it may be one of SQLite's own, which are short; a name, whole and as its bytes
+    // stand, only when it is no longer than a definition may be.
     SqliteStatement st = db.prepare(
-        QStringLiteral("SELECT substr(type, 1, 10), substr(name, 1, ?1), length(name), length(sql), "
-                       "CASE WHEN length(sql) <= ?1 THEN sql END, sql IS NULL, CASE WHEN length(name) <= ?2 THEN name "
-                       "END, rowid FROM sqlite_master ORDER BY rowid"),
+        QStringLiteral("SELECT substr(type, 1, 10), CASE WHEN length(name) <= ?2 THEN CAST(name AS BLOB) ELSE "
+                       "CAST(substr(name, 1, ?1) AS BLOB) END, length(name), length(sql), CASE WHEN length(sql) <= ?1 "
+                       "THEN sql END, sql IS NULL, rowid FROM sqlite_master ORDER BY rowid"),
         &e);
     if (!e) e = st.bind(1, kNombreLeido);
     if (!e) e = st.bind(2, kTextoMaximoObjeto);
     qint64 total = 0;
     int rc = SQLITE_DONE;
+    QSet<qint64> tablasAjenas;  // the rows of the tables left out
     while (!e && (rc = st.step()) == SQLITE_ROW) {
         const QString tipo = st.column(0).toString();
-        const QString nombre = nombreDicho(st.column(1).toString(), st.column(2).toLongLong());
+        const bool entero = st.column(2).toLongLong() <= kTextoMaximoObjeto;
+        const NombreLeido leido = leeNombre(st.column(1).toByteArray());
+        const QString nombre =
+            nombreDicho(leido.dicho.left(kNombreLeido), entero ? leido.dicho.size() : kNombreLeido + 1);
         const qint64 longitud = st.column(3).toLongLong();
         const QVariant sql = st.column(5).toInt() != 0 ? QVariant() : st.column(4);
-        const QVariant entero = st.column(6);
         if (tipo != QLatin1String("table") && tipo != QLatin1String("index") && tipo != QLatin1String("view") &&
             tipo != QLatin1String("trigger"))
-            return fin(QStringLiteral("el objeto %1 no es del programa").arg(nombre));
-        if (nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
-            if (deSqlite(tipo, nombre, sql)) continue;
-            return fin(QStringLiteral("%1 %2 no es del programa").arg(conArticulo(tipo), nombre));
+            return fin(QStringLiteral("el objeto %1 no es del programa").arg(entreComillas(nombre)));
+        // SQLite's own objects; the indexes of a table's keys are judged with their tables (indicesDeClaves).
+        if (leido.nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+            if (deSqlite(tipo, leido.nombre, sql)) continue;
+            return fin(QStringLiteral("%1 %2 no es del programa").arg(conArticulo(tipo), entreComillas(nombre)));
         }
-        // The program makes no trigger.
-        const ClaseNombre clase =
-            tipo == QLatin1String("trigger") || entero.isNull() ? ClaseNombre::Ninguna : claseNombre(entero.toString());
+        // The program makes no trigger, nor any name that SQLite would read otherwise.
+        const ClaseNombre clase = tipo == QLatin1String("trigger") || !entero || leido.aparte
+                                      ? ClaseNombre::Ninguna
+                                      : claseNombre(leido.nombre);
         if (clase == ClaseNombre::Ninguna) {
-            if (longitud > kTextoMaximoObjeto || entero.isNull()) return fin(ajenaLarga(tipo, nombre));
-            ajenos.append({tipo, entero.toString(), st.column(7).toLongLong()});
+            if (longitud > kTextoMaximoObjeto || !entero) return fin(ajenaLarga(tipo, nombre));
+            ajenos.append({tipo, leido.dicho, st.column(6).toLongLong()});
+            if (tipo == QLatin1String("table")) tablasAjenas.insert(ajenos.last().fila);
         } else {
             if (!deClase(tipo, clase)) return fin(otraClase(tipo, nombre, clase));
             // A table's is told with the other differences of its tables (DiferenciaTablas).
@@ -1126,6 +1539,8 @@ QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, E
         if (total > kTextoMaximoTotal) return fin(CopiaConDefinicionesLargas());
     }
     if (!e && rc != SQLITE_DONE) e = db.errorFor(rc);
+    if (!e) e = indicesDeClaves(db, tablasAjenas, ajenos);
+    std::sort(ajenos.begin(), ajenos.end(), [](const ObjetoAjeno& a, const ObjetoAjeno& b) { return a.fila < b.fila; });
     return fin({});
 }
 
@@ -1175,11 +1590,11 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
         return e ? falla(e) : difiere(JuicioCopia::Objeto, d);
     if (detenida()) return falla(cancelada);
     // What the program never makes goes before anything reads a row: nothing of it is worked out from here on.
-    bool paginasSueltas = false;
     if (!ajenos.isEmpty()) {
         db.close();
-        if ((e = dejaFuera(fichero, ajenos, vigilancia, paginasSueltas))) return falla(e);
-        for (const ObjetoAjeno& o : ajenos) juicio.dejados << ObjetoDicho(o);
+        if ((e = dejaFuera(fichero, ajenos, vigilancia))) return falla(e);
+        for (const ObjetoAjeno& o : ajenos)
+            if (o.dicho) juicio.dejados << ObjetoDicho(o);
         if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
     }
     if (const QString falta = Schema::missingKeyTable(db); !falta.isEmpty())
@@ -1187,19 +1602,26 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
     if (const QString d = DiferenciaTablas(db, &e); e || !d.isEmpty())
         return e ? falla(e) : difiere(JuicioCopia::Tabla, d);
     if (detenida()) return falla(cancelada);
-    // The pages of the tables and indexes left out, given back before anything reads every page.
-    if (paginasSueltas) {
+    // No page of it is left that nothing owns: those of what was left out and not dropped, and any the archive
+    // brought (an earlier release left the pages of what it left out so), are taken out by writing the file again,
+    // before anything reads every page. SQLite's integrity check does not count them in every file.
+    const auto vigilada = [&vigilancia] { return vigilancia.cancelada(); };
+    PaginasFichero paginas = CuentaPaginas(db, &e, vigilada);
+    if (e) return falla(e);
+    if (paginas.deNadie() > 0) {
         db.close();
         if ((e = compacta(fichero, vigilancia))) return falla(e);
         if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
-        if (detenida()) return falla(cancelada);
+        paginas = CuentaPaginas(db, &e, vigilada);
+        if (e) return falla(e);
+        if (paginas.deNadie() > 0) return difiere(JuicioCopia::Danada, kCopiaDanada);
     }
+    if (detenida()) return falla(cancelada);
     // Its rows, once nothing of its own is left that reading them would work out.
-    const QList<QVariantList> integridad = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
+    const bool integra = integridad(db, paginas, vigilancia, e);
     if (e) return falla(e);
     if (detenida()) return falla(cancelada);
-    if (integridad.size() != 1 || integridad[0].value(0).toString() != QLatin1String("ok"))
-        return difiere(JuicioCopia::Danada, kCopiaDanada);
+    if (!integra) return difiere(JuicioCopia::Danada, kCopiaDanada);
     // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
     const std::optional<int> version = VersionBD(db, &e);
     if (e) return falla(e);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "shell/text/error.h"
@@ -70,13 +71,17 @@ inline constexpr int kTextoMaximoObjeto = 64 * 1024;
 inline constexpr qint64 kTextoMaximoTotal = 12 * 1024 * 1024;
 
 // An object of a backup under a name the program never gives one (a table, view, index or trigger, whatever its
-// name: the program makes no trigger): the check leaves it out of the database rather than refuse it.
+// name: the program makes no trigger), or under a name that SQLite and the program would read apart (bytes that are
+// no UTF-8, or a NUL in it): the check leaves it out of the database rather than refuse it. It is found by its row,
+// never by its name.
 struct ObjetoAjeno {
-    QString tipo;     // as SQLite names its kind: "table", "view", "index", "trigger"
-    QString nombre;   // whole
-    qint64 fila = 0;  // its row in the file's list of objects
+    QString tipo;       // as SQLite names its kind: "table", "view", "index", "trigger"
+    QString nombre;     // whole, as the clerk is shown it: what is no UTF-8, and any control character, as "\uFFFD"
+    qint64 fila = 0;    // its row in the file's list of objects
+    bool dicho = true;  // false for the index SQLite made for a key of a table left out, which goes with it untold
 };
-// How the clerk is told of it: "la tabla X", "la vista X", "el índice X", "el disparador X", a long name cut.
+// How the clerk is told of it, its name quoted: "la tabla «X»", "la vista «X»", "el índice «X»", "el disparador
+// «X»", a long name cut.
 QString ObjetoDicho(const ObjetoAjeno& objeto);
 // Where the check writes a file again without what it left out (its name and this), before it takes the file's place.
 inline const QString kSufijoCompacto = QStringLiteral("-compacto");
@@ -91,6 +96,24 @@ inline const QString kSufijoCompacto = QStringLiteral("-compacto");
 // writable (PRAGMA writable_schema), so that a definition SQLite cannot make out does not keep the list from being
 // read.
 QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, Error* error = nullptr);
+
+// How the pages of a database file are owned, counted from the file's pages as SQLite lays them out: by the trees of
+// the tables and indexes of its list of objects (each from the root page its row names, with the overflow pages its
+// rows run on to; the list's own from the first page), by its free list, and by SQLite itself (the page of its lock
+// byte, the pointer maps of a file that vacuums itself). The pages past a count its header keeps are nobody's.
+struct PaginasFichero {
+    qint64 total = 0;
+    qint64 objetos = 0;
+    qint64 libres = 0;
+    qint64 sqlite = 0;
+    QHash<qint64, qint64> porRaiz;  // the pages of each tree, by its root page
+    // The pages none of them owns: the rows of an object whose row in the list was taken out, or of nothing.
+    qint64 deNadie() const { return total - objetos - libres - sqlite; }
+};
+// The count of the file the connection reads; a page owned twice, named out of the file or not as SQLite writes one,
+// or a header that counts more pages than the file holds, is damage (an error of SQLite's, SQLITE_CORRUPT). Each page
+// is read at most once. cancelada, asked now and then, stops it (the error is then Sqlite::isInterrupted).
+PaginasFichero CuentaPaginas(SqliteDatabase& db, Error* error = nullptr, const std::function<bool()>& cancelada = {});
 
 // How a backup's database came out of the check that both the restore and the import run on it before anything
 // else reads it.
@@ -114,12 +137,15 @@ struct JuicioCopia {
 };
 // The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
 // (DiferenciaListaObjetos, DiferenciaObjetos), those under names the program never uses left out of the file, the
-// program's key tables, its tables (DiferenciaTablas), SQLite's integrity check, and last the version and level that
-// made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
-// objects at once (on a bounded connection, by their rows: nothing of the file's text is run), before its rows are
-// read; a few tables and indexes among them are dropped, and the pages of more are left out by writing the file again
-// without them (kSufijoCompacto) before the integrity check. The progress shows its window from the start, and its
-// Cancel stops the check at once, wherever it is, SQLite's reading of the schema included.
+// program's key tables, its tables (DiferenciaTablas), the count of its pages, SQLite's integrity check (table by
+// table, on as many connections at once as the machine's processors and the memory bound allow), and last the
+// version and level that made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
+// objects at once (on a bounded connection, by their rows: nothing of the file's text is run, no name of theirs read
+// again), before its rows are read; the trees of a few tables and indexes among them are dropped from the root pages
+// their rows name, their pages given back to the free list and cleared. Before the integrity check the file's pages
+// are counted (CuentaPaginas): one that nothing owns (those of more objects left out, or that the archive brought)
+// has the file written again without it (kSufijoCompacto), and the file keeps none. The progress shows its window
+// from the start, and its Cancel stops the check at once, wherever it is, SQLite's reading of the schema included.
 JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso);
 // What the progress shows while the check runs.
 inline const QString kComprobandoCopia = QStringLiteral("Comprobando la copia de seguridad");
@@ -141,7 +167,7 @@ void AcotaConexion(SqliteDatabase& db);
 Error AbreCopiaEnMemoria(SqliteDatabase& db);
 
 // While it lives, SQLite's memory in the whole process stays within what it used and kMemoriaAcotada more: an archive
-// is judged within the memory of an ordinary one. The process's one thread does nothing else meanwhile.
+// is judged within the memory of an ordinary one. Nothing else of the process uses SQLite meanwhile.
 inline constexpr qint64 kMemoriaAcotada = 256LL * 1024 * 1024;
 // Of which the page caches hold at most about this much.
 inline constexpr qint64 kMemoriaCache = 32LL * 1024 * 1024;
