@@ -18,11 +18,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 #if defined(__x86_64__)
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -74,26 +72,6 @@ QString oficinaParaCopiar()
     ruta = dir.filePath(QStringLiteral("surcano.db3"));
     if (!QFile::copy(t.path(), ruta)) Bench::falla(QStringLiteral("no copy of the office"));
     return ruta;
-}
-
-// The archive copied as a file manager copies it, in blocks of 128 KiB.
-bool copiaArchivo(const QString& origen, const QString& destino)
-{
-    const int de = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
-    const int a = ::open(QFile::encodeName(destino).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool bien = de >= 0 && a >= 0;
-    std::vector<char> bloque(128 * 1024);
-    for (ssize_t n; bien && (n = ::read(de, bloque.data(), bloque.size())) != 0;) {
-        bien = n > 0;
-        for (ssize_t hecho = 0; bien && hecho < n;) {
-            const ssize_t w = ::write(a, bloque.data() + hecho, size_t(n - hecho));
-            bien = w > 0;
-            hecho += w;
-        }
-    }
-    if (de >= 0) ::close(de);
-    if (a >= 0 && ::close(a) != 0) bien = false;
-    return bien;
 }
 
 // What a traced process did with the files under a folder.
@@ -222,7 +200,7 @@ void mide(benchmark::State& state, const Empaquetado& copia)
         copiaMs += ms;
         const QString copiado = QDir(aparte.path()).filePath(CopiaSeguridad::kFicheroZip);
         reloj.restart();
-        if (!copiaArchivo(archivo, copiado)) Bench::falla(QStringLiteral("the archive could not be copied"));
+        if (!Bench::CopiaEnBloques(archivo, copiado)) Bench::falla(QStringLiteral("the archive could not be copied"));
         baseMs += double(reloj.nsecsElapsed()) / 1e6;
         QFile::remove(copiado);
     }
@@ -238,7 +216,7 @@ void mide(benchmark::State& state, const Empaquetado& copia)
     const Traza escrito = traza(contado.path(), false, [&] { return !copia(bd, contado.path()); });
     const Traza copiaLenta = traza(lento.path(), true, [&] { return !copia(bd, lento.path()); });
     const Traza archivoLento = traza(lentoCopia.path(), true, [&] {
-        return copiaArchivo(archivo, QDir(lentoCopia.path()).filePath(CopiaSeguridad::kFicheroZip));
+        return Bench::CopiaEnBloques(archivo, QDir(lentoCopia.path()).filePath(CopiaSeguridad::kFicheroZip));
     });
     if (!escrito.trazado || !copiaLenta.trazado || !archivoLento.trazado) {
         state.SkipWithError("the backup could not be run in a traced process: its bytes and the slow drive are not "

@@ -16,12 +16,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 #include "admin/copia_seguridad.h"
@@ -109,24 +107,10 @@ OficinaRestaurada& oficina(ArchivoRestaurado caso)
     return *o;
 }
 
-// The file copied as a file manager copies it, in blocks of 128 KiB.
+// The file copied as a file manager copies it.
 void copiaFichero(const QString& origen, const QString& destino)
 {
-    const int de = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
-    const int a = ::open(QFile::encodeName(destino).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool bien = de >= 0 && a >= 0;
-    std::vector<char> bloque(128 * 1024);
-    for (ssize_t n; bien && (n = ::read(de, bloque.data(), bloque.size())) != 0;) {
-        bien = n > 0;
-        for (ssize_t hecho = 0; bien && hecho < n;) {
-            const ssize_t w = ::write(a, bloque.data() + hecho, size_t(n - hecho));
-            bien = w > 0;
-            hecho += w;
-        }
-    }
-    if (de >= 0) ::close(de);
-    if (a >= 0 && ::close(a) != 0) bien = false;
-    if (!bien) Bench::falla(QStringLiteral("the office's file could not be copied"));
+    if (!Bench::CopiaEnBloques(origen, destino)) Bench::falla(QStringLiteral("the office's file could not be copied"));
 }
 
 double msDe(const std::function<void()>& trabajo)

@@ -4,7 +4,6 @@
 // agency received, follows every piece of advice to its end (renames, deletions, applicants remitted again), and
 // then judges what the agency received, in order.
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -171,13 +170,11 @@ public:
     QStringList remesarDeNuevo;  // waiting
     QStringList avisados;        // every applicant he was told to remit again
     QStringList imposibles;      // advice that cannot be followed to a sound end
-    QStringList preguntas;
 
     Answer ask(const QString& text, Buttons botones, Answer defecto, Icon icon, const QString& title) override
     {
         FakePrompter::ask(text, botones, defecto, icon, title);
         if (!text.startsWith(QStringLiteral("La copia "))) return defecto;
-        preguntas << text;
         const QList<int> numeros = tramos(entre(text, QStringLiteral(" la remesa "), QStringLiteral(", enviada")) +
                                           entre(text, QStringLiteral(" las remesas "), QStringLiteral(", enviadas")));
         QStringList cifNif = entre(text, QStringLiteral("los bloques de todos estos: "), QStringLiteral("?"))

@@ -7,10 +7,13 @@
 #include <QVariant>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <source_location>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
+#include <vector>
 
 #include "shell/db/sqlite.h"
 #include "shell/text/interaction.h"
@@ -31,6 +34,27 @@ inline void comprueba(const Error& e, std::source_location donde = std::source_l
 }
 
 // A helper process draws nowhere: Qt's offscreen platform unless the caller chose one.
+// A file copied as a file manager copies it, in blocks of 128 KiB: the baseline of what the program writes. False when
+// a read or write failed.
+inline bool CopiaEnBloques(const QString& origen, const QString& destino)
+{
+    const int de = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
+    const int a = ::open(QFile::encodeName(destino).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool bien = de >= 0 && a >= 0;
+    std::vector<char> bloque(128 * 1024);
+    for (ssize_t n; bien && (n = ::read(de, bloque.data(), bloque.size())) != 0;) {
+        bien = n > 0;
+        for (ssize_t hecho = 0; bien && hecho < n;) {
+            const ssize_t w = ::write(a, bloque.data() + hecho, size_t(n - hecho));
+            bien = w > 0;
+            hecho += w;
+        }
+    }
+    if (de >= 0) ::close(de);
+    if (a >= 0 && ::close(a) != 0) bien = false;
+    return bien;
+}
+
 inline void SinPantalla()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -639,6 +639,34 @@ quint32 numeroEn(const QByteArray& b, qsizetype en, int bytes)
     return n;
 }
 
+// A number of up to nine bytes at en of a page, as SQLite writes them, and its length: none when it runs past the
+// usable part of the page (util).
+quint32 varintEn(const QByteArray& pagina, quint32 en, quint32 util, quint64& valor)
+{
+    valor = 0;
+    for (quint32 i = 0; i < 9; ++i) {
+        if (en + i >= util) return 0;
+        const quint8 b = quint8(pagina[en + i]);
+        if (i == 8) {
+            valor = (valor << 8) | b;
+            return 9;
+        }
+        valor = (valor << 7) | (b & 0x7F);
+        if (!(b & 0x80)) return i + 1;
+    }
+    return 0;
+}
+
+// How much of a row of carga bytes stays in its cell, as SQLite lays a row out, when a cell of its kind keeps at most
+// maximo: what does not fit goes on to overflow pages.
+quint64 cargaEnPagina(quint64 carga, quint64 maximo, quint32 util)
+{
+    if (carga <= maximo) return carga;
+    const quint64 minimo = (util - 12) * 32 / 255 - 23;
+    const quint64 resto = minimo + (carga - minimo) % (util - 4);
+    return resto <= maximo ? resto : minimo;
+}
+
 // A table's page as SQLite checks one it reads (and its integrity check): its kind, its cells within its content area,
 // none of them, nor any free block, over another. A page that names more cells than it holds is so found, for the
 // cells it does not hold lie outside that area or over the others. Gives the page's cells, or nothing when it is not
@@ -653,23 +681,9 @@ std::optional<quint32> celdasDePagina(const QByteArray& pagina, qsizetype inicio
     const quint32 contenido = numeroEn(pagina, inicio + 5, 2) == 0 ? 65536 : numeroEn(pagina, inicio + 5, 2);
     // Only a root may be empty.
     if ((celdas == 0 && !raiz) || punteros + 2 * celdas > contenido || contenido > util) return std::nullopt;
-    // A number of up to nine bytes, as SQLite writes them; its length, none when it runs past the page.
-    const auto varint = [&](quint32 en, quint64& valor) -> quint32 {
-        valor = 0;
-        for (quint32 i = 0; i < 9; ++i) {
-            if (en + i >= util) return 0;
-            const quint8 b = quint8(pagina[en + i]);
-            if (i == 8) {
-                valor = (valor << 8) | b;
-                return 9;
-            }
-            valor = (valor << 7) | (b & 0x7F);
-            if (!(b & 0x80)) return i + 1;
-        }
-        return 0;
-    };
-    // Where a leaf's row keeps its text on the page, and where it goes on to other pages, as SQLite lays it out.
-    const quint64 maximoLocal = util - 35, minimoLocal = (util - 12) * 32 / 255 - 23;
+    const auto varint = [&](quint32 en, quint64& valor) { return varintEn(pagina, en, util, valor); };
+    // A leaf's row kept on the page, and the number of its first overflow page when it goes on.
+    const quint64 maximoLocal = util - 35;
     std::vector<std::pair<quint32, quint32>> usados;  // [from, to) of each cell and free block
     usados.reserve(celdas);
     for (quint32 c = 0; c < celdas; ++c) {
@@ -681,11 +695,7 @@ std::optional<quint32> celdasDePagina(const QByteArray& pagina, qsizetype inicio
             const quint32 a = varint(celda, carga);
             const quint32 b = a ? varint(celda + a, clave) : 0;
             if (!b) return std::nullopt;
-            quint64 local = carga;
-            if (carga > maximoLocal) {
-                const quint64 resto = minimoLocal + (carga - minimoLocal) % (util - 4);
-                local = (resto <= maximoLocal ? resto : minimoLocal) + 4;
-            }
+            const quint64 local = cargaEnPagina(carga, maximoLocal, util) + (carga > maximoLocal ? 4 : 0);
             tamano = std::max<quint64>(a + b + local, 4);
         } else {
             const quint32 b = varint(celda + 4, clave);
@@ -917,23 +927,7 @@ private:
         return true;
     }
     bool lee(qint64 n) { return lee(n, pagina_.data(), tamano_); }
-    // A number of up to nine bytes at en, as SQLite writes them, and its length: none when it runs past the
-    // usable part of the page.
-    quint32 varint(quint32 en, quint64& valor) const
-    {
-        valor = 0;
-        for (quint32 i = 0; i < 9; ++i) {
-            if (en + i >= util_) return 0;
-            const quint8 b = quint8(pagina_[en + i]);
-            if (i == 8) {
-                valor = (valor << 8) | b;
-                return 9;
-            }
-            valor = (valor << 7) | (b & 0x7F);
-            if (!(b & 0x80)) return i + 1;
-        }
-        return 0;
-    }
+    quint32 varint(quint32 en, quint64& valor) const { return varintEn(pagina_, en, util_, valor); }
     // The overflow pages of the row in the cell at celda of the page in pagina_, as SQLite lays a row out: what does
     // not fit on the page goes on in a chain of pages that each name the next.
     bool desbordadas(quint8 clase, quint32 celda)
@@ -949,10 +943,8 @@ private:
             en += b;
         }
         const quint64 maximo = clase == 0x0D ? util_ - 35 : (util_ - 12) * 64 / 255 - 23;
-        const quint64 minimo = (util_ - 12) * 32 / 255 - 23;
         if (carga <= maximo) return en + carga <= util_;
-        const quint64 resto = minimo + (carga - minimo) % (util_ - 4);
-        const quint64 local = resto <= maximo ? resto : minimo;
+        const quint64 local = cargaEnPagina(carga, maximo, util_);
         if (en + local + 4 > util_) return false;
         quint32 siguiente = numeroEn(pagina_, qsizetype(en + local), 4);
         for (quint64 n = (carga - local + util_ - 5) / (util_ - 4); n > 0; --n) {
