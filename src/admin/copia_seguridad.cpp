@@ -17,7 +17,7 @@
 #include <vector>
 #include <zip.h>
 
-#include "remittance/marco_remesa.h"
+#include "remittance/numeracion_remesa.h"
 #include "shell/db/lecturas_exteriores.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
@@ -33,6 +33,7 @@
 #include "shell/text/archivo_zip.h"
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
+#include "shell/upgrade/actualizacion_propia.h"
 #include "shell/upgrade/definiciones_programa.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
@@ -431,6 +432,30 @@ Error conservaNumeracion(const QString& fichero, const QList<int>& vivos, QList<
     conservadas += tomadas;
     return {};
 }
+
+// The copy, whose numbering could not follow the replaced database's, is marked so for each kind: until a run of the
+// kind records, the office may have sent numbers past its counter (Remesar::NumeracionPerdida).
+Error marcaNumeracionPerdida(const QString& fichero)
+{
+    SqliteDatabase db;
+    Error e = db.open(fichero);
+    if (!e) {
+        Funciones::AcotaConexion(db);
+        e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    if (e) return e;
+    // A copy of an earlier level lacks the table, which its upgrade step makes as here.
+    e = db.execScript(QString::fromUtf8(Actualizacion::kCreaNumeracionesPerdidas));
+    for (const NumeracionOficina& n : kNumeraciones) {
+        if (e) break;
+        e = db.exec(QStringLiteral("INSERT INTO M00NNC (FNNCCLASE) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM M00NNC "
+                                   "WHERE FNNCCLASE = ?1)"),
+                    {QLatin1String(n.numeracion.prefijo)});
+    }
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
+    if (e) db.execScript(QStringLiteral("ROLLBACK"));
+    return e;
+}
 }  // namespace
 
 QString TextoZip(int codigo)
@@ -508,9 +533,12 @@ QString MensajeNumeracionNoConservada(const QString& motivo)
 {
     return QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida (") +
            motivo +
-           QStringLiteral("). La base de datos restaurada sigue la numeración de la copia de seguridad: si después "
-                          "de hacerla se enviaron remesas desde otro puesto, la próxima podría repetir un número ya "
-                          "enviado.");
+           QStringLiteral("). La base de datos restaurada sigue la numeración de la copia de seguridad. Para no "
+                          "repetir un número ya enviado, la próxima remesa de cada clase tomará un número mayor que el "
+                          "de cualquier remesa de esta oficina que haya en las carpetas de envío y de remesa, y las "
+                          "copias de remesas que queden en ellas se enviarán indicando qué debe remesarse de nuevo. Si "
+                          "desde otro puesto se enviaron remesas a un disco o una memoria USB, compruebe con el "
+                          "organismo pagador el último número que recibió.");
 }
 
 QString MensajeVistasNoEscritas(const QString& detalle)
@@ -702,6 +730,8 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
         if (Error e = conservaNumeracion(extraido, *vivos, conservadas, sinNumeracion))
             return rehusa(prompter, extraido, MensajeNoRestaurada(e.description));
     }
+    if (Error e; !sinNumeracion.isEmpty() && (e = marcaNumeracionPerdida(extraido)))
+        return rehusa(prompter, extraido, MensajeNoRestaurada(e.description));
     if (!desdeFuera) cierraConservandoMarca(sesion, bd);
     if (Error e = Reemplaza(extraido, vivo, permisos)) {
         QFile::remove(extraido);

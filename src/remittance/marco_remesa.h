@@ -8,7 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "remittance/copias_remesa.h"
 #include "remittance/destino_remesa.h"
+#include "remittance/numeracion_remesa.h"
 #include "remittance/remesar.h"
 #include "remittance/verificacion.h"
 #include "shell/session/bloqueo_solicitante.h"
@@ -35,19 +37,6 @@ inline const QString kProcesoRemesar = QStringLiteral("ProcesoRemesar");
 inline const QString kRemesaDetenida = QStringLiteral(
     "La remesa se ha detenido: no se ha remesado nada ni se ha gastado ningún número de remesa. Cuando se haya "
     "resuelto el problema, vuelva a hacerla.");
-
-// What the run and the putting right do to a copy at a target: remove it, or give it its final name (never over a
-// file or folder that has it). 0, or the system's error number. The system's by default; tests replace them.
-class CopiasDestino {
-public:
-    virtual ~CopiasDestino() = default;
-    virtual int borra(const QString& ruta) const;
-    virtual int renombra(const QString& origen, const QString& destino) const;
-};
-const CopiasDestino& CopiasSistema();
-
-// Why the copy at ruta could not be removed or renamed, from the system's error number.
-QString MotivoCopia(int errorSistema, const QString& ruta);
 
 // Who and what a run works with.
 struct ServiciosRemesa {
@@ -78,70 +67,6 @@ struct ElementoRemesa {
     int numero = 0;
 };
 
-// How a kind of remittance numbers its files, names them and records them, and where it last wrote.
-struct NumeracionRemesa {
-    const char* contador;  // the M00ENT column of the last number
-    const char* prefijo;   // of the remittance file's name, before the office's code
-    const char* tabla;     // of the recorded remittances
-    const char* columnas;  // the beginning of that table's column names
-    // The setting that keeps the folder its last run to a folder copied into: no log-on would know a typed one.
-    QString (*ultimoDestino)();
-    void (*guardaUltimoDestino)(const QString& carpeta);
-    // What recorded remittances carried: the CIF/NIF, control code and number of each item recorded under a number
-    // (the query's one parameter) or a later one, and the record layouts whose field "CodigoControl" keeps a block's
-    // code in the file.
-    const char* contenido;
-    const RecordLayoutTable& (*registros)();
-    // What a run of the kind sends, as the clerk remits it again: "las solicitudes", "las fichas".
-    const char* elementos;
-};
-inline constexpr NumeracionRemesa kNumeracionSolicitudes{
-    "FENTNENVIO",
-    "REM",
-    "D00REM",
-    "FREM",
-    Settings::ultimoDestinoRemesaPAC,
-    Settings::setUltimoDestinoRemesaPAC,
-    "SELECT FDE2CIFNIF, FDE2DC, FDE2REMPAC FROM D00DE2 WHERE FDE2REMPAC >= ?",
-    Funciones::oRegistrosRemesa,
-    "las solicitudes"};
-inline constexpr NumeracionRemesa kNumeracionFichas{
-    "FENTREMINC",
-    "FIC",
-    "D00RFI",
-    "FRFI",
-    Settings::ultimoDestinoRemesaFichas,
-    Settings::setUltimoDestinoRemesaFichas,
-    "SELECT FFICCIFNIF, FFICDC, FFICNUMREM FROM D00FIC WHERE FFICNUMREM >= ?",
-    Funciones::oRegistrosFicha,
-    "las fichas"};
-// A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
-QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
-
-// The moment of a remittance's emission as its recorded row keeps it ("yyyy-MM-dd hh:mm:ss").
-QString TextoEmision(const QDateTime& momento);
-// The name of a run's copy until its recording commits: the final name, the digits of the emission moment that the
-// recording keeps, and ".tmp" (which the sending does not pick up). The moment tells the run's copy from another
-// run's of the same number.
-QString NombreTemporal(const QString& nombreFinal, const QString& emision);
-
-// The record, in this database, of a run's copy given to a target under its temporary name (the kind, the number
-// and the emission moment that name it, and the database that made it, BaseDatos): written and committed before the
-// copy is, deleted once the copy has its final name or is removed or gone. Only a copy that this database so recorded
-// is one that the putting right may remove; one that another database recorded it never touches.
-[[nodiscard]] Error AnotaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero,
-                               const QString& emision);
-[[nodiscard]] Error QuitaCopia(cClaseDatosADO& datos, const NumeracionRemesa& numeracion, int numero,
-                               const QString& emision);
-// Which database a record of a copy names: the database file's whole path, links resolved. Whatever a database
-// holds travels with every copy of its file; only where the file lives tells a copy from the database it was taken
-// of. Empty when the file cannot be found, which no record counts as this database.
-QString BaseDatos(cClaseDatosADO& datos);
-
-// A file or folder of the final name of the office's remittance of that kind and number in the folder, whatever its
-// province: its path, or empty.
-QString FicheroDelNumero(const QString& carpeta, const NumeracionRemesa& numeracion, const QString& entidad,
-                         int numero);
 // A number a run passed over: the file of it that was found, and whether that is the working file of that number
 // on this workstation.
 struct NumeroPasado {
@@ -162,124 +87,6 @@ QString MensajeCopiaTrabajo(const QString& fichero, int numero, int tomado);
 // remittances of either kind whose numbers are recorded: their runs got as far as the recording, so their working
 // files may have gone out. An error only when the database cannot be read.
 [[nodiscard]] Error QuitaMarcasRegistradas(cClaseDatosADO& datos, const QString& carpetaDatos);
-
-// Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
-// fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
-// numbered folders. Only a file whose whole name NombreTemporal builds for this office (kind's prefix, office,
-// number in four digits, province in two, ".ANE", moment, ".tmp") is a copy of this office, or one named as the
-// earlier versions named them, without the moment.
-//
-// A copy is the remittance recorded under its number when its moment is the recorded one's (whatever database its
-// record names: the same database reached by another path, or a copy of its file, records the very remittance), or,
-// without its moment, when it holds at least one block whose latest recorded sending is under that number, every
-// block still recorded under it (the CIF/NIF and code of each), and each of its other blocks' applicants was
-// recorded since under a higher number (sent again). Such a copy is judged by what it still carries of its own:
-// - nothing, every block sent again since: not to be sent, and one that may be deleted, naming the later
-//   remittances (kCopiaNoEnviar, MotivoReenviada);
-// - while the office's numbers after it include remittances this database does not record (a restored backup keeps
-//   the office's numbering; a number a run passed over is recorded, M00NPA, and is none of them): the clerk is asked
-//   whether those remittances carried its applicants again (PreguntaCopiaSinRegistrar). Sí: as the former. No: as the
-//   latter, every applicant of it to be remitted again after it. Cancelar: left, and asked again at the next log-on.
-//   An answer is kept by the workstation, with the numbers it was given for;
-// - otherwise it is to be sent: a copy with its moment takes its final name; one without it is told so
-//   (kCopiaPorEnviar, MotivoPorEnviar). Its blocks sent again since, and after a No each of its applicants, are
-//   named to be remitted again once it is sent (MotivoRemesarDeNuevo): for a copy renamed, in kCopiasRenombradas.
-// A copy with its moment whose remittance is not recorded is removed only when this database recorded the copy
-// (AnotaCopia); one that another database recorded is that database's (its run may be between its copy and its
-// recording), told naming it and never touched; any other (another database's of the office or a copy the release
-// before recorded nowhere, which cannot be told apart, or one without the moment whose number no remittance here
-// has) is told and never touched; so is one whose number this database records for another remittance, told as not
-// to be sent (and never as one to delete while it holds a block of an applicant recorded under its number).
-// Files of other names, other offices' among them, and files of a final name are never touched. A copy is renamed
-// or removed under the exclusive mark, taken for the while when the session does not hold it; when another
-// workstation holds it, nothing is done to any copy, without a word. What cannot be removed or renamed, or is not
-// this database's to touch, does not stop the others: all of them are told in one message (kCopiasSinArreglar),
-// each with its reason; one left as it is only the first time it is told so. An error only when the database cannot
-// be read or a record of a copy cannot be deleted.
-[[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter,
-                                   const QStringList& destinos, const CopiasDestino& copias = CopiasSistema());
-// The message of the copies that could not be put right, before one line for each: "<path>: <what> (<reason>)".
-inline const QString kCopiasSinArreglar =
-    QStringLiteral("No se han podido poner en orden estas copias de remesas que quedan en su destino:");
-// What could not be done to a copy that no remittance recorded, and to one of a recorded remittance (before its
-// final name).
-inline const QString kCopiaNoBorrada = QStringLiteral("copia de una remesa no registrada que no se puede borrar");
-inline const QString kCopiaNoRenombrada = QStringLiteral("copia de una remesa registrada que no puede llamarse ");
-// A copy of this office that this database did not record, and whose it is: another database's of the office (a
-// copy of the file, a restored backup, a training copy), the earlier version's, or either when nothing tells.
-inline const QString kCopiaAjena =
-    QStringLiteral("copia de remesa que esta base de datos no ha anotado y que se deja como está");
-inline const QString kDeOtraBaseDeDatos = QStringLiteral("hecha por otra base de datos de esta oficina");
-inline const QString kDeVersionAnterior = QStringLiteral("dejada por la versión anterior del programa");
-inline const QString kDeOtraBaseOVersionAnterior =
-    QStringLiteral("hecha por otra base de datos de esta oficina o dejada por la versión anterior del programa");
-// kDeOtraBaseDeDatos naming that database (the path its record of the copy names).
-QString DeOtraBaseDeDatos(const QString& base);
-// Under the copies of kCopiaAjena, the first time they are told: what the clerk may do with them. Each is told once
-// by each database on a workstation (the workstation's settings keep the copies told), not at every log-on and run.
-inline const QString kQueHacerCopiasAjenas = QStringLiteral(
-    "Cada copia que se deja como está se avisa una sola vez. La pone en orden la base de datos que la hizo, al entrar "
-    "con ella en el programa. Si esa base de datos es esta misma en otra carpeta o ya no se usa, o si la copia la "
-    "dejó la versión anterior del programa: si su remesa se registró, quite de su nombre lo que sigue a «.ANE» para "
-    "que el envío la recoja; si no, bórrela.");
-
-// A copy of this office whose number this database records for another remittance (another emission moment),
-// whoever made it: given its final name it would be a second remittance of that number. Its line names the number
-// and when the recorded one was sent (MotivoNoEnviar); under the lines, the first time, what the clerk may do with
-// it. A copy told before as kCopiaAjena is told again so.
-inline const QString kCopiaNoEnviar = QStringLiteral("copia de remesa que no debe enviarse y que se deja como está");
-QString MotivoNoEnviar(int numero, const QString& emision);
-inline const QString kQueHacerCopiasNoEnviar = QStringLiteral(
-    "Una copia que no debe enviarse lleva el número de otra remesa que ya se registró: si se le quitara lo que sigue "
-    "a «.ANE», el organismo pagador recibiría dos remesas con ese número. Puede borrarla o guardarla fuera de las "
-    "carpetas de remesa. Cada una se avisa una sola vez.");
-
-// A copy of this office without its run's moment that holds a block recorded under its number but is not the
-// remittance recorded under it: its line names those blocks' applicants (MotivoNoBorrar) and, under the lines, the
-// first time, it is told never to be deleted.
-QString MotivoNoBorrar(const QStringList& cifNif);
-inline const QString kQueHacerCopiasNoBorrar = QStringLiteral(
-    "Una copia que no debe enviarse pero lleva bloques que esta base de datos tiene por enviados con su número puede "
-    "ser lo único que queda de ese envío: no la borre. Guárdela fuera de las carpetas de remesa y compruebe con el "
-    "organismo pagador qué recibió con ese número. Cada una se avisa una sola vez.");
-
-// A copy that is the remittance recorded under its number, nothing of which is recorded under it any more, each of
-// its blocks sent again since under a higher number: given its final name it would send each of them twice, the
-// older after the newer. Told as one not to send (kCopiaNoEnviar); its line names the later remittances of each
-// block (MotivoReenviada) or, when the clerk answered that remittances this database does not record carried them
-// again, those numbers (MotivoLlevadaDeNuevo); under the lines, the first time, that it may be deleted.
-QString MotivoReenviada(int numero, const QStringList& reenviados);
-QString MotivoLlevadaDeNuevo(int numero, const QList<int>& sinRegistrar, int bloques);
-inline const QString kQueHacerCopiasReenviadas = QStringLiteral(
-    "Una copia cuyos bloques se enviaron todos de nuevo con un número mayor no debe enviarse: el organismo pagador "
-    "los recibiría dos veces, los antiguos después de los nuevos. Puede borrarla. Cada una se avisa una sola vez.");
-
-// The question for a copy that is the remittance recorded under its number, emitted at that moment, while this
-// database records no remittance under the later numbers given (sinRegistrar), which may have carried again the
-// blocks of the applicants cifNif: whether they did (Sí, No, Cancelar). The copy is at ruta.
-QString PreguntaCopiaSinRegistrar(const NumeracionRemesa& numeracion, const QString& ruta, int numero,
-                                  const QString& emision, const QList<int>& sinRegistrar, const QStringList& cifNif,
-                                  const QStringList& deNuevo);
-// Its first sentence: what the copy is and which remittances this database does not record.
-QString MotivoSinRegistrar(int numero, const QString& emision, const QList<int>& sinRegistrar);
-
-// A copy of this office without its run's moment that is the remittance this database records under its number: the
-// sending does not pick it up until it has its final name. Its line names the remittance and the blocks sent again
-// since, each applicant with the later numbers (MotivoPorEnviar), and then whose blocks are to be remitted again
-// once it is sent (MotivoRemesarDeNuevo); under the lines, the first time, what to do.
-inline const QString kCopiaPorEnviar =
-    QStringLiteral("copia de una remesa registrada que el envío no recoge y que se deja como está");
-QString MotivoPorEnviar(int numero, const QString& emision, const QStringList& reenviados);
-QString MotivoRemesarDeNuevo(const NumeracionRemesa& numeracion, const QStringList& cifNif);
-inline const QString kQueHacerCopiasPorEnviar = QStringLiteral(
-    "Una copia de una remesa registrada es la que el organismo pagador debe recibir con ese número: quite de su "
-    "nombre lo que sigue a «.ANE» para que el envío la recoja, y no la borre. Cada una se avisa una sola vez.");
-
-// The message of the copies with their run's moment that took their final name while later remittances carried
-// some of their blocks again, or may have: one line for each, "<path>: " and MotivoRemesarDeNuevo.
-inline const QString kCopiasRenombradas = QStringLiteral(
-    "Estas copias de remesas registradas han tomado su nombre para que el envío las recoja, pero llevan bloques de "
-    "los que el organismo pagador puede tener ya otros más recientes:");
 
 // What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
 // name: that the sending does not pick it up, and why.
@@ -398,13 +205,17 @@ private:
     // whatever this run's target, so that a counter set back by a restored database never gives again a number that
     // was sent; the files found on the way kept for PreparaDestino to tell.
     [[nodiscard]] Error numera(const OpcionesDestino& opciones);
+    // After a restore that could not keep the numbering, the office may have sent numbers past the counter through any
+    // workstation: the run takes its number past every one of the office's files and copies of its kind found where
+    // runs write (CarpetasRemesas), each passed over.
+    [[nodiscard]] Error pasaLaNumeracionPerdida(const OpcionesDestino& opciones);
     // Whether the target takes a file: the folder checked as PreparaDestino checks it (told to the user), the send
     // folder made and written to (error set). PreparaDestino judges it again once the number is taken.
     bool juzgaDestino(const OpcionesDestino& opciones, Error& error);
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
-    // Within the recording: the numbers this run passed over, recorded as carrying none of this database's blocks
-    // (a working file of this workstation aside).
+    // Within the recording: the numbers this run passed over, each with what its file carried (a working file of
+    // this workstation aside).
     [[nodiscard]] Error anotaPasados();
     // Where the run's copy goes at the target, under its temporary name or its final one.
     QString rutaCopia(bool temporal) const;

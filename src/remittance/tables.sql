@@ -41,12 +41,21 @@ CREATE TABLE M00CTM (
 
 -- The numbers a remittance run of this database passed over because a file of that number, none of this
 -- workstation's working files, was already where a remittance file goes: one row per kind's file prefix, number and
--- office, written with the remittance that took a later number. Such a number carried none of this database's
--- blocks, so a copy left before it is judged without it.
+-- office, written with the remittance that took a later number, with the applicants that file carried (FNPABLOQUES,
+-- one CIF/NIF a line), read by that run. Null where the run could not read it (a copy under a temporary name, a
+-- folder, a file it could not open) and in rows recorded before the column: what went out under that number is
+-- unknown. FNPABLOQUES was added after the other columns, and is written here as that addition leaves the statement.
 CREATE TABLE M00NPA (
     FNPACLASE TEXT,
     FNPANUMERO INTEGER,
     FNPACODENT TEXT
+, FNPABLOQUES TEXT);
+
+-- The kinds of remittance (their file prefix) whose numbering a restore could not keep: the replaced database could
+-- not be read, so the office may have sent numbers past the restored counter. The next run of the kind takes its
+-- number past every number of the office found where runs write, and deletes the row in its recording.
+CREATE TABLE M00NNC (
+    FNNCCLASE TEXT
 );
 
 -- Documents an applicant has already delivered in a remitted presentation; rebuilt per remitted applicant.

@@ -7,7 +7,7 @@ INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU, FUSUSIGPAC
 VALUES (100, '0001', 'ADMINISTRADOR', '', 'S', '', '', '', '', '', '', '', 0, 0, 0, 0, 0, '');
 
 -- This template has had every upgrade step of the program's own list (Funciones::NivelPropioPrograma).
-INSERT INTO M00NIV (FNIVNIVEL) VALUES (18);
+INSERT INTO M00NIV (FNIVNIVEL) VALUES (19);
 
 -- Structure version of this template; the capture post records its own version in M00ENT.FENTVERSION.
 PRAGMA user_version = 1450;

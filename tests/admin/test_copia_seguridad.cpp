@@ -2013,6 +2013,15 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
             EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroReemplazado + registro)));
         }
         EXPECT_EQ(integridad(t.path()), QStringLiteral("ok"));
+        {
+            // Until a run of each kind records, its numbers are looked for where runs write.
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(t.path()));
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(FNNCCLASE, ',') FROM (SELECT FNNCCLASE FROM "
+                                               "M00NNC ORDER BY 1)"))
+                          .toString(),
+                      QStringLiteral("FIC,REM"));
+        }
         datos = conecta(prompter);
     }
     EXPECT_EQ(kEntreDeNuevo,
@@ -2021,8 +2030,12 @@ TEST_F(NumeracionTest, ANumberingThatCannotBeKeptIsTold)
     EXPECT_EQ(MensajeNumeracionNoConservada(kCopiaSinEntidad),
               QStringLiteral("No se ha podido conservar la numeración de las remesas de la base de datos sustituida "
                              "(la copia de seguridad no tiene los datos de la entidad). La base de datos restaurada "
-                             "sigue la numeración de la copia de seguridad: si después de hacerla se enviaron remesas "
-                             "desde otro puesto, la próxima podría repetir un número ya enviado."));
+                             "sigue la numeración de la copia de seguridad. Para no repetir un número ya enviado, la "
+                             "próxima remesa de cada clase tomará un número mayor que el de cualquier remesa de esta "
+                             "oficina que haya en las carpetas de envío y de remesa, y las copias de remesas que "
+                             "queden en ellas se enviarán indicando qué debe remesarse de nuevo. Si desde otro puesto "
+                             "se enviaron remesas a un disco o una memoria USB, compruebe con el organismo pagador el "
+                             "último número que recibió."));
 }
 
 // A workstation died while it wrote to the live database: its journal is still beside it, and the file may hold

@@ -249,50 +249,52 @@ public:
         EXPECT_FALSE(Remesar::AnotaCopia(datos, Remesar::kNumeracionSolicitudes, n, Remesar::TextoEmision(emision)));
         return temporal(fichero(n), emision);
     }
-    // The putting right's line for a copy of the office that this database did not record.
-    static QString lineaAjena(const QString& ruta, const QString& de)
+    // The putting right's line for a copy of the office: its path and what is said of it, a sentence of its own.
+    static QString linea(const QString& ruta, const QString& dicho)
     {
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaAjena + QStringLiteral(" (") +
-               de + QLatin1Char(')');
+        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + dicho + QLatin1Char('.');
     }
-    // The putting right's message the first time it tells copies of the office that this database did not record
-    // (their lines): then what the clerk may do with them.
+    // A copy of the office that this database did not record, and whose it is; the message the first time it tells
+    // such copies (their lines): then what the clerk may do with them.
+    static QString lineaAjena(const QString& ruta, const QString& de) { return linea(ruta, de); }
     static QString avisoAjenas(const QStringList& lineas)
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
-               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasAjenas;
+        return Remesar::kCopiasAjenas + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+               Remesar::kQueHacerCopiasAjenas;
     }
-    // The putting right's line for a copy of the office under a number that this database records for another
-    // remittance, emitted at that moment.
+    // The message of copies not to be sent (their lines), with what to do with those of each reason given.
+    static QString avisoNoEnviarPor(const QStringList& lineas, const QStringList& queHacer)
+    {
+        QString texto = Remesar::kCopiasNoEnviar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n'));
+        for (const QString& q : queHacer + QStringList{Remesar::kCadaUnaUnaVez}) texto += QStringLiteral("\n\n") + q;
+        return texto;
+    }
+    // A copy of the office under a number that this database records for another remittance, emitted at that moment;
+    // the message the first time it tells such copies.
     static QString lineaNoEnviar(const QString& ruta, int numero, const QString& emision)
     {
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
-               Remesar::MotivoNoEnviar(numero, emision) + QLatin1Char(')');
+        return linea(ruta, Remesar::MotivoNoEnviar(numero, emision));
     }
-    // Its message the first time it tells such copies (their lines): then what the clerk may do with them.
     static QString avisoNoEnviar(const QStringList& lineas)
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
-               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoEnviar;
+        return avisoNoEnviarPor(lineas, {Remesar::kQueHacerCopiasNoEnviar});
     }
-    // The same line for such a copy without its run's moment that holds blocks of those applicants recorded under
-    // its number, and its message the first time: then that it is never to be deleted.
+    // The same for such a copy without its run's moment that holds blocks of those applicants recorded under its
+    // number: then that it is never to be deleted.
     static QString lineaNoEnviarNiBorrar(const QString& ruta, int numero, const QString& emision,
                                          const QStringList& cifNif)
     {
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
-               Remesar::MotivoNoEnviar(numero, emision) + QStringLiteral("; ") + Remesar::MotivoNoBorrar(cifNif) +
-               QLatin1Char(')');
+        return linea(ruta,
+                     Remesar::MotivoNoEnviar(numero, emision) + QStringLiteral("; ") + Remesar::MotivoNoBorrar(cifNif));
     }
     static QString avisoNoEnviarNiBorrar(const QStringList& lineas)
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
-               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoBorrar;
+        return avisoNoEnviarPor(lineas, {Remesar::kQueHacerCopiasNoBorrar});
     }
-    // The putting right's line for a copy of the office without its run's moment that is the remittance this
-    // database records under its number, emitted at that moment, with its blocks sent again since ("CIF/NIF (remesa
-    // N)"), whose applicants (or those given) are to be remitted again after it; and its message the first time:
-    // then what the clerk is to do with it.
+    // A copy of the office without its run's moment that is the remittance this database records under its number,
+    // emitted at that moment (a null moment: one within its numbering it records no more), with its blocks sent again
+    // since ("CIF/NIF (remesa N)"), whose applicants (or those given) are to be remitted again after it; and the
+    // message the first time: then what the clerk is to do with it.
     static QString lineaPorEnviar(const QString& ruta, int numero, const QString& emision,
                                   const QStringList& reenviados = {},
                                   const Remesar::NumeracionRemesa& n = Remesar::kNumeracionSolicitudes,
@@ -301,36 +303,35 @@ public:
         QStringList deNuevo;
         for (const QString& r : reenviados) deNuevo << r.section(QLatin1Char(' '), 0, 0);
         if (remesarDeNuevo) deNuevo = *remesarDeNuevo;
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaPorEnviar + QStringLiteral(" (") +
-               Remesar::MotivoPorEnviar(numero, emision, reenviados) +
-               (deNuevo.isEmpty() ? QString() : QStringLiteral("; ") + Remesar::MotivoRemesarDeNuevo(n, deNuevo)) +
-               QLatin1Char(')');
+        return linea(ruta, Remesar::MotivoPorEnviar(numero, emision, reenviados) +
+                               (deNuevo.isEmpty() ? QString()
+                                                  : QStringLiteral("; ") + Remesar::MotivoRemesarDeNuevo(n, deNuevo)));
     }
     static QString avisoPorEnviar(const QStringList& lineas)
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
-               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasPorEnviar;
+        return Remesar::kCopiasPorEnviar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n'));
     }
-    // The putting right's line for a copy of the office without its run's moment nothing of which is recorded under
-    // its number any more, each of its blocks sent again since (applicants with the later numbers); and its message
-    // the first time: then that it may be deleted.
+    // A copy of the office every block of which went out again since (applicants with the later numbers); and the
+    // message the first time: then that it may be deleted.
     static QString lineaReenviada(const QString& ruta, int numero, const QStringList& reenviados)
     {
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
-               Remesar::MotivoReenviada(numero, reenviados) + QLatin1Char(')');
+        return linea(ruta, Remesar::MotivoReenviada(numero, reenviados));
     }
     static QString avisoReenviadas(const QStringList& lineas)
     {
-        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
-               QStringLiteral("\n\n") + Remesar::kQueHacerCopiasReenviadas;
+        return avisoNoEnviarPor(lineas, {Remesar::kQueHacerCopiasReenviadas});
     }
-    // The line for such a copy that is the remittance this database records under its number, once the clerk
-    // answered that the later numbers given, which this database does not record, carried its blocks again; told
-    // with avisoReenviadas.
-    static QString lineaLlevada(const QString& ruta, int numero, const QList<int>& sinRegistrar, int bloques)
+    // The message of the copies that could not be put right (their lines), told at every putting right.
+    static QString avisoSinArreglar(const QStringList& lineas)
     {
-        return QDir::toNativeSeparators(ruta) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
-               Remesar::MotivoLlevadaDeNuevo(numero, sinRegistrar, bloques) + QLatin1Char(')');
+        return Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
+               QStringLiteral("\n\n") + Remesar::kQueHaraSinArreglar;
+    }
+    // The message of the copies that took their final name, each naming the applicants to remit again.
+    static QString avisoRenombradas(const QString& final, const QStringList& cifNif,
+                                    const Remesar::NumeracionRemesa& n = Remesar::kNumeracionSolicitudes)
+    {
+        return Remesar::kCopiasRenombradas + QLatin1Char('\n') + linea(final, Remesar::MotivoRemesarDeNuevo(n, cifNif));
     }
 
     // The office's backup made by the backup window into the folder: the archive.

@@ -190,26 +190,33 @@ public:
     {
         FakePrompter::message(text, icon, title);
         const QStringList lineas = text.split(QLatin1Char('\n'));
+        const auto copias = [&] {
+            QStringList l;
+            for (const QString& x : lineas.mid(1)) {
+                if (x.isEmpty()) break;
+                l << x;
+            }
+            return l;
+        };
         if (text.startsWith(Remesar::kCopiasRenombradas)) {
-            for (const QString& l : lineas.mid(1)) remesaDeNuevo(l);
-            return;
-        }
-        if (!text.startsWith(Remesar::kCopiasSinArreglar)) return;
-        for (const QString& l : lineas.mid(1)) {
-            if (l.isEmpty()) break;
-            const QString ruta = l.left(l.indexOf(QStringLiteral(": ")));
-            const QString resto = l.mid(ruta.size() + 2);
-            if (resto.startsWith(Remesar::kCopiaPorEnviar)) {
+            for (const QString& l : copias()) remesaDeNuevo(l);
+        } else if (text.startsWith(Remesar::kCopiasPorEnviar)) {
+            for (const QString& l : copias()) {
+                const QString ruta = l.left(l.indexOf(QStringLiteral(": ")));
                 const QString final = ruta.left(ruta.indexOf(QStringLiteral(".ANE")) + 4);
                 EXPECT_TRUE(QFile::rename(ruta, final)) << l.toStdString();
                 agencia->recibe(final);
                 remesaDeNuevo(l);
-            } else if (resto.startsWith(Remesar::kCopiaNoEnviar) &&
-                       !resto.contains(QStringLiteral("tiene por enviado con ese número"))) {
-                EXPECT_TRUE(QFile::remove(ruta)) << l.toStdString();
-            } else {
-                imposibles << l;
             }
+        } else if (text.startsWith(Remesar::kCopiasNoEnviar)) {
+            for (const QString& l : copias()) {
+                if (l.contains(QStringLiteral("tiene por enviado con ese número")))
+                    imposibles << l;
+                else
+                    EXPECT_TRUE(QFile::remove(l.left(l.indexOf(QStringLiteral(": "))))) << l.toStdString();
+            }
+        } else if (text.startsWith(Remesar::kCopiasAjenas) || text.startsWith(Remesar::kCopiasSinArreglar)) {
+            imposibles << copias();
         }
     }
 

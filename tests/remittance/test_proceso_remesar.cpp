@@ -449,9 +449,9 @@ TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameSaysWh
     prompter.log.clear();
     EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {destino.path()}));
     EXPECT_EQ(prompter.texts(),
-              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + QDir::toNativeSeparators(temporal) +
-                          QStringLiteral(": ") + Remesar::kCopiaNoRenombrada + fichero() +
-                          QStringLiteral(" (ya hay un fichero o carpeta con ese nombre)")});
+              QStringList{avisoSinArreglar({linea(temporal, Remesar::kCopiaNoRenombrada + fichero() +
+                                                                QStringLiteral(" (ya hay un fichero o carpeta con ese "
+                                                                               "nombre)"))})});
     EXPECT_TRUE(carpeta ? QDir(final).removeRecursively() : QFile::remove(final));
     prompter.log.clear();
     EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {destino.path()}));
@@ -513,8 +513,8 @@ INSTANTIATE_TEST_SUITE_P(BorradaORenombrada, CopiaDesaparecida, ::testing::Bool(
 
 // Files of final names already at the target (a restored database set its counter back): remittance 12's, and a
 // folder of remittance 13's name for another province. The run takes 14, says so once naming 12, 13 and 14, and
-// the counter follows; what was at the target stays as it was. 12 and 13 are recorded as passed over: they carried
-// none of this database's blocks.
+// the counter follows; what was at the target stays as it was. 12 and 13 are recorded as passed over, each with what
+// its file carried: 12's applicant, and nothing known of the folder's.
 class NombreFinalExistente : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSaysSo)
@@ -526,7 +526,7 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
     const QString trece = QDir(carpeta(13)).filePath(Remesar::NombreFicheroRemesa(kEntidad, 13, QStringLiteral("05")));
     ASSERT_TRUE(QDir().mkpath(trece));
     ASSERT_TRUE(QDir().mkpath(carpeta(12)));
-    ASSERT_FALSE(TextFile::writeLines(doce, {QStringLiteral("anterior")}));
+    ASSERT_FALSE(TextFile::writeLines(doce, {QStringLiteral("*99999999R"), QStringLiteral("anterior")}));
     const QStringList antes = ficheros(destino.path());
 
     const Remesar::ResultadoRemesa r = remesa({persona1()}, telematica);
@@ -542,7 +542,7 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
                   QDir::toNativeSeparators(trece) +
                   QStringLiteral(" de la remesa 13, que no se sustituirá.\nEsta remesa tomará el número 14."));
     EXPECT_EQ(prompter.log.value(1).icon, Icon::Warning);
-    EXPECT_EQ(lineas(doce), QStringList{QStringLiteral("anterior")});
+    EXPECT_EQ(lineas(doce), QStringList({QStringLiteral("*99999999R"), QStringLiteral("anterior")}));
     EXPECT_TRUE(QFileInfo(trece).isDir());
     QStringList despues =
         antes + QStringList{QDir(destino.path()).relativeFilePath(QDir(carpeta(14)).filePath(fichero(14)))};
@@ -553,7 +553,8 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 14);
     EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM")), QStringList{QStringLiteral("i:14")});
     EXPECT_EQ(filas(QStringLiteral("SELECT * FROM M00NPA ORDER BY FNPANUMERO")),
-              QStringList({QStringLiteral("t:REM|i:12|t:") + kEntidad, QStringLiteral("t:REM|i:13|t:") + kEntidad}));
+              QStringList({QStringLiteral("t:REM|i:12|t:") + kEntidad + QStringLiteral("|t:99999999R"),
+                           QStringLiteral("t:REM|i:13|t:") + kEntidad + QStringLiteral("|NULL")}));
     EXPECT_EQ(de2(kPersona, "FDE2REMPAC").toInt(), 14);
     EXPECT_TRUE(marcaLibre());
 }
@@ -1263,9 +1264,9 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
     EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
 }
 
-// A copy that the earlier version left, without its run's moment, may be another database's of the office: whether
-// a remittance of its number is recorded here or not, it is told and left as it is; one that carries the remittance
-// recorded under its number is told as that remittance.
+// A copy that the earlier version left, without its run's moment, is told and left as it is: one that carries the
+// remittance recorded under its number as that remittance, which the clerk is to send; one under a number past the
+// office's numbering as a run that stopped before its recording, not to be sent.
 TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
 {
     ASSERT_GE(cierra(kPersona), 0);
@@ -1283,18 +1284,23 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftIsToldAndLeftAsItIs)
     EXPECT_EQ(ficheros(envio), antes);
     EXPECT_EQ(bloques(recogida), QStringList{kPersona});
     const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 12")).toString();
-    EXPECT_EQ(prompter.texts(),
-              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + lineaPorEnviar(recogida, 12, emision) +
-                          QLatin1Char('\n') + lineaAjena(otra, Remesar::kDeVersionAnterior) + QStringLiteral("\n\n") +
-                          Remesar::kQueHacerCopiasPorEnviar + QStringLiteral("\n\n") + Remesar::kQueHacerCopiasAjenas});
-    // What the clerk reads under the copies.
-    EXPECT_TRUE(prompter.texts().value(0).endsWith(
-        QStringLiteral("\n\nCada copia que se deja como está se avisa una sola vez. La pone en orden la base de datos "
-                       "que la hizo, al entrar con ella en el programa. Si esa base de datos es esta misma en otra "
-                       "carpeta o ya no se usa, o si la copia la dejó la versión anterior del programa: si su remesa "
-                       "se registró, quite de su nombre lo que sigue a «.ANE» para que el envío la recoja; si no, "
-                       "bórrela.")))
-        << prompter.texts().value(0).toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList({avisoPorEnviar({lineaPorEnviar(recogida, 12, emision)}),
+                                             avisoNoEnviarPor({linea(otra, Remesar::MotivoNoRegistrada(13))},
+                                                              {Remesar::kQueHacerCopiasNoRegistradas})}));
+    // What the clerk reads.
+    EXPECT_EQ(prompter.texts().value(0),
+              QStringLiteral("Estas copias de remesas las dejó la versión anterior del programa, y el organismo "
+                             "pagador debe recibirlas: quite de su nombre lo que sigue a «.ANE» para que el envío las "
+                             "recoja, y no las borre. Cada una se avisa una sola vez.\n") +
+                  QDir::toNativeSeparators(recogida) +
+                  QStringLiteral(": es la remesa 12, que esta base de datos tiene registrada como emitida el "
+                                 "15/04/2013 a las 10:00:00."));
+    EXPECT_EQ(prompter.texts().value(1),
+              QStringLiteral("Estas copias de remesas no deben enviarse:\n") + QDir::toNativeSeparators(otra) +
+                  QStringLiteral(": lleva el número 13, que esta base de datos no ha dado a ninguna remesa.\n\nUna "
+                                 "copia con un número que esta base de datos no ha dado a ninguna remesa es la de un "
+                                 "envío que se detuvo antes de registrarse, y no debe enviarse. Puede borrarla.\n\n"
+                                 "Cada copia se avisa una sola vez."));
     EXPECT_TRUE(marcaLibre());
 }
 
@@ -1404,14 +1410,10 @@ TEST_F(ProcesoRemesar, ACopyHoldingAnApplicationsOnlySendingIsToldToBeSentWhatev
     // What the clerk reads.
     const QString dicho = prompter.texts().value(0);
     EXPECT_TRUE(dicho.contains(
-        QStringLiteral(": copia de una remesa registrada que el envío no recoge y que se deja como está (es la remesa "
-                       "15, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00, y la "
-                       "dejó la versión anterior del programa; después se enviaron de nuevo, con un número mayor, los "
-                       "bloques de 33333333P (remesa 16); una vez enviada, vuelva a remesar las solicitudes de "
-                       "33333333P, para que el organismo pagador reciba sus datos más recientes después de los de esta "
-                       "copia)\n\nUna copia de una remesa registrada es la que el "
-                       "organismo pagador debe recibir con ese número: quite de su nombre lo que sigue a «.ANE» para "
-                       "que el envío la recoja, y no la borre. Cada una se avisa una sola vez.")))
+        QStringLiteral(": es la remesa 15, que esta base de datos tiene registrada como emitida el 15/04/2013 a las "
+                       "10:00:00; después se enviaron de nuevo, con un número mayor, los bloques de 33333333P (remesa "
+                       "16); una vez enviada, vuelva a remesar las solicitudes de 33333333P, para que el organismo "
+                       "pagador reciba sus datos más recientes después de los de esta copia.")))
         << dicho.toStdString();
     EXPECT_FALSE(dicho.contains(QStringLiteral("no debe enviarse"))) << dicho.toStdString();
     EXPECT_FALSE(dicho.contains(QStringLiteral("bórrela"))) << dicho.toStdString();
@@ -1427,14 +1429,14 @@ TEST_F(ProcesoRemesar, ACopyHoldingAnApplicationsOnlySendingIsToldToBeSentWhatev
 // Workstation A's run 15 recorded Luis and Eva, and its copy was left under its temporary name as the release before
 // left it. Other workstations, whose runs never look at A's send folder, then sent none, one or both of them again;
 // or the office restored a backup taken after run 15 once both had gone again in 16, which the restored database
-// does not record. The copy is told to be sent only while it holds a block whose latest recorded sending is under
-// 15, naming those sent again since to be remitted again after it; one every block of which was sent again is told
-// not to be sent, and that it may be deleted, naming the later remittances; after the restore the clerk is asked
-// whether 16 carried them again, and his Sí tells it as one not to send. It is always left as it is.
+// does not record. The copy is told not to be sent, and that it may be deleted, naming the later remittances, only
+// where every block of it went out again; otherwise it is told to be sent, naming those sent again since to be
+// remitted again after it, and every applicant of it where the database cannot know what went out since. It is
+// always left as it is.
 struct Reenvio {
     const char* que;
     QList<QList<int>> reenvios;  // each later run's applications: 0 Luis's, 1 Eva's
-    bool restaurada;             // a backup taken after run 15 restored once they went; the clerk answers Sí
+    bool restaurada;             // a backup taken after run 15 restored once they went
     std::function<QStringList(const QString& copia, const QString& emision)> dicho;
     const char* leido;  // of what the clerk reads, when given
 };
@@ -1452,12 +1454,12 @@ TEST_P(CopiaReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
     QTemporaryDir copias;
     const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
 
-    ASSERT_NO_FATAL_FAILURE(reenviaYRecupera(
-        solicitudes, caso.reenvios, 15, zip,
-        [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
-            return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
-        },
-        caso.restaurada ? std::deque<Answer>{Answer::Yes} : std::deque<Answer>{}));
+    ASSERT_NO_FATAL_FAILURE(
+        reenviaYRecupera(solicitudes, caso.reenvios, 15, zip,
+                         [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
+                             return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
+                         },
+                         {}));
 
     EXPECT_EQ(prompter.texts(), caso.dicho(copia, emision));
     if (caso.leido) {
@@ -1489,7 +1491,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "; después se enviaron de nuevo, con un número mayor, los bloques de 33333333P (remesa 16); una vez "
                 "enviada, vuelva a remesar las solicitudes de 33333333P, para que el organismo pagador reciba sus "
-                "datos más recientes después de los de esta copia)"},
+                "datos más recientes después de los de esta copia."},
         Reenvio{"both sent again in 16",
                 {{0, 1}},
                 false,
@@ -1497,17 +1499,18 @@ INSTANTIATE_TEST_SUITE_P(
                     return QStringList{OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
                         copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)")})})};
                 },
-                ": copia de remesa que no debe enviarse y que se deja como está (lleva el número 15, pero todos sus "
-                "bloques se enviaron de nuevo después, con un número mayor: 11111111H (remesa 16), 33333333P "
-                "(remesa 16))\n\nUna copia cuyos bloques se enviaron todos de nuevo con un número mayor no debe "
-                "enviarse: el organismo pagador los recibiría dos veces, los antiguos después de los nuevos. Puede "
-                "borrarla. Cada una se avisa una sola vez."},
-        Reenvio{"Luis sent again in 16 and Eva in 17",
-                {{0}, {1}},
+                ": lleva el número 15, pero todos sus bloques se enviaron de nuevo después, con un número mayor: "
+                "11111111H (remesa 16), 33333333P (remesa 16).\n\nUna copia cuyos bloques se enviaron todos de nuevo "
+                "con un número mayor no debe enviarse: el organismo pagador los recibiría dos veces, los antiguos "
+                "después de los nuevos. Puede borrarla.\n\nCada copia se avisa una sola vez."},
+        Reenvio{"Luis sent again in 17 and Eva in 16",
+                {{1}, {0}},
                 false,
                 [](const QString& copia, const QString&) {
-                    return QStringList{OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaReenviada(
-                        copia, 15, {luisEn16(), OficinaRemesa::kOtra + QStringLiteral(" (remesa 17)")})})};
+                    return QStringList{OficinaRemesa::avisoReenviadas(
+                        {OficinaRemesa::lineaReenviada(copia, 15,
+                                                       {OficinaRemesa::kOtra + QStringLiteral(" (remesa 16)"),
+                                                        OficinaRemesa::kGanadero + QStringLiteral(" (remesa 17)")})})};
                 },
                 nullptr},
         Reenvio{"both sent again in 16, then a backup taken before it restored",
@@ -1515,24 +1518,17 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 [](const QString& copia, const QString& emision) {
                     const QStringList ambos{OficinaRemesa::kGanadero, OficinaRemesa::kOtra};
-                    return QStringList{
-                        Remesar::PreguntaCopiaSinRegistrar(Remesar::kNumeracionSolicitudes, copia, 15, emision, {16},
-                                                           ambos, ambos),
-                        OficinaRemesa::avisoReenviadas({OficinaRemesa::lineaLlevada(copia, 15, {16}, 2)})};
+                    return QStringList{OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
+                        copia, 15, emision, {}, Remesar::kNumeracionSolicitudes, ambos)})};
                 },
-                " es la remesa 15, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00, "
-                "pero no tiene registrada la remesa 16, enviada después, que pudo llevar de nuevo sus bloques.\n"
-                "¿Llevó la remesa 16 de nuevo los bloques de todos estos: 11111111H, 33333333P? Lo muestran sus "
-                "listados impresos o el organismo pagador.\n\nSí: la copia no debe enviarse, y puede borrarla.\nNo: la "
-                "copia debe enviarse y, una vez enviada, deben remesarse de nuevo las solicitudes de 11111111H, "
-                "33333333P.\nCancelar: se le preguntará de nuevo al entrar en el programa.|"
-                "No se han podido poner en orden estas copias de remesas que quedan en su destino:\n"}));
+                ": es la remesa 15, que esta base de datos tiene registrada como emitida el 15/04/2013 a las "
+                "10:00:00; una vez enviada, vuelva a remesar las solicitudes de 11111111H, 33333333P, para que el "
+                "organismo pagador reciba sus datos más recientes después de los de esta copia."}));
 
 // Run 15 recorded Luis and Eva, and its copy was left as the release before left it; a backup taken then was restored
-// once another workstation had sent Eva again in 16. Each log-on asks whether 16 carried both again until the clerk
-// answers: Cancelar tells nothing; No tells the copy to be sent, both to be remitted again after it, and is kept, so
-// that the next log-on neither asks nor tells.
-TEST_F(ProcesoRemesar, ACopyWhoseLaterNumbersAreNotRecordedIsAskedAboutUntilTheClerkAnswers)
+// once another workstation had sent Eva again in 16. Nothing is asked: the database cannot know what 16 carried, so
+// the copy is told to be sent with both to be remitted again after it, once; the next log-on tells nothing.
+TEST_F(ProcesoRemesar, ACopyWhoseLaterNumbersAreNotRecordedIsToldToBeSentWithEveryApplicantOnce)
 {
     QString copia, emision;
     QByteArray dejada;
@@ -1541,23 +1537,15 @@ TEST_F(ProcesoRemesar, ACopyWhoseLaterNumbersAreNotRecordedIsAskedAboutUntilTheC
     QTemporaryDir copias;
     const QString zip = respalda(copias.path());
     const QStringList ambos{kGanadero, kOtra};
-    const QString pregunta =
-        Remesar::PreguntaCopiaSinRegistrar(Remesar::kNumeracionSolicitudes, copia, 15, emision, {16}, ambos, ambos);
 
     ASSERT_NO_FATAL_FAILURE(
         reenviaYRecupera(solicitudes, {{1}}, 15, zip,
                          [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
                              return Remesar::ProcesoRemesar(otro, seleccion, {true, {}, false}, false);
                          },
-                         {Answer::Cancel}));
-    EXPECT_EQ(prompter.texts(), QStringList{pregunta});
-
-    prompter.log.clear();
-    prompter.answers = {Answer::No};
-    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
-    EXPECT_EQ(prompter.texts(),
-              QStringList({pregunta, avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {},
-                                                                    Remesar::kNumeracionSolicitudes, ambos)})}));
+                         {}));
+    EXPECT_EQ(prompter.texts(), QStringList{avisoPorEnviar(
+                                    {lineaPorEnviar(copia, 15, emision, {}, Remesar::kNumeracionSolicitudes, ambos)})});
 
     prompter.log.clear();
     ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
@@ -1572,11 +1560,10 @@ TEST(MotivoCopia, ACopyOfOneBlockIsToldOfItsBlockAndOneOfSeveralOfAllOfThem)
     EXPECT_EQ(Remesar::MotivoReenviada(15, {QStringLiteral("33333333P (remesa 16)")}),
               QStringLiteral("lleva el número 15, pero su bloque se envió de nuevo después, con un número mayor: "
                              "33333333P (remesa 16)"));
-    EXPECT_EQ(Remesar::MotivoLlevadaDeNuevo(15, {16}, 1),
-              QStringLiteral("lleva el número 15, pero ha indicado que la remesa 16 llevó de nuevo su bloque"));
-    EXPECT_EQ(Remesar::MotivoLlevadaDeNuevo(15, {16, 17}, 2),
-              QStringLiteral("lleva el número 15, pero ha indicado que las remesas 16 y 17 llevaron de nuevo todos sus "
-                             "bloques"));
+    EXPECT_EQ(Remesar::MotivoReenviada(
+                  15, {QStringLiteral("33333333P (remesa 16)"), QStringLiteral("11111111H (remesas 17, 18)")}),
+              QStringLiteral("lleva el número 15, pero todos sus bloques se enviaron de nuevo después, con un número "
+                             "mayor: 33333333P (remesa 16), 11111111H (remesas 17, 18)"));
 }
 
 // A run of a copy of this database's file (a backup restored, a training copy), killed before its recording, leaves
@@ -1617,23 +1604,16 @@ TEST_P(CopiaDeOtraRemesa, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsO
     prompter.log.clear();
 
     ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
-    const QString linea = QDir::toNativeSeparators(copia) + QStringLiteral(": ") + Remesar::kCopiaNoEnviar +
-                          QStringLiteral(" (") + Remesar::MotivoNoEnviar(12, QStringLiteral("2013-04-15 10:00:00")) +
-                          QLatin1Char(')');
-    EXPECT_EQ(prompter.texts(), QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + linea +
-                                            QStringLiteral("\n\n") + Remesar::kQueHacerCopiasNoEnviar});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{avisoNoEnviar({lineaNoEnviar(copia, 12, QStringLiteral("2013-04-15 10:00:00"))})});
     // What the clerk reads: never that it may be renamed.
-    EXPECT_TRUE(prompter.texts().value(0).contains(
-        QStringLiteral(": copia de remesa que no debe enviarse y que se deja como está (el número 12 ya se dio a otra "
-                       "remesa, que esta base de datos tiene registrada como emitida el 15/04/2013 a las 10:00:00)")))
-        << prompter.texts().value(0).toStdString();
-    EXPECT_FALSE(prompter.texts().value(0).contains(QStringLiteral("si su remesa se registró")));
-    // And under the copies, what to do with them.
-    EXPECT_TRUE(prompter.texts().value(0).endsWith(
-        QStringLiteral(")\n\nUna copia que no debe enviarse lleva el número de otra remesa que ya se registró: si se "
-                       "le quitara lo que sigue a «.ANE», el organismo pagador recibiría dos remesas con ese número. "
-                       "Puede borrarla o guardarla fuera de las carpetas de remesa. Cada una se avisa una sola vez.")))
-        << prompter.texts().value(0).toStdString();
+    EXPECT_EQ(prompter.texts().value(0),
+              QStringLiteral("Estas copias de remesas no deben enviarse:\n") + QDir::toNativeSeparators(copia) +
+                  QStringLiteral(": el número 12 ya se dio a otra remesa, que esta base de datos tiene registrada como "
+                                 "emitida el 15/04/2013 a las 10:00:00.\n\nUna copia que no debe enviarse lleva el "
+                                 "número de otra remesa que ya se registró: si se le quitara lo que sigue a «.ANE», el "
+                                 "organismo pagador recibiría dos remesas con ese número. Puede borrarla o guardarla "
+                                 "fuera de las carpetas de remesa.\n\nCada copia se avisa una sola vez."));
     EXPECT_EQ(lineas(copia), dejada);
     EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero(12))));
     // Told once.
@@ -1724,18 +1704,15 @@ TEST_F(ProcesoRemesar, CopiesThatCannotBePutRightAreToldOnceAndTheRunRecordsItsR
     EXPECT_EQ(bloques(QDir(carpetaRemesa(14)).filePath(fichero(14))), QStringList{kOtra});
     EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM ORDER BY 1")),
               QStringList({QStringLiteral("i:12"), QStringLiteral("i:13"), QStringLiteral("i:14")}));
-    const auto linea = [&](const QString& copia, const QString& que, const char* motivo) {
-        return QDir::toNativeSeparators(enEnvio(copia)) + QStringLiteral(": ") + que + QStringLiteral(" (") +
-               QString::fromUtf8(motivo) + QLatin1Char(')');
+    const auto fallo = [&](const QString& copia, const QString& que, const char* motivo) {
+        return linea(enEnvio(copia), que + QStringLiteral(" (") + QString::fromUtf8(motivo) + QLatin1Char(')'));
     };
     EXPECT_EQ(prompter.texts(),
-              QStringList({Remesar::kCopiasSinArreglar + QLatin1Char('\n') +
-                               QStringList({linea(sinNombre, Remesar::kCopiaNoRenombrada + fichero(12),
-                                                  "dispositivo de sólo lectura"),
-                                            linea(nombreTomado, Remesar::kCopiaNoRenombrada + fichero(13),
-                                                  "ya hay un fichero o carpeta con ese nombre"),
-                                            linea(sinRegistrar, Remesar::kCopiaNoBorrada, "permiso denegado")})
-                                   .join(QLatin1Char('\n')),
+              QStringList({avisoSinArreglar({fallo(sinNombre, Remesar::kCopiaNoRenombrada + fichero(12),
+                                                   "dispositivo de sólo lectura"),
+                                             fallo(nombreTomado, Remesar::kCopiaNoRenombrada + fichero(13),
+                                                   "ya hay un fichero o carpeta con ese nombre"),
+                                             fallo(sinRegistrar, Remesar::kCopiaNoBorrada, "permiso denegado")}),
                            QStringLiteral("Se ha seleccionado 1 solicitud para remesar"),
                            QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
@@ -1999,9 +1976,9 @@ TEST_F(DosBases, EachDatabaseTellsOnceWhoseACopyIsAsFarAsItCanKnow)
     EXPECT_EQ(prompter.texts(),
               QStringList{avisoAjenas({lineaAjena(deA, Remesar::DeOtraBaseDeDatos(Remesar::BaseDatos(datos))),
                                        lineaAjena(deNadie, ambas), lineaAjena(sinBase, ambas)})});
-    EXPECT_TRUE(prompter.texts().value(0).contains(QStringLiteral("(hecha por otra base de datos de esta oficina: ") +
+    EXPECT_TRUE(prompter.texts().value(0).contains(QStringLiteral(": hecha por otra base de datos de esta oficina: ") +
                                                    QDir::toNativeSeparators(Remesar::BaseDatos(datos)) +
-                                                   QLatin1Char(')')));
+                                                   QStringLiteral(".\n")));
     EXPECT_EQ(ficheros(envio),
               QStringList({QFileInfo(deA).fileName(), QFileInfo(deNadie).fileName(), QFileInfo(sinBase).fileName()}));
     prompter.log.clear();

@@ -746,10 +746,7 @@ TEST_F(RemesarFichas, ACopyUnderANumberRecordedForAnotherRemittanceIsToldAsOneNo
     ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
     EXPECT_EQ(prompter.texts(),
-              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + QDir::toNativeSeparators(copia) +
-                          QStringLiteral(": ") + Remesar::kCopiaNoEnviar + QStringLiteral(" (") +
-                          Remesar::MotivoNoEnviar(7, QStringLiteral("2013-04-15 10:00:00")) + QStringLiteral(")\n\n") +
-                          Remesar::kQueHacerCopiasNoEnviar});
+              QStringList{avisoNoEnviar({lineaNoEnviar(copia, 7, QStringLiteral("2013-04-15 10:00:00"))})});
     EXPECT_TRUE(QFileInfo::exists(copia));
 }
 
@@ -822,11 +819,10 @@ TEST_F(RemesarFichas, ACopyHoldingASheetsOnlySendingIsToldToBeSentWhateverWasSen
 
 // Workstation A's sheet run 15 recorded Luis's and Eva's sheets, and its copy was left under its temporary name as
 // the release before left it. Other workstations then sent none, one or both of the sheets again; or the office
-// restored a backup taken after run 15 once only Eva's had gone again in 16. As for applications: told to be sent
-// only while it holds a sheet whose latest recorded sending is under 15, the sheets sent again since to be remitted
-// again after it; not to be sent, and one that may be deleted, once every sheet of it was sent again; after the
-// restore the clerk is asked whether 16 carried both again, and his No tells it to be sent, both sheets to be remitted
-// again after it. Left as it is.
+// restored a backup taken after run 15 once only Eva's had gone again in 16. As for applications: not to be sent,
+// and one that may be deleted, once every sheet of it went out again; otherwise told to be sent, the sheets sent
+// again since to be remitted again after it, and after the restore, which leaves 16 unknown, both sheets. Left as it
+// is.
 struct ReenvioFichas {
     const char* que;
     QList<QList<int>> reenvios;  // each later run's sheets: 0 Luis's, 1 Eva's
@@ -850,12 +846,12 @@ TEST_P(CopiaFichasReenviada, IsToldToBeSentOnlyWhileItHoldsASendingOfItsOwn)
     QTemporaryDir copias;
     const QString zip = caso.restaurada ? respalda(copias.path()) : QString();
 
-    ASSERT_NO_FATAL_FAILURE(reenviaYRecupera(
-        fichas, caso.reenvios, 15, zip,
-        [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
-            return RemesarIncidencias::ProcesoRemesarFichas(otro, seleccion, {true, {}, false});
-        },
-        caso.restaurada ? std::deque<Answer>{Answer::No} : std::deque<Answer>{}));
+    ASSERT_NO_FATAL_FAILURE(
+        reenviaYRecupera(fichas, caso.reenvios, 15, zip,
+                         [](Remesar::ServiciosRemesa& otro, const auto& seleccion) {
+                             return RemesarIncidencias::ProcesoRemesarFichas(otro, seleccion, {true, {}, false});
+                         },
+                         {}));
 
     EXPECT_EQ(prompter.texts(), caso.dicho(copia, emision));
     EXPECT_EQ(ficheros(envio), QStringList{QFileInfo(copia).fileName()});
@@ -892,10 +888,8 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       [](const QString& copia, const QString& emision) {
                           const QStringList ambos{OficinaRemesa::kGanadero, OficinaRemesa::kOtra};
-                          return QStringList{Remesar::PreguntaCopiaSinRegistrar(Remesar::kNumeracionFichas, copia, 15,
-                                                                                emision, {16}, ambos, ambos),
-                                             OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
-                                                 copia, 15, emision, {}, Remesar::kNumeracionFichas, ambos)})};
+                          return QStringList{OficinaRemesa::avisoPorEnviar({OficinaRemesa::lineaPorEnviar(
+                              copia, 15, emision, {}, Remesar::kNumeracionFichas, ambos)})};
                       }}));
 
 // ---- The selection's rules

@@ -195,6 +195,11 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
              t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '9'"));
          }},
         {18, [](TestDb& t) { t.exec(QStringLiteral("DROP TABLE M00NPA")); }},
+        {19,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DROP TABLE M00NNC"));
+             t.exec(QStringLiteral("ALTER TABLE M00NPA DROP COLUMN FNPABLOQUES"));
+         }},
     };
     return mapa;
 }

@@ -282,6 +282,15 @@ Error numerosPasados(Contexto& c)
                        "    FNPACODENT TEXT\n)"));
 }
 
+// What a number passed over carried, read by the run that passed it over (rows recorded before carry none, and read
+// as unknown), and the kinds whose numbering a restore could not keep.
+Error numerosDesconocidos(Contexto& c)
+{
+    if (Error e = c.añadeColumna(QStringLiteral("M00NPA"), QStringLiteral("FNPABLOQUES"), QStringLiteral("TEXT")))
+        return e;
+    return c.ejecuta(QString(kCreaNumeracionesPerdidas));
+}
+
 // Parcel lines that the MS-DOS-style window saved with the variety "..." for a crop whose only variety is another
 // code: every query joins a line to its variety, so the grid, the checks and the agency's file never saw them. A
 // line of an open application whose variety its crop does not have takes the crop's only variety, as a save gives
@@ -467,6 +476,7 @@ const QList<PasoPropio>& PasosPropios()
         {16, indiceExplotaciones, QStringLiteral("Índice de las explotaciones")},
         {17, fichasComoHoy, QStringLiteral("Variedad y provincia de las fichas de incidencias")},
         {18, numerosPasados, QStringLiteral("Números de remesa saltados")},
+        {19, numerosDesconocidos, QStringLiteral("Remesas de números saltados")},
     };
     return lista;
 }

@@ -25,4 +25,8 @@ const QList<PasoPropio>& PasosPropios();
 // applicant's file number nor his own province names a row of the province table.
 QString SinProvinciaFichaAnterior(const QString& cifNif, int numero, const QString& provincia);
 
+// The table of the kinds of remittance whose numbering a restore could not keep, as the template declares it: made
+// by the level step, and by a restore into a database of an earlier level.
+inline constexpr char kCreaNumeracionesPerdidas[] = "CREATE TABLE IF NOT EXISTS M00NNC (\n    FNNCCLASE TEXT\n)";
+
 }  // namespace Actualizacion
