@@ -152,7 +152,6 @@ Error leeRegistro(cClaseDatosADO& datos, const NumeracionRemesa& n, const QStrin
 // A copy's blocks against what went out after it.
 struct Cotejo {
     int bloques = 0;
-    int propios = 0;                  // those whose latest recorded sending is under its number
     bool todosLlevados = true;        // every item recorded under its number is among them
     bool sinRegistroDespues = false;  // one neither recorded under its number nor since
     bool reenviada = false;           // every one of them went out again later
@@ -160,9 +159,9 @@ struct Cotejo {
     QStringList solicitantes;  // its applicants, each once, in its order
     QStringList registrados;   // those with an item recorded under its number
     QStringList reenviados;    // those that went out again later, "CIF/NIF (remesa N)", in number order
-    // It holds at least one block whose latest recorded sending is under its number, every block still recorded
-    // there, and each of its other blocks' applicants was recorded since: it is that remittance.
-    bool suya() const { return propios > 0 && todosLlevados && !sinRegistroDespues; }
+    // It holds every block still recorded under its number, and each of its other blocks' applicants was recorded
+    // since: it is that remittance, whether or not what was recorded since went out.
+    bool suya() const { return bloques > 0 && todosLlevados && !sinRegistroDespues; }
 };
 
 Cotejo coteja(const Registro& r, int numero, const QStringList& llevados)
@@ -191,7 +190,6 @@ Cotejo coteja(const Registro& r, int numero, const QStringList& llevados)
         if (const auto b = bajo.find(item); b != bajo.end() && *b > 0) {
             --*b;
             propio = true;
-            ++k.propios;
         }
         QList<int> salidos = pasadoCon.value(cifNif);
         bool registrado = !salidos.isEmpty(), guardado = false;
@@ -303,7 +301,9 @@ Trato trato(const Registro& r, const CopiaPendiente& c, const QString& base, Lec
     Trato t;
     const auto emisiones = r.emisiones.constFind(c.numero);
     const bool registrado = emisiones != r.emisiones.constEnd();
-    const bool enNumeracion = (c.numero <= r.contador || r.perdida) && !r.pasados.contains(c.numero);
+    // A number this database passed over lies within it too: under a numbering a restore could not keep, the file
+    // passed over may well be the office's.
+    const bool enNumeracion = c.numero <= r.contador || r.perdida;
     // Recorded without a moment, it is still recorded.
     const auto ultima = [&] {
         const QString e = *std::max_element(emisiones->begin(), emisiones->end());
@@ -324,8 +324,6 @@ Trato trato(const Registro& r, const CopiaPendiente& c, const QString& base, Lec
             t.dicho = Trato::Dicho::OtraRemesa;
         } else if (enNumeracion) {
             juzga(r, c, coteja(r, c.numero, lecturas.de(c)), false, t);
-        } else if (r.pasados.contains(c.numero)) {
-            t.de = kDeOtraBaseOVersionAnterior;
         } else {
             t.dicho = Trato::Dicho::NoRegistrada;
         }

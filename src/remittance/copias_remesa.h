@@ -75,8 +75,7 @@ bool NumeracionPerdida(cClaseDatosADO& datos, const NumeracionRemesa& numeracion
 //   read, a remittance it does not record).
 // A copy this database recorded whose remittance it does not record is removed (its run stopped before its
 // recording); one that another database recorded is that database's (its run may be between its copy and its
-// recording), told naming it and never touched (kCopiasAjenas); so is one under a number this database passed over,
-// or, with its moment, beyond its numbering. One without its moment beyond a numbering never set back is told not to
+// recording), told naming it and never touched (kCopiasAjenas); so is one with its moment beyond its numbering. One without its moment beyond a numbering never set back is told not to
 // be sent: its run stopped before its recording (MotivoNoRegistrada). One under a number this database records for
 // another remittance is told not to be sent (MotivoNoEnviar), and never as one to delete while it holds a block of an
 // applicant recorded under its number (MotivoNoBorrar).
