@@ -561,6 +561,41 @@ TEST_P(NombreFinalExistente, TheRunTakesTheFirstNumberWhoseFileIsNotThereAndSays
 
 INSTANTIATE_TEST_SUITE_P(Telematica, NombreFinalExistente, ::testing::Bool());
 
+// A restore that could not read the database it replaced marked the numbering as lost: another workstation may have
+// sent numbers past the counter (11). The run takes its number past every file and copy of the office where the
+// office's runs write, another user's send folder among them, not the first free one (12); it records what each
+// number passed over carried (the copy under a temporary name, unread, stays unknown), and the numbering is the
+// office's again.
+TEST_F(ProcesoRemesar, ARunAfterTheNumberingWasLostTakesItsNumberPastEveryFileOfTheOffice)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    const QString suya = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
+    t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU, FUSUDIRENV) VALUES "
+                          "(101, '0002', 'OTRO', '', 'S', ?)"),
+           {suya});
+    t.exec(QStringLiteral("INSERT INTO M00NNC (FNNCCLASE) VALUES ('REM'), ('FIC')"));
+    ASSERT_TRUE(QDir().mkpath(suya));
+    const QString catorce = QDir(suya).filePath(fichero(14));
+    const QString dieciseis = QDir(suya).filePath(temporal(fichero(16), QDateTime(QDate(2013, 4, 14), QTime(9, 0))));
+    ASSERT_FALSE(TextFile::writeLines(catorce, {QStringLiteral("*99999999R")}));
+    ASSERT_FALSE(TextFile::writeLines(dieciseis, {QStringLiteral("*88888888Y")}));
+
+    const Remesar::ResultadoRemesa r = remesa({persona1()}, true);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 17);
+    EXPECT_EQ(prompter.texts().value(1), Remesar::MensajeNumerosPasados({{14, catorce}, {16, dieciseis}}, 17));
+    EXPECT_EQ(filas(QStringLiteral("SELECT FNPANUMERO, FNPABLOQUES FROM M00NPA ORDER BY 1")),
+              QStringList({QStringLiteral("i:14|t:99999999R"), QStringLiteral("i:16|NULL")}));
+    // The other kind's numbering is still lost until a run of it records.
+    EXPECT_EQ(filas(QStringLiteral("SELECT FNNCCLASE FROM M00NNC")), QStringList{QStringLiteral("t:FIC")});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 17);
+
+    // The next run takes the next number.
+    ASSERT_GE(cierra(kGanadero), 0);
+    EXPECT_EQ(remesa({ganadero1()}, true).numero, 18);
+}
+
 // A file that takes the run's final name after the run chose its number (another database of the office wrote it
 // meanwhile) is never replaced: the run stops before it writes anything at the target, and records nothing.
 TEST_F(ProcesoRemesar, AFinalNameTakenAfterTheNumberWasChosenStopsTheRunBeforeItsCopy)
