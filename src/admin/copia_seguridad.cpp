@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <filesystem>
+#include <functional>
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
@@ -400,61 +401,62 @@ std::optional<QList<int>> numeracionViva(const QString& vivo, QString& motivo)
     return std::nullopt;
 }
 
+// Writes into the extracted copy, apart from the live database, in one transaction.
+Error enLaCopia(const QString& fichero, const std::function<Error(SqliteDatabase&)>& escribe)
+{
+    SqliteDatabase db;
+    Error e = db.open(fichero);
+    if (!e) {
+        Funciones::AcotaConexion(db);
+        e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    if (e) return e;
+    e = escribe(db);
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
+    if (e) db.execScript(QStringLiteral("ROLLBACK"));
+    return e;
+}
+
 // The copy, once its views are written, keeps for each numbering the higher of its own last number and the live
 // database's, in one transaction; those it takes from the live database are added to conservadas. A copy without the
 // office's row cannot keep one: its reason goes to motivo.
 Error conservaNumeracion(const QString& fichero, const QList<int>& vivos, QList<NumeracionConservada>& conservadas,
                          QString& motivo)
 {
-    SqliteDatabase db;
-    Error e = db.open(fichero);
-    if (!e) {
-        Funciones::AcotaConexion(db);
-        e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    if (e) return e;
     QList<NumeracionConservada> tomadas;
-    for (qsizetype i = 0; i < vivos.size() && !e; ++i) {
-        const NumeracionOficina& n = kNumeraciones[i];
-        const int propia = ultimaRemesa(db, n, e);
-        if (e || propia >= vivos[i]) continue;
-        e = db.exec(QStringLiteral("UPDATE M00ENT SET %1 = ? WHERE ifnull(%1, 0) < ?")
-                        .arg(QLatin1String(n.numeracion.contador)),
-                    {vivos[i], vivos[i]});
-        if (!e && db.changes() == 0) motivo = kCopiaSinEntidad;
-        if (!e && db.changes() > 0) tomadas.append({n.nombre, vivos[i], propia});
-    }
-    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
-    if (e) {
-        db.execScript(QStringLiteral("ROLLBACK"));
-        return e;
-    }
-    conservadas += tomadas;
-    return {};
+    const Error e = enLaCopia(fichero, [&](SqliteDatabase& db) {
+        Error x;
+        for (qsizetype i = 0; i < vivos.size() && !x; ++i) {
+            const NumeracionOficina& n = kNumeraciones[i];
+            const int propia = ultimaRemesa(db, n, x);
+            if (x || propia >= vivos[i]) continue;
+            x = db.exec(QStringLiteral("UPDATE M00ENT SET %1 = ? WHERE ifnull(%1, 0) < ?")
+                            .arg(QLatin1String(n.numeracion.contador)),
+                        {vivos[i], vivos[i]});
+            if (!x && db.changes() == 0) motivo = kCopiaSinEntidad;
+            if (!x && db.changes() > 0) tomadas.append({n.nombre, vivos[i], propia});
+        }
+        return x;
+    });
+    if (!e) conservadas += tomadas;
+    return e;
 }
 
 // The copy, whose numbering could not follow the replaced database's, is marked so for each kind: until a run of the
 // kind records, the office may have sent numbers past its counter (Remesar::NumeracionPerdida).
 Error marcaNumeracionPerdida(const QString& fichero)
 {
-    SqliteDatabase db;
-    Error e = db.open(fichero);
-    if (!e) {
-        Funciones::AcotaConexion(db);
-        e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    if (e) return e;
-    // A copy of an earlier level lacks the table, which its upgrade step makes as here.
-    e = db.execScript(QString::fromUtf8(Actualizacion::kCreaNumeracionesPerdidas));
-    for (const NumeracionOficina& n : kNumeraciones) {
-        if (e) break;
-        e = db.exec(QStringLiteral("INSERT INTO M00NNC (FNNCCLASE) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM M00NNC "
-                                   "WHERE FNNCCLASE = ?1)"),
-                    {QLatin1String(n.numeracion.prefijo)});
-    }
-    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
-    if (e) db.execScript(QStringLiteral("ROLLBACK"));
-    return e;
+    return enLaCopia(fichero, [](SqliteDatabase& db) {
+        // A copy of an earlier level lacks the table, which its upgrade step makes as here.
+        Error e = db.execScript(QString::fromUtf8(Actualizacion::kCreaNumeracionesPerdidas));
+        for (const NumeracionOficina& n : kNumeraciones) {
+            if (e) break;
+            e = db.exec(QStringLiteral("INSERT INTO M00NNC (FNNCCLASE) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM "
+                                       "M00NNC WHERE FNNCCLASE = ?1)"),
+                        {QLatin1String(n.numeracion.prefijo)});
+        }
+        return e;
+    });
 }
 }  // namespace
 
