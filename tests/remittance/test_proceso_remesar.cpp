@@ -1589,6 +1589,51 @@ TEST_F(ProcesoRemesar, ACopyWhoseLaterNumbersAreNotRecordedIsToldToBeSentWithEve
     EXPECT_EQ(bytes(copia), dejada);
 }
 
+// Run 15 recorded Luis and Eva and its copy was left as the release before left it; a run then passed over 16, a file
+// another workstation had sent, and the counter stands at 16. What 16 carried decides: read, both of them (the copy
+// may be deleted, naming 16) or only Eva (the copy goes out, Eva to be remitted again); not read, as the release
+// before recorded every number it passed over, or as a folder or a copy under a temporary name leaves it, unknown
+// (the copy goes out, both to be remitted again).
+TEST_F(ProcesoRemesar, ACopyIsJudgedByWhatTheNumbersPassedOverCarried)
+{
+    QString copia, emision;
+    QByteArray dejada;
+    ASSERT_NO_FATAL_FAILURE(dejaCopia15(copia, dejada, emision));
+    contador(16);
+    const QStringList ambos{kGanadero, kOtra};
+    const struct {
+        const char* que;
+        QVariant llevo;  // FNPABLOQUES
+        QStringList dicho;
+    } casos[] = {
+        {"both",
+         kGanadero + QStringLiteral("\n") + kOtra,
+         {avisoReenviadas({lineaReenviada(
+             copia, 15, {kGanadero + QStringLiteral(" (remesa 16)"), kOtra + QStringLiteral(" (remesa 16)")})})}},
+        {"Eva only",
+         kOtra,
+         {avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {kOtra + QStringLiteral(" (remesa 16)")})})}},
+        {"not read",
+         QVariant(),
+         {avisoPorEnviar({lineaPorEnviar(copia, 15, emision, {}, Remesar::kNumeracionSolicitudes, ambos)})}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Settings::setCopiasAvisadas({});
+        t.exec(QStringLiteral("DELETE FROM M00NPA"));
+        t.exec(
+            QStringLiteral("INSERT INTO M00NPA (FNPACLASE, FNPANUMERO, FNPACODENT, FNPABLOQUES) VALUES ('REM', 16, ?, "
+                           "?)"),
+            {kEntidad, c.llevo});
+        prompter.log.clear();
+
+        ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
+
+        EXPECT_EQ(prompter.texts(), c.dicho);
+        EXPECT_EQ(bytes(copia), dejada);
+    }
+}
+
 // What the clerk reads of a copy of one block sent again since.
 TEST(MotivoCopia, ACopyOfOneBlockIsToldOfItsBlockAndOneOfSeveralOfAllOfThem)
 {
