@@ -34,6 +34,7 @@
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
 #include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 

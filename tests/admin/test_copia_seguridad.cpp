@@ -31,6 +31,8 @@
 #include "shell/session/puesto_captura.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
+#include "shell/upgrade/paginas_fichero.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/text/paths.h"

@@ -10,7 +10,7 @@
 #include "import/origen_base_datos.h"
 #include "import/precarga_remesa.h"
 #include "shell/text/presence.h"
-#include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
 #include "support/unidad_prueba.h"
