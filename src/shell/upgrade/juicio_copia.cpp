@@ -182,19 +182,16 @@ Error compacta(const QString& fichero, Vigilancia& vigilancia)
     return e;
 }
 
-// A connection of its own for a part of the integrity check reads the file's objects first: it is worth it for so many
-// bytes of trees to check.
-constexpr qint64 kBytesPorConexion = 32LL * 1024 * 1024;
-
-// SQLite's integrity check of the file. Of a large file, one table at a time with its indexes (the list of objects with
-// the free list), on connections of their own that run at once, the largest tables first: the same checks as the whole
-// file's, which reads every tree on one processor. What only the whole file's check would see, a page that two trees
-// or a tree and the free list share, a page nobody owns and the header's last root of a file that vacuums itself, the
-// count of its pages has judged (CuentaPaginas). As many connections as the machine has processors, as its trees
-// have parts of kBytesPorConexion, and as the memory bound leaves room for, each holding the file's objects as the
-// first connection does; with one, the whole file's check on the connection given. The progress is asked while they
-// run, and its Cancel interrupts them all. False when a check found damage.
-bool integridad(SqliteDatabase& db, const PaginasFichero& paginas, Vigilancia& vigilancia, Error& e)
+// SQLite's integrity check of the file, whatever its size: one table at a time with its indexes, and the list of
+// objects (whose check reads the free list) unless told not to, on connections of their own that run at once, the
+// largest tables first. SQLite 3.40's check of the whole file reads the free list only where no view comes first in
+// its schema, and every office's file has views. What only the whole file's check would see, a page that two trees
+// or a tree and the free list share, a page nobody owns and what the header counts, the count of its pages has judged
+// (CuentaPaginas). As many connections as the machine has processors, as its trees have parts of kBytesPorConexion,
+// and as the memory bound leaves room for, each holding the file's objects as the first connection does; at least
+// one. The progress is asked while they run, and its Cancel interrupts them all. False when a check found damage; an
+// error of a connection goes to e.
+bool integridad(SqliteDatabase& db, const PaginasFichero& paginas, bool conLista, Vigilancia& vigilancia, Error& e)
 {
     // Each connection holds the file's objects as this one does, and a page cache: half the room left is theirs.
     int esquema = 0, mayor = 0;
@@ -207,13 +204,10 @@ bool integridad(SqliteDatabase& db, const PaginasFichero& paginas, Vigilancia& v
     if (e) return false;
     const int hilos = int(std::max<qint64>(
         1, std::min({qint64(QThread::idealThreadCount()), bytes / kBytesPorConexion, libre / 2 / porConexion})));
-    if (hilos == 1) {
-        const QList<QVariantList> filas = db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e);
-        return !e && filas.size() == 1 && filas[0].value(0).toString() == QLatin1String("ok");
-    }
     // Each table with what its check reads: its tree and its indexes'.
     QHash<QString, qint64> peso{{QStringLiteral("sqlite_master"), paginas.porRaiz.value(1)}};
-    QStringList tablas{QStringLiteral("sqlite_master")};
+    QStringList tablas;
+    if (conLista) tablas << QStringLiteral("sqlite_master");
     for (const QVariantList& o : db.rows(QStringLiteral("SELECT type, name, lower(tbl_name), rootpage FROM "
                                                         "sqlite_master WHERE type IN ('table', 'index') AND rootpage "
                                                         "IS NOT 0 ORDER BY type DESC"),
@@ -221,7 +215,7 @@ bool integridad(SqliteDatabase& db, const PaginasFichero& paginas, Vigilancia& v
         if (o.value(0).toString() == QLatin1String("table")) tablas << o.value(1).toString();
         peso[o.value(2).toString()] += paginas.porRaiz.value(o.value(3).toLongLong());
     }
-    if (e) return false;
+    if (e || tablas.isEmpty()) return !e;
     std::stable_sort(tablas.begin(), tablas.end(), [&](const QString& a, const QString& b) {
         return peso.value(a.toLower()) > peso.value(b.toLower());
     });
@@ -352,23 +346,30 @@ JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso)
     if (const QString d = DiferenciaTablas(db, &e); e || !d.isEmpty())
         return e ? falla(e) : difiere(JuicioCopia::Tabla, d);
     if (detenida()) return falla(cancelada);
-    // No page of it is left that nothing owns: those of what was left out and not dropped, and any the archive
-    // brought (an earlier release left the pages of what it left out so), are taken out by writing the file again,
-    // before anything reads every page. SQLite's integrity check does not count them in every file.
+    // No page of it is left that nothing owns (those of what was left out and not dropped, and any the archive
+    // brought: an earlier release left the pages of what it left out so), nor a header that counts otherwise than its
+    // pages: SQLite would hand out a free page the header promises and the file lacks, or lose one it holds. Such a
+    // file is written again once every tree of it is whole, and counted again; SQLite's integrity check sees neither
+    // in every file.
     const auto vigilada = [&vigilancia] { return vigilancia.cancelada(); };
     PaginasFichero paginas = CuentaPaginas(db, &e, vigilada);
     if (e) return falla(e);
-    if (paginas.deNadie() > 0) {
+    if (!paginas.cabal()) {
+        // Its trees alone: the check of the list reads the free list, which is what is written again.
+        const bool arboles = integridad(db, paginas, false, vigilancia, e);
+        if (e) return falla(e);
+        if (detenida()) return falla(cancelada);
+        if (!arboles) return difiere(JuicioCopia::Danada, kCopiaDanada);
         db.close();
         if ((e = compacta(fichero, vigilancia))) return falla(e);
         if ((e = abreVigilada(fichero, SqliteDatabase::Mode::ExistingReadOnly, vigilancia, db))) return falla(e);
         paginas = CuentaPaginas(db, &e, vigilada);
         if (e) return falla(e);
-        if (paginas.deNadie() > 0) return difiere(JuicioCopia::Danada, kCopiaDanada);
+        if (!paginas.cabal()) return difiere(JuicioCopia::Danada, kCopiaDanada);
     }
     if (detenida()) return falla(cancelada);
     // Its rows, once nothing of its own is left that reading them would work out.
-    const bool integra = integridad(db, paginas, vigilancia, e);
+    const bool integra = integridad(db, paginas, true, vigilancia, e);
     if (e) return falla(e);
     if (detenida()) return falla(cancelada);
     if (!integra) return difiere(JuicioCopia::Danada, kCopiaDanada);

@@ -34,16 +34,23 @@ struct JuicioCopia {
 };
 // The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
 // (DiferenciaListaObjetos, DiferenciaObjetos), those under names the program never uses left out of the file, the
-// program's key tables, its tables (DiferenciaTablas), the count of its pages, SQLite's integrity check (table by
-// table, on as many connections at once as the machine's processors and the memory bound allow), and last the
-// version and level that made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
-// objects at once (on a bounded connection, by their rows: nothing of the file's text is run, no name of theirs read
-// again), before its rows are read; the trees of a few tables and indexes among them are dropped from the root pages
-// their rows name, their pages given back to the free list and cleared. Before the integrity check the file's pages
-// are counted (CuentaPaginas): one that nothing owns (those of more objects left out, or that the archive brought)
-// has the file written again without it (kSufijoCompacto), and the file keeps none. The progress shows its window
-// from the start, and its Cancel stops the check at once, wherever it is, SQLite's reading of the schema included.
+// program's key tables, its tables (DiferenciaTablas), the count of its pages, SQLite's integrity check, and last the
+// version and level that made it. The file is the caller's own copy of the archive's database: what is left out is
+// taken out of its list of objects at once (on a bounded connection, by their rows: nothing of the file's text is
+// run, no name of theirs read again), before its rows are read; the trees of a few tables and indexes among them are
+// dropped from the root pages their rows name, their pages given back to the free list and cleared. Before the
+// integrity check the file's pages are counted (CuentaPaginas): a page that nothing owns (those of more objects left
+// out, or that the archive brought), or a header that counts otherwise than the pages, has the file written again
+// (kSufijoCompacto) once the check of its trees finds every one whole, and refused as damaged otherwise; the file is
+// never used as it stood. The integrity check is one, whatever the file's size: table by table with their indexes and
+// the list of objects (which reads the free list), on as many connections at once as the machine's processors, the
+// file's trees (kBytesPorConexion) and the memory bound allow, one for an ordinary office. The progress shows its
+// window from the start, and its Cancel stops the check at once, wherever it is, SQLite's reading of the schema
+// included.
 JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso);
+// The bytes of trees worth a connection of their own in SQLite's integrity check, which reads the file's objects first:
+// a file of fewer is checked on one.
+inline constexpr qint64 kBytesPorConexion = 32LL * 1024 * 1024;
 // What the progress shows while the check runs.
 inline const QString kComprobandoCopia = QStringLiteral("Comprobando la copia de seguridad");
 

@@ -126,8 +126,12 @@ public:
         // damage.
         total_ = (f_.size() + tamano_ - 1) / qint64(tamano_);
         const quint32 enCabecera = numeroEn(cabecera, 28, 4);
-        if (enCabecera != 0 && cabecera.mid(24, 4) == cabecera.mid(92, 4) && enCabecera > total_) return false;
+        if (enCabecera != 0 && cabecera.mid(24, 4) == cabecera.mid(92, 4)) {
+            if (enCabecera > total_) return false;
+            paginasCabecera_ = enCabecera;
+        }
         primeraLibre_ = numeroEn(cabecera, 32, 4);
+        libresCabecera_ = numeroEn(cabecera, 36, 4);
         vistas_.assign(size_t(total_) + 1, false);
         pagina_.resize(tamano_);
         // The page of the lock byte, and the pointer maps of a file that vacuums itself.
@@ -142,8 +146,15 @@ public:
         return true;
     }
     qint64 total() const { return total_; }
-    // A file that vacuums itself keeps its largest root in its header; one that does not, no incremental vacuum.
-    bool raicesCabales(qint64 mayor) const { return mayorRaiz_ != 0 ? mayorRaiz_ == mayor : !incremental_; }
+    // Whether the header says what the pages hold, once every tree and the free list are counted: SQLite takes a
+    // free page by the header's count, and takes the count of the file's pages from it where it is valid (pages
+    // past it are SQLite's to ignore). A file that vacuums itself keeps its largest root there, and one that does
+    // not, no incremental vacuum.
+    bool cabeceraCabal(qint64 mayorRaiz) const
+    {
+        return libres_ == libresCabecera_ && (paginasCabecera_ == 0 || paginasCabecera_ == total_) &&
+               (mayorRaiz_ != 0 ? mayorRaiz_ == mayorRaiz : !incremental_);
+    }
     qint64 sqlite() const { return sqlite_; }
     qint64 deArboles() const { return arboles_; }
     qint64 libres() const { return libres_; }
@@ -276,6 +287,7 @@ private:
     quint32 tamano_ = 0, util_ = 0;
     qint64 total_ = 0;
     quint32 primeraLibre_ = 0, mayorRaiz_ = 0;
+    qint64 libresCabecera_ = 0, paginasCabecera_ = 0;  // the header's counts; no pages where it keeps none valid
     bool incremental_ = false;
     std::vector<bool> vistas_;
     QByteArray pagina_;
@@ -380,7 +392,8 @@ PaginasFichero CuentaPaginas(SqliteDatabase& db, Error* error, const std::functi
             }
             return danada();
         }
-    if (!duenos.listaLibre() || !duenos.raicesCabales(*std::max_element(raices.begin(), raices.end()))) return danada();
+    if (!duenos.listaLibre()) return danada();
+    paginas.cabeceraCabal = duenos.cabeceraCabal(*std::max_element(raices.begin(), raices.end()));
     paginas.total = duenos.total();
     paginas.objetos = duenos.deArboles();
     paginas.libres = duenos.libres();

@@ -39,12 +39,19 @@ struct PaginasFichero {
     qint64 libres = 0;
     qint64 sqlite = 0;
     QHash<qint64, qint64> porRaiz;  // the pages of each tree, by its root page
+    // Whether the header says what was counted: the pages on the free list (bytes 36-39), the file's pages (bytes
+    // 28-31, where valid) and, in a file that vacuums itself, its largest root (bytes 52-55).
+    bool cabeceraCabal = true;
     // The pages none of them owns: the rows of an object whose row in the list was taken out, or of nothing.
     qint64 deNadie() const { return total - objetos - libres - sqlite; }
+    // Every page owned, and the header as counted: the file may be used as it stands.
+    bool cabal() const { return cabeceraCabal && deNadie() == 0; }
 };
 // The count of the file the connection reads; a page owned twice, named out of the file or not as SQLite writes one,
-// or a header that counts more pages than the file holds, is damage (an error of SQLite's, SQLITE_CORRUPT). Each page
-// is read at most once. cancelada, asked now and then, stops it (the error is then Sqlite::isInterrupted).
+// or a header that counts more pages than the file holds, is damage (an error of SQLite's, SQLITE_CORRUPT). A header
+// that counts otherwise than the pages (cabeceraCabal) is not: a file whose trees are whole is written again right.
+// Each page is read at most once; the last page may be short, as SQLite reads it (the bytes it lacks as zeros).
+// cancelada, asked now and then, stops it (the error is then Sqlite::isInterrupted).
 PaginasFichero CuentaPaginas(SqliteDatabase& db, Error* error = nullptr, const std::function<bool()>& cancelada = {});
 
 }  // namespace Funciones
