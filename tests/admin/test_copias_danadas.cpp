@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -16,6 +18,26 @@
 #include "support/copias_hostiles.h"
 
 using namespace CopiaSeguridad;
+
+namespace {
+
+// The name of the files whose fsync fails as on a drive whose writes were lost, while it is set.
+QString sinSincronia;
+
+}  // namespace
+
+// Every fsync of the process passes here: that of a file named sinSincronia fails, the others are the system's.
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const Fsync sistema = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    if (!sinSincronia.isEmpty() &&
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))).fileName() == sinSincronia) {
+        errno = EIO;
+        return -1;
+    }
+    return sistema(fd);
+}
 
 namespace {
 
@@ -57,6 +79,12 @@ protected:
         ASSERT_TRUE(QDir(t.folder()).mkdir(QStringLiteral("copias")));
         destino = QDir(t.folder()).filePath(QStringLiteral("copias"));
     }
+    void TearDown() override
+    {
+        sinSincronia.clear();
+        Oficina::TearDown();
+    }
+
     QString zip() const { return QDir(destino).filePath(kFicheroZip); }
 
     Funciones::ProcedimientosBD bd;
@@ -128,6 +156,31 @@ TEST_F(RestauraCopia, ADamagedArchiveIsRefusedOrWrittenAgainWholeAsSQLiteJudgesI
             }
         }
     }
+}
+
+// The restore waits for the extracted file to be on its drive before it asks the clerk anything: a file whose writing
+// to its drive fails is refused, told as the unpacking tells a drive that fails, and nobody is asked to give up his
+// data for it. By both paths.
+TEST_F(RestauraCopia, TheExtractedFileIsOnItsDriveBeforeTheClerkIsAsked)
+{
+    ASSERT_FALSE(Comprime(t.path(), destino, avance));
+    const auto viva = identidad(t.path());
+    sinSincronia = kFicheroExtraido;
+    for (const bool desdeFuera : {false, true}) {
+        SCOPED_TRACE(desdeFuera ? "/RESTAURAR" : "ventana principal");
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        EXPECT_EQ(Restaurar(sesion, bd, desdeFuera, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
+        EXPECT_EQ(prompter.texts(), QStringList{MensajeNoRestaurada(FalloAlEscribir(t.folder(), EIO).description)});
+        EXPECT_EQ(identidad(t.path()), viva);
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+    }
+    // Once its drive takes it, the same archive is restored.
+    sinSincronia.clear();
+    prompter.log.clear();
+    prompter.inputs = {kPreguntaCorrecto};
+    EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
 }
 
 }  // namespace
