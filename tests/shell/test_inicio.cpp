@@ -550,14 +550,20 @@ TEST(Inicio, ADatabaseFileThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
 
 // The incidences database beside the office's database, missing, read-only to the clerk, or no database, damaged or
 // in Access's format: named at start, with what to do (it is not in the backup: it comes again from the paying
-// agency), and the start's way back, before an applicant's save meets it. Tried again once it is mended, the start
-// goes on; the other ways on are the start's, held for the database itself.
+// agency, converted to SQLite where it was delivered for Access), and the start's way back, before an applicant's
+// save meets it. Tried again once it is mended, the start goes on; the other ways on are the start's, held for the
+// database itself.
 TEST(Inicio, AnIncidencesDatabaseThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
 {
     const QString copyAgain = QStringLiteral(
         "\r\nVuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo pagador y pulse "
         "Reintentar.");
     const QString damaged = QStringLiteral("El fichero «%2» está dañado o no es una base de datos de incidencias.");
+    // The same file copied again would be refused again: it must come converted.
+    const QString access = QStringLiteral(
+        "El fichero «%2» es una base de datos de Access, que el programa no puede usar.\r\nDebe suministrarse "
+        "convertido en una base de datos SQLite de este programa: pida al organismo pagador el fichero Incidencias.mdb "
+        "convertido, cópielo en esa carpeta y pulse Reintentar.");
     enum class Spoil { Missing, ReadOnly, NotADatabase, Damaged, AccessFormat };
     const struct {
         const char* name;
@@ -575,7 +581,7 @@ TEST(Inicio, AnIncidencesDatabaseThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBac
              kOtherWays},
         {"not a database", Spoil::NotADatabase, damaged + copyAgain + kOtherWays},
         {"its schema damaged", Spoil::Damaged, damaged + copyAgain + kOtherWays},
-        {"an Access database", Spoil::AccessFormat, damaged + copyAgain + kOtherWays},
+        {"an Access database", Spoil::AccessFormat, access + kOtherWays},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -917,7 +923,8 @@ struct Switch {
 }  // namespace
 
 // A folder the program cannot work in is refused before the database in use is closed: the window stays, and the
-// program goes on with its database and its setting.
+// program goes on with its database and its setting. An incidences database that cannot be used is told whole, with
+// what to do, as a start tells it.
 TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
 {
     const auto overwrite = [](const QString& path, const QByteArray& bytes) {
@@ -977,7 +984,19 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
              overwrite(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb")), QByteArray(4096, 'x'));
              return o.folder();
          },
-         QStringLiteral("El fichero «%1/Incidencias.mdb» está dañado o no es una base de datos de incidencias.")},
+         QStringLiteral("El fichero «%1/Incidencias.mdb» está dañado o no es una base de datos de incidencias.\r\n"
+                        "Vuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo "
+                        "pagador y pulse Aceptar.")},
+        {"incidences database in Access's format", QStringLiteral("1450"), -1,
+         [&](TestDb& o) {
+             overwrite(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb")),
+                       QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(4077, '\0'));
+             return o.folder();
+         },
+         QStringLiteral("El fichero «%1/Incidencias.mdb» es una base de datos de Access, que el programa no puede "
+                        "usar.\r\nDebe suministrarse convertido en una base de datos SQLite de este programa: pida "
+                        "al organismo pagador el fichero Incidencias.mdb convertido, cópielo en esa carpeta y pulse "
+                        "Aceptar.")},
         {"read-only database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {
              readOnly.emplace(o.path());
