@@ -296,7 +296,8 @@ TEST(Inicio, MissingDatabaseLeadsToTheLocateQuestionNeverToANewFile)
                   QStringList({(vacia ? QStringLiteral("La carpeta «") + sinBase.path() +
                                             QStringLiteral("» está vacía: si la base de datos de la oficina está en "
                                                            "un disco, una memoria USB o una unidad de red, puede que "
-                                                           "no esté conectado. Compruébelo y vuelva a intentarlo.")
+                                                           "no esté conectada la unidad que la guarda. Compruébelo "
+                                                           "y vuelva a intentarlo.")
                                       : QStringLiteral("En la carpeta «") + sinBase.path() +
                                             QStringLiteral("» no está el fichero surcano.db3, que forma parte de la "
                                                            "base de datos de la oficina.\r\nSi lo ha movido, vuelva "
@@ -351,11 +352,11 @@ TEST(Inicio, AConfiguredLocationThatCannotBeUsedIsToldAndTheClerkChoosesTheWayOn
     } cases[] = {
         {"drive away",
          QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o "
-                        "la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.") +
+                        "la unidad de red estén conectados y que la carpeta existe, y vuelva a intentarlo.") +
              otherWays,
          QString(),
          QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o "
-                        "la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.")},
+                        "la unidad de red estén conectados y que la carpeta existe, y vuelva a intentarlo.")},
         {"database moved",
          QStringLiteral("En la carpeta «%1» no está el fichero surcano.db3, que forma parte de la base de datos de la "
                         "oficina.") +
@@ -693,7 +694,7 @@ TEST(Reapertura, ADatabaseWhoseDriveWentIsOpenedAgainWithTheStartsWayBack)
 {
     const QString gone = QStringLiteral(
         "La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o la unidad de red "
-        "está conectado y que la carpeta existe, y vuelva a intentarlo.");
+        "estén conectados y que la carpeta existe, y vuelva a intentarlo.");
     enum class Way { TryAgain, Another, AnOlderOne, GiveUp };
     for (const bool emptied : {false, true}) {
         for (const Way way : {Way::TryAgain, Way::Another, Way::AnOlderOne, Way::GiveUp}) {
@@ -965,7 +966,7 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
         {"folder gone", QStringLiteral("1450"), -1,
          [](TestDb& o) { return QDir(o.folder()).filePath(QStringLiteral("unidad")); },
          QStringLiteral("La carpeta o la unidad de %1/unidad no está disponible: compruebe que el disco, la memoria "
-                        "USB o la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.")},
+                        "USB o la unidad de red estén conectados y que la carpeta existe, y vuelva a intentarlo.")},
         {"not a database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {
              overwrite(o.path(), QByteArray(4096, 'x'));
@@ -1065,8 +1066,8 @@ TEST(UbicacionBDEnUnidad, AnEmptyMountPointIsToldAsADriveThatMayBeMissing)
         EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
         s.refused(QStringLiteral("La carpeta «") + field +
                       QStringLiteral("» está vacía: si la base de datos de la oficina está en un disco, una memoria "
-                                     "USB o una unidad de red, puede que no esté conectado. Compruébelo y vuelva a "
-                                     "intentarlo."),
+                                     "USB o una unidad de red, puede que no esté conectada la unidad que la guarda. "
+                                     "Compruébelo y vuelva a intentarlo."),
                   configured, field, {});
         ASSERT_TRUE(acceso.vuelve());
         s.current.ui.asked.log.clear();
@@ -1142,8 +1143,8 @@ TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
     // The folder is named, as the start names it: an empty one as where a drive may be missing.
     const QString none = QStringLiteral("La carpeta «") + empty.path() +
                          QStringLiteral("» está vacía: si la base de datos de la oficina está en un disco, una "
-                                        "memoria USB o una unidad de red, puede que no esté conectado. Compruébelo y "
-                                        "vuelva a intentarlo.");
+                                        "memoria USB o una unidad de red, puede que no esté conectada la unidad que la "
+                                        "guarda. Compruébelo y vuelva a intentarlo.");
     EXPECT_EQ(s.current.ui.asked.texts(), QStringList({none, none}));
     EXPECT_TRUE(s.current.ui.events.isEmpty());
     EXPECT_EQ(Settings::databasePath(), before);

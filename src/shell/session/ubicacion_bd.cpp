@@ -35,7 +35,7 @@ const QString kIncidenciasJet =
 // A folder with nothing in it is most often where a drive is mounted when it is there.
 const QString kCarpetaVacia = QStringLiteral(
     "La carpeta «%1» está vacía: si la base de datos de la oficina está en un disco, una memoria USB o una unidad de "
-    "red, puede que no esté conectado. Compruébelo y vuelva a intentarlo.");
+    "red, puede que no esté conectada la unidad que la guarda. Compruébelo y vuelva a intentarlo.");
 // The words of old for a folder without the database, before the sentence that names it.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 

@@ -420,7 +420,7 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
         (QStringList{
             QStringLiteral("La carpeta o la unidad de ") + away +
                 QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la unidad de red "
-                               "está conectado y que la carpeta existe, y vuelva a intentarlo.\r\n"
+                               "estén conectados y que la carpeta existe, y vuelva a intentarlo.\r\n"
                                "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o "
                                "Cancelar para salir del programa."),
             QStringLiteral("frmUbicacionBD"),
@@ -692,7 +692,7 @@ TEST(InicioVentanas, ADriveGoneAfterABackupIsToldWithTheStartsWayBackAndTheSameD
                      QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
                      QStringLiteral("La carpeta o la unidad de ") + p.folder +
                          QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la "
-                                        "unidad de red está conectado y que la carpeta existe, y vuelva a "
+                                        "unidad de red estén conectados y que la carpeta existe, y vuelva a "
                                         "intentarlo.\r\nPulse Elegir ubicación para usar la base de datos de "
                                         "otra carpeta, o Cancelar para salir del programa."),
                      QStringLiteral("frmLogon")}));
