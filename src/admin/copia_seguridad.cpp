@@ -36,6 +36,7 @@
 #include "shell/text/system_errors.h"
 #include "shell/upgrade/actualizacion_propia.h"
 #include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 

@@ -19,6 +19,7 @@
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
 #include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
 
 namespace Importar {
 

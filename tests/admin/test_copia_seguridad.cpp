@@ -31,6 +31,8 @@
 #include "shell/session/puesto_captura.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
+#include "shell/upgrade/paginas_fichero.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/text/paths.h"
@@ -154,7 +156,8 @@ void declaraTamano(const QString& ruta, quint32 tamano)
 
 // Names a clerk may give the copies he keeps beside the database or its backup: none is the backup's to remove or
 // replace. An older archive kept by date, day or month, whatever its letters; what the release before left of a cut
-// backup, which no mark told from those; and the working copies earlier releases took, under names a clerk gives too.
+// backup, which no mark told from those; a name with the program's mark that is not one it gives; and the working
+// copies earlier releases took, under names a clerk gives too.
 const QStringList kCopiasDelOficinista = {
     QStringLiteral("surcano.zip.181226"),
     QStringLiteral("surcano.zip.martes"),
@@ -167,6 +170,10 @@ const QStringList kCopiasDelOficinista = {
     QStringLiteral("surcano.zip.bak"),
     QStringLiteral("surcano.zip.2013"),
     QStringLiteral("surcano.zip.~181226"),
+    // The program's mark with other than its six letters or digits after it: one kept by hand, or by another tool.
+    QStringLiteral("surcano.zip.~surcano-k3x9q"),
+    QStringLiteral("surcano.zip.~surcano-k3x9q2a"),
+    QStringLiteral("surcano.zip.~surcano-k3x9q2.bak"),
     QStringLiteral("surcano-copia-181226.db3"),
     QStringLiteral("surcano-copia-de-marzo.db3"),
     QStringLiteral("surcano-copia-2013.db3"),

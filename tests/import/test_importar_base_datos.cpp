@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "import/base_datos_fixture.h"
 #include "import/origen_base_datos.h"
 #include "import/precarga_remesa.h"
 #include "shell/text/presence.h"
-#include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
 #include "support/copias_hostiles.h"
 #include "support/memoria_proceso.h"
 #include "support/unidad_prueba.h"
@@ -1008,6 +1009,46 @@ TEST_F(ImportarBaseDatosTest, ABackupBuiltToHoldMemoryOrWorkOrDamagedIsRefusedBe
               QStringLiteral("El archivo /copias/surcano.db3 no es una base de datos del programa: su contenido está "
                              "dañado."));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), 0);
+}
+
+// The import of a backup judges an archive whose file's header counts otherwise than its pages, or whose trees are
+// damaged, as the restore does, either side of the size from which SQLite's integrity check ran on several
+// connections: what SQLite finds damaged once the views are taken out is refused before anything reads it, or written
+// again whole where every tree is; what it finds whole is read as it stands.
+using ImportarCopiaDanada = ImportarBaseDatosTest;
+TEST_F(ImportarCopiaDanada, ADamagedBackupIsRefusedOrWrittenAgainWholeAsSQLiteJudgesItWhateverItsSize)
+{
+    using CopiasHostiles::CopiaDanada;
+    QTemporaryDir copias;
+    const QString ruta = QDir(copias.path()).filePath(QStringLiteral("surcano.db3"));
+    const auto inodo = [&] {
+        struct stat s {};
+        return ::stat(QFile::encodeName(ruta).constData(), &s) == 0 ? s.st_ino : ino_t(0);
+    };
+    for (const bool grande : {false, true}) {
+        for (const CopiaDanada& c : CopiasHostiles::copiasDanadas()) {
+            SCOPED_TRACE(std::string(c.caso) + (grande ? ", grande" : ", pequeña"));
+            QFile::remove(ruta);
+            ASSERT_TRUE(QFile::copy(CopiasHostiles::oficinaParaDanar(grande, c.vaciado), ruta));
+            ASSERT_NO_FATAL_FAILURE(c.dana(ruta));
+            const QString sqlite = CopiasHostiles::integridadSinVistas(ruta);
+            ASSERT_EQ(sqlite == QLatin1String("ok"), c.juicio == CopiaDanada::Entera) << sqlite.toStdString();
+            const ino_t antes = inodo();
+            const qint64 solicitantes = grande ? 20000 : 1500;
+            cClaseDatosDAO dao;
+            const Error e = Importar::AbreCopiaSeguridad(local.datos, ruta, dao, barra);
+            if (c.juicio == CopiaDanada::Rechazada) {
+                EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
+                EXPECT_EQ(e.description, Importar::MensajeNoEsBaseDatosPrograma(ruta, Funciones::kCopiaDanada));
+                EXPECT_FALSE(dao.Conexion().isOpen());
+                continue;
+            }
+            ASSERT_FALSE(e) << e.description.toStdString();
+            EXPECT_EQ(inodo() != antes, c.juicio == CopiaDanada::Reescrita);
+            EXPECT_EQ(CopiasHostiles::integridadSinVistas(ruta), QStringLiteral("ok"));
+            EXPECT_EQ(dao.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toLongLong(), solicitantes);
+        }
+    }
 }
 
 // A copy of the database whose pages were damaged after it was chosen (a drive that failed, a copy cut short): the

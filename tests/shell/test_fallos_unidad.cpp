@@ -30,8 +30,8 @@ QString frase(SystemError::Kind clase, const QString& ruta)
     switch (clase) {
     case SystemError::Kind::Gone:
         return QStringLiteral("La carpeta o la unidad de ") + r +
-               QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la unidad de red está "
-                              "conectado y que la carpeta existe, y vuelva a intentarlo.");
+               QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la unidad de red estén "
+                              "conectados y que la carpeta existe, y vuelva a intentarlo.");
     case SystemError::Kind::Full:
         return QStringLiteral("El disco de ") + r +
                QStringLiteral(" está lleno: libere espacio en él o elija otro destino, y vuelva a intentarlo.");

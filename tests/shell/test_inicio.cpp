@@ -296,7 +296,8 @@ TEST(Inicio, MissingDatabaseLeadsToTheLocateQuestionNeverToANewFile)
                   QStringList({(vacia ? QStringLiteral("La carpeta «") + sinBase.path() +
                                             QStringLiteral("» está vacía: si la base de datos de la oficina está en "
                                                            "un disco, una memoria USB o una unidad de red, puede que "
-                                                           "no esté conectado. Compruébelo y vuelva a intentarlo.")
+                                                           "no esté conectada la unidad que la guarda. Compruébelo "
+                                                           "y vuelva a intentarlo.")
                                       : QStringLiteral("En la carpeta «") + sinBase.path() +
                                             QStringLiteral("» no está el fichero surcano.db3, que forma parte de la "
                                                            "base de datos de la oficina.\r\nSi lo ha movido, vuelva "
@@ -351,11 +352,11 @@ TEST(Inicio, AConfiguredLocationThatCannotBeUsedIsToldAndTheClerkChoosesTheWayOn
     } cases[] = {
         {"drive away",
          QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o "
-                        "la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.") +
+                        "la unidad de red estén conectados y que la carpeta existe, y vuelva a intentarlo.") +
              otherWays,
          QString(),
          QStringLiteral("La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o "
-                        "la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.")},
+                        "la unidad de red estén conectados y que la carpeta existe, y vuelva a intentarlo.")},
         {"database moved",
          QStringLiteral("En la carpeta «%1» no está el fichero surcano.db3, que forma parte de la base de datos de la "
                         "oficina.") +
@@ -550,14 +551,20 @@ TEST(Inicio, ADatabaseFileThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
 
 // The incidences database beside the office's database, missing, read-only to the clerk, or no database, damaged or
 // in Access's format: named at start, with what to do (it is not in the backup: it comes again from the paying
-// agency), and the start's way back, before an applicant's save meets it. Tried again once it is mended, the start
-// goes on; the other ways on are the start's, held for the database itself.
+// agency, converted to SQLite where it was delivered for Access), and the start's way back, before an applicant's
+// save meets it. Tried again once it is mended, the start goes on; the other ways on are the start's, held for the
+// database itself.
 TEST(Inicio, AnIncidencesDatabaseThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBack)
 {
     const QString copyAgain = QStringLiteral(
         "\r\nVuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo pagador y pulse "
         "Reintentar.");
     const QString damaged = QStringLiteral("El fichero «%2» está dañado o no es una base de datos de incidencias.");
+    // The same file copied again would be refused again: it must come converted.
+    const QString access = QStringLiteral(
+        "El fichero «%2» es una base de datos de Access, que el programa no puede usar.\r\nDebe suministrarse "
+        "convertido en una base de datos SQLite de este programa: pida al organismo pagador el fichero Incidencias.mdb "
+        "convertido, cópielo en esa carpeta y pulse Reintentar.");
     enum class Spoil { Missing, ReadOnly, NotADatabase, Damaged, AccessFormat };
     const struct {
         const char* name;
@@ -575,7 +582,7 @@ TEST(Inicio, AnIncidencesDatabaseThatCannotBeUsedIsNamedWithWhatToDoAndTheWayBac
              kOtherWays},
         {"not a database", Spoil::NotADatabase, damaged + copyAgain + kOtherWays},
         {"its schema damaged", Spoil::Damaged, damaged + copyAgain + kOtherWays},
-        {"an Access database", Spoil::AccessFormat, damaged + copyAgain + kOtherWays},
+        {"an Access database", Spoil::AccessFormat, access + kOtherWays},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -687,7 +694,7 @@ TEST(Reapertura, ADatabaseWhoseDriveWentIsOpenedAgainWithTheStartsWayBack)
 {
     const QString gone = QStringLiteral(
         "La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o la unidad de red "
-        "está conectado y que la carpeta existe, y vuelva a intentarlo.");
+        "estén conectados y que la carpeta existe, y vuelva a intentarlo.");
     enum class Way { TryAgain, Another, AnOlderOne, GiveUp };
     for (const bool emptied : {false, true}) {
         for (const Way way : {Way::TryAgain, Way::Another, Way::AnOlderOne, Way::GiveUp}) {
@@ -917,7 +924,8 @@ struct Switch {
 }  // namespace
 
 // A folder the program cannot work in is refused before the database in use is closed: the window stays, and the
-// program goes on with its database and its setting.
+// program goes on with its database and its setting. An incidences database that cannot be used is told whole, with
+// what to do, as a start tells it.
 TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
 {
     const auto overwrite = [](const QString& path, const QByteArray& bytes) {
@@ -958,7 +966,7 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
         {"folder gone", QStringLiteral("1450"), -1,
          [](TestDb& o) { return QDir(o.folder()).filePath(QStringLiteral("unidad")); },
          QStringLiteral("La carpeta o la unidad de %1/unidad no está disponible: compruebe que el disco, la memoria "
-                        "USB o la unidad de red está conectado y que la carpeta existe, y vuelva a intentarlo.")},
+                        "USB o la unidad de red estén conectados y que la carpeta existe, y vuelva a intentarlo.")},
         {"not a database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {
              overwrite(o.path(), QByteArray(4096, 'x'));
@@ -977,7 +985,19 @@ TEST(UbicacionBD, AFolderThatCannotBeUsedIsRefusedAndTheDatabaseInUseStays)
              overwrite(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb")), QByteArray(4096, 'x'));
              return o.folder();
          },
-         QStringLiteral("El fichero «%1/Incidencias.mdb» está dañado o no es una base de datos de incidencias.")},
+         QStringLiteral("El fichero «%1/Incidencias.mdb» está dañado o no es una base de datos de incidencias.\r\n"
+                        "Vuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo "
+                        "pagador y pulse Aceptar.")},
+        {"incidences database in Access's format", QStringLiteral("1450"), -1,
+         [&](TestDb& o) {
+             overwrite(QDir(o.folder()).filePath(QStringLiteral("Incidencias.mdb")),
+                       QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(4077, '\0'));
+             return o.folder();
+         },
+         QStringLiteral("El fichero «%1/Incidencias.mdb» es una base de datos de Access, que el programa no puede "
+                        "usar.\r\nDebe suministrarse convertido en una base de datos SQLite de este programa: pida "
+                        "al organismo pagador el fichero Incidencias.mdb convertido, cópielo en esa carpeta y pulse "
+                        "Aceptar.")},
         {"read-only database", QStringLiteral("1450"), -1,
          [&](TestDb& o) {
              readOnly.emplace(o.path());
@@ -1046,8 +1066,8 @@ TEST(UbicacionBDEnUnidad, AnEmptyMountPointIsToldAsADriveThatMayBeMissing)
         EXPECT_EQ(s.accept(field), ResultadoUbicacion::Sigue);
         s.refused(QStringLiteral("La carpeta «") + field +
                       QStringLiteral("» está vacía: si la base de datos de la oficina está en un disco, una memoria "
-                                     "USB o una unidad de red, puede que no esté conectado. Compruébelo y vuelva a "
-                                     "intentarlo."),
+                                     "USB o una unidad de red, puede que no esté conectada la unidad que la guarda. "
+                                     "Compruébelo y vuelva a intentarlo."),
                   configured, field, {});
         ASSERT_TRUE(acceso.vuelve());
         s.current.ui.asked.log.clear();
@@ -1123,8 +1143,8 @@ TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
     // The folder is named, as the start names it: an empty one as where a drive may be missing.
     const QString none = QStringLiteral("La carpeta «") + empty.path() +
                          QStringLiteral("» está vacía: si la base de datos de la oficina está en un disco, una "
-                                        "memoria USB o una unidad de red, puede que no esté conectado. Compruébelo y "
-                                        "vuelva a intentarlo.");
+                                        "memoria USB o una unidad de red, puede que no esté conectada la unidad que la "
+                                        "guarda. Compruébelo y vuelva a intentarlo.");
     EXPECT_EQ(s.current.ui.asked.texts(), QStringList({none, none}));
     EXPECT_TRUE(s.current.ui.events.isEmpty());
     EXPECT_EQ(Settings::databasePath(), before);

@@ -1,13 +1,20 @@
 #include "support/copias_hostiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 #include "shell/db/sqlite.h"
+#include "shell/session/funciones_globales.h"
+#include "support/test_db.h"
+#include "support/test_env.h"
 
 namespace CopiasHostiles {
 
@@ -54,6 +61,165 @@ QList<qsizetype> hijosDeLaRaiz(const QByteArray& b)
     if (quint8(b[100]) != 0x05) return hijos;
     for (quint32 c = 0; c < numero(b, 103, 2); ++c) hijos << numero(b, 112 + 2 * c, 2);
     return hijos << 108;
+}
+
+// A database file read and written by its pages, as a damage touches few of them: each page read is written back as
+// it stands then.
+class PaginasEnFichero {
+public:
+    explicit PaginasEnFichero(const QString& ruta) : f_(ruta)
+    {
+        EXPECT_TRUE(f_.open(QIODevice::ReadWrite)) << ruta.toStdString();
+        const QByteArray cabecera = f_.read(100);
+        tamano_ = cabecera.size() == 100 ? tamanoPagina(cabecera) : 4096;
+    }
+    ~PaginasEnFichero()
+    {
+        for (auto p = leidas_.cbegin(); p != leidas_.cend(); ++p)
+            EXPECT_TRUE(f_.seek(qint64(p.key() - 1) * tamano_) && f_.write(*p) == p->size());
+    }
+    // The page's bytes, and where its b-tree header begins (after the file's header on the first page).
+    QByteArray& pagina(quint32 n)
+    {
+        if (!leidas_.contains(n)) {
+            EXPECT_TRUE(f_.seek(qint64(n - 1) * tamano_));
+            leidas_.insert(n, f_.read(tamano_));
+        }
+        return leidas_[n];
+    }
+    static qsizetype cabecera(quint32 n) { return n == 1 ? 100 : 0; }
+    // The pages's cell c, where its pointer names it.
+    qsizetype celda(quint32 n, quint32 c)
+    {
+        const QByteArray& p = pagina(n);
+        return numero(p, cabecera(n) + (esHoja(n) ? 8 : 12) + 2 * c, 2);
+    }
+    bool esHoja(quint32 n)
+    {
+        const quint8 clase = quint8(pagina(n)[cabecera(n)]);
+        return clase == 0x0D || clase == 0x0A;
+    }
+    quint32 celdas(quint32 n) { return numero(pagina(n), cabecera(n) + 3, 2); }
+    quint32 ultimoHijo(quint32 n) { return numero(pagina(n), cabecera(n) + 8, 4); }
+
+private:
+    QFile f_;
+    qint64 tamano_ = 0;
+    QMap<quint32, QByteArray> leidas_;
+};
+
+quint64 varint(const QByteArray& b, qsizetype& en)
+{
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        const quint8 c = quint8(b[en++]);
+        if (i == 8) return (v << 8) | c;
+        v = (v << 7) | (c & 0x7F);
+        if (!(c & 0x80)) break;
+    }
+    return v;
+}
+
+// The key of a table's cell at en: after the child of an inner page's, after the row's length of a leaf's.
+qint64 claveDeCelda(const QByteArray& b, qsizetype en, bool hoja)
+{
+    if (hoja)
+        varint(b, en);
+    else
+        en += 4;
+    return qint64(varint(b, en));
+}
+
+qint64 raizDe(const QString& ruta, const QString& nombre)
+{
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+    return db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {nombre}).toLongLong();
+}
+
+// The number of four bytes at en of the file's header changed by cuanto.
+void sumaEnCabecera(const QString& ruta, int en, int cuanto)
+{
+    PaginasEnFichero f(ruta);
+    QByteArray& primera = f.pagina(1);
+    pon(primera, en, 4, numero(primera, en, 4) + quint32(cuanto));
+}
+
+// The first trunk of the free list says it holds one leaf less: the last it names is nobody's, and the header counts
+// one free page more than the list holds.
+void troncoConHojaDeMenos(const QString& ruta)
+{
+    PaginasEnFichero f(ruta);
+    const quint32 tronco = numero(f.pagina(1), 32, 4);
+    ASSERT_GT(tronco, 0u) << "no free list";
+    QByteArray& t = f.pagina(tronco);
+    ASSERT_GT(numero(t, 4, 4), 0u) << "a trunk without leaves";
+    pon(t, 4, 4, numero(t, 4, 4) - 1);
+}
+
+// Two cells of a leaf of the tree whose root is raiz swapped in its list of cells, out of the order of their keys: the
+// cell of the row of key fila (a table's tree) and the one before it, or after it when it is its leaf's first; without
+// a key (an index), its first leaf's first two.
+void filasDesordenadas(const QString& ruta, quint32 raiz, std::optional<qint64> fila = std::nullopt)
+{
+    PaginasEnFichero f(ruta);
+    quint32 n = raiz;
+    while (!f.esHoja(n)) {
+        quint32 hijo = fila ? f.ultimoHijo(n) : numero(f.pagina(n), f.celda(n, 0), 4);
+        for (quint32 c = 0; fila && c < f.celdas(n); ++c)
+            if (*fila <= claveDeCelda(f.pagina(n), f.celda(n, c), false)) {
+                hijo = numero(f.pagina(n), f.celda(n, c), 4);
+                break;
+            }
+        n = hijo;
+    }
+    ASSERT_GE(f.celdas(n), 2u) << "a leaf of one row";
+    quint32 i = 0;
+    while (fila && i < f.celdas(n) && claveDeCelda(f.pagina(n), f.celda(n, i), true) != *fila) ++i;
+    ASSERT_LT(i, f.celdas(n)) << "no row " << *fila;
+    const quint32 j = i > 0 ? i - 1 : i + 1;
+    QByteArray& hoja = f.pagina(n);
+    const qsizetype punteros = PaginasEnFichero::cabecera(n) + 8;
+    const quint32 a = numero(hoja, punteros + 2 * i, 2);
+    pon(hoja, punteros + 2 * i, 2, numero(hoja, punteros + 2 * j, 2));
+    pon(hoja, punteros + 2 * j, 2, a);
+}
+
+// The last leaf of the tree whose root is raiz, an inner page, says it holds no rows: no page but a root is empty, and
+// SQLite stops at it as it reads the table.
+void hojaVacia(const QString& ruta, quint32 raiz)
+{
+    PaginasEnFichero f(ruta);
+    ASSERT_FALSE(f.esHoja(raiz)) << "a tree of one page";
+    quint32 n = raiz;
+    while (!f.esHoja(n)) n = f.ultimoHijo(n);
+    pon(f.pagina(n), PaginasEnFichero::cabecera(n) + 3, 2, 0);
+}
+
+// The file's last page freed and cleared (a note whose row runs on past every free page, deleted), and the file cut
+// in the zeros that end it, as a copy cut short may leave it: SQLite reads the bytes a file lacks as zeros.
+void ultimaPaginaLibreCorta(const QString& ruta)
+{
+    qint64 tamano = 0;
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(ruta));
+        tamano = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 libres = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+        ASSERT_FALSE(db.execScript(QStringLiteral("PRAGMA secure_delete = ON")));
+        ejecuta(db,
+                QStringLiteral("INSERT INTO D00NOT (Id, FNOTCIFNIF, FNOTNOTA) VALUES (1, '00000001A', zeroblob(?))"),
+                {(libres + 4) * tamano});
+        ejecuta(db, QStringLiteral("DELETE FROM D00NOT WHERE Id = 1"));
+    }
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(f.size() - tamano));
+    const QByteArray ultima = f.read(tamano);
+    qint64 ceros = 0;
+    while (ceros < tamano - 1 && ultima[ultima.size() - 1 - ceros] == 0) ++ceros;
+    ASSERT_GT(ceros, 0) << "the last page ends in no zeros";
+    ASSERT_TRUE(f.resize(f.size() - ceros));
 }
 
 }  // namespace
@@ -328,6 +494,99 @@ void paginasEncadenadas(const QString& ruta, int paginas)
     }
     pon(b, 28, 4, quint32(paginas + 1));
     escribeEntero(ruta, b);
+}
+
+QString oficinaParaDanar(bool grande, Vaciado vaciado)
+{
+    static QHash<QString, QString> hechas;
+    const QString nombre = QStringLiteral("oficina-%1-%2.db3").arg(grande ? 70 : 0).arg(int(vaciado));
+    if (hechas.contains(nombre)) return hechas.value(nombre);
+    const int filas = grande ? 20000 : 1500;
+    TestDb t;
+    if (vaciado != Vaciado::Ninguno)
+        EXPECT_FALSE(t.db().execScript(QStringLiteral("PRAGMA auto_vacuum = %1; VACUUM").arg(int(vaciado))));
+    t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
+           {QString::number(Funciones::iVersionPrograma())});
+    t.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO "
+                          "D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) SELECT i, printf('%08dA', i), 1, 2 FROM n"),
+           {filas});
+    t.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO "
+                          "D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLDIRECC) SELECT i, printf('%08dA', i), "
+                          "'ANA', 'PEÑA ' || i, CASE WHEN i <= ? THEN zeroblob(1000000) END FROM n"),
+           {filas, grande ? 70 : 0});
+    t.exec(QStringLiteral("DELETE FROM D00DE2 WHERE Id > ?"), {filas / 2});
+    t.db().close();
+    const QString ruta = QDir(TestEnv::root()).filePath(nombre);
+    QFile::remove(ruta);
+    EXPECT_TRUE(QFile::copy(t.path(), ruta));
+    hechas.insert(nombre, ruta);
+    return ruta;
+}
+
+QList<CopiaDanada> copiasDanadas()
+{
+    using V = Vaciado;
+    using J = CopiaDanada::Juicio;
+    const auto cabecera = [](int en, int cuanto) {
+        return [=](const QString& ruta) { sumaEnCabecera(ruta, en, cuanto); };
+    };
+    return {
+        {"sin daño", V::Ninguno, [](const QString&) {}, J::Entera},
+        {"la última página, libre, corta", V::Ninguno, ultimaPaginaLibreCorta, J::Entera},
+        {"una página libre más en la cabecera", V::Ninguno, cabecera(36, 1), J::Reescrita},
+        {"una página libre menos en la cabecera", V::Ninguno, cabecera(36, -1), J::Reescrita},
+        {"un tronco de la lista libre con una hoja menos", V::Ninguno, troncoConHojaDeMenos, J::Reescrita},
+        // The file's last page is an applicant's.
+        {"una página menos en la cabecera", V::Ninguno, cabecera(28, -1), J::Rechazada},
+        {"la mayor raíz una menos en la cabecera, vaciándose a pasos", V::Incremental, cabecera(52, -1), J::Reescrita},
+        {"la mayor raíz una más en la cabecera, vaciándose entera", V::Completo, cabecera(52, 1), J::Reescrita},
+        // Rows past the first 70, which hold no long value of their own.
+        {"dos filas de la mayor tabla fuera de su orden", V::Ninguno,
+         [](const QString& ruta) { filasDesordenadas(ruta, quint32(raizDe(ruta, kMayorTabla)), 100); }, J::Rechazada},
+        {"una hoja vacía en la mayor tabla", V::Ninguno,
+         [](const QString& ruta) { hojaVacia(ruta, quint32(raizDe(ruta, kMayorTabla))); }, J::Rechazada},
+        {"dos filas de un índice fuera de su orden", V::Ninguno,
+         [](const QString& ruta) { filasDesordenadas(ruta, quint32(raizDe(ruta, kIndiceDanado))); }, J::Rechazada},
+        // Two indexes of one table, or an index and the next table: the list still reads.
+        {"dos filas de la lista de objetos fuera de su orden", V::Ninguno,
+         [](const QString& ruta) {
+             SqliteDatabase db;
+             ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
+             const qint64 fila =
+                 db.scalar(QStringLiteral("SELECT rowid FROM sqlite_master WHERE name = 'D00SOL_CifNif'")).toLongLong();
+             db.close();
+             filasDesordenadas(ruta, 1, fila);
+         },
+         J::Rechazada},
+    };
+}
+
+QString integridadSinVistas(const QString& ruta)
+{
+    const QString copia = ruta + QStringLiteral(".sinvistas");
+    QFile::remove(copia);
+    if (!QFile::copy(ruta, copia)) return QStringLiteral("<no se copia>");
+    QString juicio;
+    {
+        SqliteDatabase db;
+        Error e = db.open(copia);
+        if (!e)
+            e = db.execScript(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE type = "
+                                             "'view'; PRAGMA writable_schema = OFF"));
+        if (e) juicio = e.description;
+    }
+    if (juicio.isEmpty()) {
+        SqliteDatabase db;
+        Error e = db.open(copia);
+        QStringList hallado;
+        if (!e)
+            for (const QVariantList& fila : db.rows(QStringLiteral("PRAGMA integrity_check"), {}, &e))
+                hallado << fila.value(0).toString();
+        juicio = e ? e.description : hallado.join(QLatin1Char('\n'));
+    }
+    QFile::remove(copia);
+    QFile::remove(copia + QStringLiteral("-journal"));
+    return juicio;
 }
 
 }  // namespace CopiasHostiles

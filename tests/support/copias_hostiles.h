@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class SqliteDatabase;
 
@@ -71,5 +72,40 @@ qint64 ultimaPaginaCortaEnSusCeros(const QString& ruta);
 // next page, down to an empty leaf: its pages name some 9,000 times as many pages as the file holds, and the chain
 // runs deeper than SQLite reads a table.
 void paginasEncadenadas(const QString& ruta, int paginas);
+
+// How an office's file vacuums itself (PRAGMA auto_vacuum).
+enum class Vaciado { Ninguno, Completo, Incremental };
+// An office's database for a damage below to change, made once in the process and kept: the office's row at this
+// release; rows of declarations, then applicants after them (the file's last page is theirs), and half the
+// declarations deleted, their pages on the free list (none is left in a file that vacuums itself whole). A large one
+// holds some 70 MB of applicants' rows: SQLite's integrity check of it runs on several connections, as on an office
+// of that size (Funciones::kBytesPorConexion); a small one is an ordinary office's. The test copies the file before it
+// damages the copy.
+QString oficinaParaDanar(bool grande, Vaciado vaciado);
+// The largest table of such a file, as the integrity check weighs it (its pages and its indexes'), and its index
+// whose leaf a damage puts out of order: of another table.
+inline const QString kMayorTabla = QStringLiteral("D00SOL");
+inline const QString kIndiceDanado = QStringLiteral("IndiceDE2");
+
+// A damage of such a file, the file closed, and how the restore and the import of a backup take it.
+struct CopiaDanada {
+    const char* caso;
+    Vaciado vaciado;
+    std::function<void(const QString&)> dana;
+    enum Juicio {
+        Entera,     // whole, used as it stands
+        Reescrita,  // its header counts otherwise than its pages, its trees whole: written again whole, and used
+        Rechazada,  // a tree damaged: refused as damaged
+    } juicio;
+};
+// The header's counts, each one off (the free pages, a free-list trunk's leaves, the file's pages, the largest root of
+// a file that vacuums itself), rows out of their order in the largest table, in an index and in the list of objects,
+// an empty leaf in the largest table (which SQLite's check stops at, an error rather than a finding), and a file whose
+// last page is free and short, as a copy cut in its zeros leaves it.
+QList<CopiaDanada> copiasDanadas();
+
+// SQLite's own integrity check of a copy of the file with its views taken out, whose first place in the schema makes
+// SQLite 3.40's check of the whole file skip its free list: "ok", what it found, or why it could not check.
+QString integridadSinVistas(const QString& ruta);
 
 }  // namespace CopiasHostiles

@@ -32,7 +32,7 @@
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/window_prompter.h"
-#include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
 
 namespace ImportarVentanas {
 

@@ -29,10 +29,13 @@ const QString kNoEsDelPrograma =
 const QString kNoSeLee = QStringLiteral("No se ha podido leer la base de datos «%1».");
 const QString kNoEsIncidencias =
     QStringLiteral("El fichero «%1» está dañado o no es una base de datos de incidencias.");
+// The agency's file as it was delivered for Access: the same file again would be refused again.
+const QString kIncidenciasJet =
+    QStringLiteral("El fichero «%1» es una base de datos de Access, que el programa no puede usar.");
 // A folder with nothing in it is most often where a drive is mounted when it is there.
 const QString kCarpetaVacia = QStringLiteral(
     "La carpeta «%1» está vacía: si la base de datos de la oficina está en un disco, una memoria USB o una unidad de "
-    "red, puede que no esté conectado. Compruébelo y vuelva a intentarlo.");
+    "red, puede que no esté conectada la unidad que la guarda. Compruébelo y vuelva a intentarlo.");
 // The words of old for a folder without the database, before the sentence that names it.
 const QString kNoExiste = QStringLiteral("No existe ese fichero");
 
@@ -43,10 +46,13 @@ const QString kColoque = QStringLiteral("Si lo ha movido, vuelva a colocarlo en 
 const QString kRestaure = QStringLiteral(
     "Si es la base de datos de la oficina, restaure la última copia de seguridad: salga del programa y vuelva a "
     "iniciarlo con la opción /\u2060RESTAURAR («surcano /\u2060RESTAURAR»).");
-// The backup holds only the database: the incidences database comes again from the paying agency.
+// The backup holds only the database: the incidences database comes again from the paying agency. "%1" is the button
+// that tries the folder again: Reintentar at an opening, Aceptar in the location window.
 const QString kCopieIncidencias = QStringLiteral(
-    "Vuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo pagador y pulse "
-    "Reintentar.");
+    "Vuelva a copiar en esa carpeta el fichero Incidencias.mdb que le entregó el organismo pagador y pulse %1.");
+const QString kConviertaIncidencias = QStringLiteral(
+    "Debe suministrarse convertido en una base de datos SQLite de este programa: pida al organismo pagador el fichero "
+    "Incidencias.mdb convertido, cópielo en esa carpeta y pulse %1.");
 const QString kOtraUbicacion = QStringLiteral(
     "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o Cancelar para salir del programa.");
 const QString kModuloUbicacion = QStringLiteral("Funciones");
@@ -121,12 +127,23 @@ bool aceptaActualizar(Prompter& prompter, const UbicacionJuzgada& j, const QStri
            Answer::Yes;
 }
 
-// A refusal of the window, which stays open for another folder.
+// What to do with an incidences database that cannot be used, whatever folder it is in; boton tries the folder again.
+QString queHacerIncidencias(const UbicacionJuzgada& j, const QString& boton)
+{
+    if (j.estado == EstadoUbicacion::NoEsIncidencias) return kCopieIncidencias.arg(boton);
+    if (j.estado == EstadoUbicacion::IncidenciasJet) return kConviertaIncidencias.arg(boton);
+    return {};
+}
+
+// A refusal of the window, which stays open for another folder: an incidences database is told with what to do, as
+// an opening tells it.
 ResultadoUbicacion rechaza(Prompter& prompter, const UbicacionJuzgada& j)
 {
-    prompter.message(j.estado == EstadoUbicacion::SinBaseDatos ? kNoExiste + QStringLiteral("\r\n") + j.motivo
-                                                               : j.motivo,
-                     Icon::Critical);
+    const QString crlf = QStringLiteral("\r\n");
+    QString texto = j.estado == EstadoUbicacion::SinBaseDatos ? kNoExiste + crlf + j.motivo : j.motivo;
+    if (const QString queHacer = queHacerIncidencias(j, QStringLiteral("Aceptar")); !queHacer.isEmpty())
+        texto += crlf + queHacer;
+    prompter.message(texto, Icon::Critical);
     return ResultadoUbicacion::Sigue;
 }
 
@@ -153,6 +170,8 @@ UbicacionJuzgada juzgaIncidencias(const QString& carpeta, const QString& archivo
     SqliteDatabase db;
     const Error e = cClaseDatosDAO::openFile(incidencias, true, db);
     const int primario = e.number & 0xff;
+    if (e.number == ErrorNumber::NotSqliteDatabase && cClaseDatosDAO::isJetFile(incidencias))
+        return juicio(carpeta, EstadoUbicacion::IncidenciasJet, incidencias, kIncidenciasJet.arg(nativa(incidencias)));
     if (e.number == ErrorNumber::NotSqliteDatabase ||
         (e.number < 1024 && (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)))
         return juicio(carpeta, EstadoUbicacion::NoEsIncidencias, incidencias,
@@ -302,8 +321,8 @@ QString MensajeUbicacionInicio(const UbicacionJuzgada& juicio)
         texto += kColoque + crlf;
     else if (juicio.estado == EstadoUbicacion::NoEsDelPrograma)
         texto += kRestaure + crlf;
-    else if (juicio.estado == EstadoUbicacion::NoEsIncidencias)
-        texto += kCopieIncidencias + crlf;
+    else if (const QString queHacer = queHacerIncidencias(juicio, QStringLiteral("Reintentar")); !queHacer.isEmpty())
+        texto += queHacer + crlf;
     return texto + kOtraUbicacion;
 }
 

@@ -25,6 +25,7 @@ enum class EstadoUbicacion {
     SinIncidencias,   // no "Incidencias.mdb" beside the database
     SinPermiso,       // a file or the folder cannot be read or written
     NoEsIncidencias,  // "Incidencias.mdb" is damaged, or no database
+    IncidenciasJet,   // "Incidencias.mdb" is an Access (Jet) database, which must be supplied converted to SQLite
     NoEsDelPrograma,  // "surcano.db3" is damaged, or no database of this program
     NoSeLee,          // reading the database failed
     MasModerna,       // made by a newer program: refused

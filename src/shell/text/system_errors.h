@@ -38,8 +38,8 @@ enum class Access { Write, Read };
 
 // What a clerk reads for each class; %1 is the path. None holds a parenthesis: the system's words follow in one.
 inline const QString kNoDisponible = QStringLiteral(
-    "La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o la unidad de red está "
-    "conectado y que la carpeta existe, y vuelva a intentarlo.");
+    "La carpeta o la unidad de %1 no está disponible: compruebe que el disco, la memoria USB o la unidad de red estén "
+    "conectados y que la carpeta existe, y vuelva a intentarlo.");
 inline const QString kDiscoLleno =
     QStringLiteral("El disco de %1 está lleno: libere espacio en él o elija otro destino, y vuelva a intentarlo.");
 inline const QString kSinPermiso = QStringLiteral(

@@ -4,12 +4,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "shell/text/error.h"
 
-class ProgressSink;
 class SqliteDatabase;
 
 // The tables and indexes the program makes, compared with a database's by what they define, not by how their text is
@@ -83,8 +81,6 @@ struct ObjetoAjeno {
 // How the clerk is told of it, its name quoted: "la tabla «X»", "la vista «X»", "el índice «X»", "el disparador
 // «X»", a long name cut.
 QString ObjetoDicho(const ObjetoAjeno& objeto);
-// Where the check writes a file again without what it left out (its name and this), before it takes the file's place.
-inline const QString kSufijoCompacto = QStringLiteral("-compacto");
 
 // The first object of the file that stops the check, told from the list of its objects before any definition is
 // read: more objects, or longer definitions, than the bounds above; an object of a kind SQLite does not make; one of
@@ -97,67 +93,9 @@ inline const QString kSufijoCompacto = QStringLiteral("-compacto");
 // read.
 QString DiferenciaListaObjetos(SqliteDatabase& db, QList<ObjetoAjeno>& ajenos, Error* error = nullptr);
 
-// How the pages of a database file are owned, counted from the file's pages as SQLite lays them out: by the trees of
-// the tables and indexes of its list of objects (each from the root page its row names, with the overflow pages its
-// rows run on to; the list's own from the first page), by its free list, and by SQLite itself (the page of its lock
-// byte, the pointer maps of a file that vacuums itself). The pages past a count its header keeps are nobody's.
-struct PaginasFichero {
-    qint64 total = 0;
-    qint64 objetos = 0;
-    qint64 libres = 0;
-    qint64 sqlite = 0;
-    QHash<qint64, qint64> porRaiz;  // the pages of each tree, by its root page
-    // The pages none of them owns: the rows of an object whose row in the list was taken out, or of nothing.
-    qint64 deNadie() const { return total - objetos - libres - sqlite; }
-};
-// The count of the file the connection reads; a page owned twice, named out of the file or not as SQLite writes one,
-// or a header that counts more pages than the file holds, is damage (an error of SQLite's, SQLITE_CORRUPT). Each page
-// is read at most once. cancelada, asked now and then, stops it (the error is then Sqlite::isInterrupted).
-PaginasFichero CuentaPaginas(SqliteDatabase& db, Error* error = nullptr, const std::function<bool()>& cancelada = {});
-
-// How a backup's database came out of the check that both the restore and the import run on it before anything
-// else reads it.
-struct JuicioCopia {
-    enum Clase {
-        Aceptada,
-        Objeto,     // holds an object the program would make otherwise, or one it cannot leave out (diferencia)
-        Tabla,      // a table is not as the program makes it at the backup's level (diferencia names it)
-        Danada,     // not a database, or one that fails the integrity check
-        Memoria,    // judging it needs more memory than any of the program's (MemoriaAcotada)
-        Longitud,   // it holds a value or text longer than any the program writes (kLongitudAcotada)
-        Posterior,  // made by a later release of the program, or at a later level of its own
-        Cancelada,  // the clerk stopped the check (error tells it: Sqlite::isInterrupted)
-        Fallo,      // the file could not be read (error says why)
-    };
-    Clase clase = Aceptada;
-    QString diferencia;  // what its refusals name: the object or table, or the bound reached, or the damage
-    Error error;
-    // The objects left out of the file, each as ObjetoDicho tells it, in the file's order.
-    QStringList dejados;
-};
-// The whole check, from the text to the rows, within bounds (MemoriaAcotada, AcotaConexion): the file's objects
-// (DiferenciaListaObjetos, DiferenciaObjetos), those under names the program never uses left out of the file, the
-// program's key tables, its tables (DiferenciaTablas), the count of its pages, SQLite's integrity check (table by
-// table, on as many connections at once as the machine's processors and the memory bound allow), and last the
-// version and level that made it. The file is the caller's own copy of the archive's database: what is left out is taken out of its list of
-// objects at once (on a bounded connection, by their rows: nothing of the file's text is run, no name of theirs read
-// again), before its rows are read; the trees of a few tables and indexes among them are dropped from the root pages
-// their rows name, their pages given back to the free list and cleared. Before the integrity check the file's pages
-// are counted (CuentaPaginas): one that nothing owns (those of more objects left out, or that the archive brought)
-// has the file written again without it (kSufijoCompacto), and the file keeps none. The progress shows its window
-// from the start, and its Cancel stops the check at once, wherever it is, SQLite's reading of the schema included.
-JuicioCopia JuzgaCopia(const QString& fichero, ProgressSink& progreso);
-// What the progress shows while the check runs.
-inline const QString kComprobandoCopia = QStringLiteral("Comprobando la copia de seguridad");
-
-// Why a backup is refused when judging it reached a bound, or found it damaged, as its refusals name it.
+// Why a backup is refused when judging it reached a bound of the text of its objects, as its refusals name it.
 QString CopiaConDemasiadosObjetos();
 QString CopiaConDefinicionesLargas();
-inline const QString kCopiaPideMemoria =
-    QStringLiteral("necesita para comprobarse más memoria que cualquier base de datos del programa");
-inline const QString kCopiaValorLargo =
-    QStringLiteral("guarda un texto o un valor más largo que cualquiera de los que escribe el programa");
-inline const QString kCopiaDanada = QStringLiteral("su contenido está dañado");
 
 // A connection that reads an archive's file or runs anything of its text: no value, row or statement longer than
 // kLongitudAcotada, so that a file built to make SQLite work without end fails at the first such value.
@@ -165,22 +103,6 @@ inline constexpr int kLongitudAcotada = 4 * 1024 * 1024;
 void AcotaConexion(SqliteDatabase& db);
 // The database in memory where the steps of an older backup's level run on a copy of its tables, bounded so.
 Error AbreCopiaEnMemoria(SqliteDatabase& db);
-
-// While it lives, SQLite's memory in the whole process stays within what it used and kMemoriaAcotada more: an archive
-// is judged within the memory of an ordinary one. Nothing else of the process uses SQLite meanwhile.
-inline constexpr qint64 kMemoriaAcotada = 256LL * 1024 * 1024;
-// Of which the page caches hold at most about this much.
-inline constexpr qint64 kMemoriaCache = 32LL * 1024 * 1024;
-class MemoriaAcotada {
-public:
-    MemoriaAcotada();
-    ~MemoriaAcotada();
-    MemoriaAcotada(const MemoriaAcotada&) = delete;
-    MemoriaAcotada& operator=(const MemoriaAcotada&) = delete;
-
-private:
-    qint64 anterior_, anteriorBlando_;
-};
 
 // How a missing table or column is named: "falta la tabla D00PAG", "falta el campo FDE2DC de D00DE2".
 QString FaltaTabla(const QString& tabla);

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/copia_seguridad.h"
-#include "shell/upgrade/definiciones_programa.h"
+#include "shell/upgrade/juicio_copia.h"
 #include "shell/ui/campo_ruta.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "admin/ui/frmPuestos.h"

@@ -420,7 +420,7 @@ TEST(InicioVentanas, AnUnreachableLocationAtStartOffersTheLocationWindowAndGoesO
         (QStringList{
             QStringLiteral("La carpeta o la unidad de ") + away +
                 QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la unidad de red "
-                               "está conectado y que la carpeta existe, y vuelva a intentarlo.\r\n"
+                               "estén conectados y que la carpeta existe, y vuelva a intentarlo.\r\n"
                                "Pulse Elegir ubicación para usar la base de datos de otra carpeta, o "
                                "Cancelar para salir del programa."),
             QStringLiteral("frmUbicacionBD"),
@@ -692,7 +692,7 @@ TEST(InicioVentanas, ADriveGoneAfterABackupIsToldWithTheStartsWayBackAndTheSameD
                      QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
                      QStringLiteral("La carpeta o la unidad de ") + p.folder +
                          QStringLiteral(" no está disponible: compruebe que el disco, la memoria USB o la "
-                                        "unidad de red está conectado y que la carpeta existe, y vuelva a "
+                                        "unidad de red estén conectados y que la carpeta existe, y vuelva a "
                                         "intentarlo.\r\nPulse Elegir ubicación para usar la base de datos de "
                                         "otra carpeta, o Cancelar para salir del programa."),
                      QStringLiteral("frmLogon")}));
@@ -760,54 +760,68 @@ TEST(InicioVentanas, RestoreSwitchOnADatabaseTheClerkMayNotWriteHasTheStartsWayB
     CierraBD();
 }
 
-// A damaged incidences database beside the office's database at start: named before anything else, with what to do
-// and the start's three ways on as buttons (Reintentar the default); the paying agency's file copied again,
-// Reintentar goes on to the capture post and the log-on.
+// A damaged incidences database beside the office's database at start, or one in Access's format: named before
+// anything else, with what to do and the start's three ways on as buttons (Reintentar the default); the paying
+// agency's file copied again, or converted, Reintentar goes on to the capture post and the log-on.
 TEST(InicioVentanas, ADamagedIncidencesDatabaseAtStartIsNamedWithTheStartsWayBack)
 {
-    QTemporaryDir home;
-    const QString folder = prepareUser(home);
-    ASSERT_FALSE(folder.isEmpty());
-    Settings::setDatabasePath(folder);
-    Settings::setUid(QString());
-    const QString incidences = QDir(folder).filePath(QStringLiteral("Incidencias.mdb"));
-    QFile file(incidences);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray bytes = file.readAll();
-    ASSERT_TRUE(file.resize(0) && file.write(QByteArray(4096, 'x')) == 4096);
-    file.close();
-    QStringList buttons;
-    QString byDefault;
-    Modals modals([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (box && box->button(QMessageBox::Retry)) {
-            for (QAbstractButton* b : box->buttons()) buttons << b->text();
-            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
-            QFile again(incidences);
-            EXPECT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate) && again.write(bytes) == bytes.size());
-            again.close();
-            box->defaultButton()->click();
-        } else {
-            answerStartUp(w);
-        }
-    });
-    VentanasInicio ventanas(uniqueName());
-    ASSERT_EQ(Main(ventanas, QString()), FinInicio::Principal) << modals.seen.join(QLatin1Char('\n')).toStdString();
-    ASSERT_GE(modals.seen.size(), 3);
-    EXPECT_EQ(modals.seen.mid(0, 3),
-              (QStringList{QStringLiteral("El fichero «") + incidences +
-                               QStringLiteral("» está dañado o no es una base de datos de incidencias.\r\nVuelva a "
-                                              "copiar en esa carpeta el fichero Incidencias.mdb que le entregó el "
-                                              "organismo pagador y pulse Reintentar.\r\nPulse Elegir ubicación para "
-                                              "usar la base de datos de otra carpeta, o Cancelar para salir del "
-                                              "programa."),
-                           QStringLiteral("frmPideEntidad"), QStringLiteral("frmLogon")}));
-    buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Elegir ubicación..."),
-                                    QStringLiteral("&Reintentar")}));
-    EXPECT_EQ(byDefault, QStringLiteral("&Reintentar"));
-    EXPECT_EQ(sRutaBD, QDir(folder).filePath(QStringLiteral("surcano.db3")));
-    CierraBD();
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        QString dicho;  // after the file's name
+    } casos[] = {
+        {"dañada", QByteArray(4096, 'x'),
+         QStringLiteral("» está dañado o no es una base de datos de incidencias.\r\nVuelva a copiar en esa carpeta el "
+                        "fichero Incidencias.mdb que le entregó el organismo pagador y pulse Reintentar.")},
+        {"de Access", QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(4077, '\0'),
+         QStringLiteral("» es una base de datos de Access, que el programa no puede usar.\r\nDebe suministrarse "
+                        "convertido en una base de datos SQLite de este programa: pida al organismo pagador el fichero "
+                        "Incidencias.mdb convertido, cópielo en esa carpeta y pulse Reintentar.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir home;
+        const QString folder = prepareUser(home);
+        ASSERT_FALSE(folder.isEmpty());
+        Settings::setDatabasePath(folder);
+        Settings::setUid(QString());
+        const QString incidences = QDir(folder).filePath(QStringLiteral("Incidencias.mdb"));
+        QFile file(incidences);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        ASSERT_TRUE(file.resize(0) && file.write(c.bytes) == c.bytes.size());
+        file.close();
+        QStringList buttons;
+        QString byDefault;
+        Modals modals([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->button(QMessageBox::Retry)) {
+                for (QAbstractButton* b : box->buttons()) buttons << b->text();
+                byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+                QFile again(incidences);
+                EXPECT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                            again.write(bytes) == bytes.size());
+                again.close();
+                box->defaultButton()->click();
+            } else {
+                answerStartUp(w);
+            }
+        });
+        VentanasInicio ventanas(uniqueName());
+        ASSERT_EQ(Main(ventanas, QString()), FinInicio::Principal) << modals.seen.join(QLatin1Char('\n')).toStdString();
+        ASSERT_GE(modals.seen.size(), 3);
+        EXPECT_EQ(modals.seen.mid(0, 3),
+                  (QStringList{QStringLiteral("El fichero «") + incidences + c.dicho +
+                                   QStringLiteral("\r\nPulse Elegir ubicación para usar la base de datos de otra "
+                                                  "carpeta, o Cancelar para salir del programa."),
+                               QStringLiteral("frmPideEntidad"), QStringLiteral("frmLogon")}));
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Elegir ubicación..."),
+                                        QStringLiteral("&Reintentar")}));
+        EXPECT_EQ(byDefault, QStringLiteral("&Reintentar"));
+        EXPECT_EQ(sRutaBD, QDir(folder).filePath(QStringLiteral("surcano.db3")));
+        CierraBD();
+    }
 }
 
 TEST(InicioVentanas, CapturePostWindowComposesAndChecksTheCode)
