@@ -62,7 +62,8 @@ std::optional<QStringList> bloquesDe(const QString& ruta, const RecordLayoutTabl
             const RecordLayout* layout = registros->find(linea.left(3));
             const std::optional<int> en = layout ? layout->controlCodeAt() : std::nullopt;
             if (const QString cifras = en ? linea.mid(*en - 1, 5) : QString();
-                cifras.size() == 5 && std::all_of(cifras.begin(), cifras.end(), [](QChar ch) { return ch.isDigit(); }))
+                cifras.size() == 5 &&
+                std::all_of(cifras.begin(), cifras.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
                 codigo = cifras.toInt();
         }
     }

@@ -425,13 +425,6 @@ private:
     }
     QList<Paso> pasosDe(const Historia& h);
 
-    int contadorDeLaClase()
-    {
-        return t
-            .scalar(QStringLiteral("SELECT %1 FROM M00ENT WHERE %1 >= 0 ORDER BY Id LIMIT 1")
-                        .arg(QLatin1String(numeracion().contador)))
-            .toInt();
-    }
     QStringList copiasEn(const QString& carpetaEnvio) const
     {
         return QDir(carpetaEnvio).entryList({QStringLiteral("*.tmp")}, QDir::Files);

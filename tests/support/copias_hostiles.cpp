@@ -426,18 +426,8 @@ qint64 ultimaPaginaCortaEnSusCeros(const QString& ruta)
         quint32 ultima = 0;
         for (quint32 c = 0; c < numero(b, hoja + 3, 2); ++c) ultima = std::max(ultima, numero(b, hoja + 8 + 2 * c, 2));
         qsizetype en = hoja + ultima;
-        const auto varint = [&] {
-            quint64 v = 0;
-            for (int i = 0; i < 9; ++i) {
-                const quint8 c = quint8(b[en++]);
-                if (i == 8) return (v << 8) | c;
-                v = (v << 7) | (c & 0x7F);
-                if (!(c & 0x80)) break;
-            }
-            return v;
-        };
-        varint();
-        fila = qint64(varint());
+        varint(b, en);
+        fila = qint64(varint(b, en));
     }
     {
         SqliteDatabase db;

@@ -25,6 +25,21 @@ quint32 numeroEn(const QByteArray& b, qsizetype en, int bytes)
     return n;
 }
 
+// An inner page of a tree on the way down it: the next of its children to go to, in order.
+struct Nivel {
+    QByteArray pagina;
+    qsizetype inicio;
+    quint32 celdas, siguiente;
+
+    // Each cell names the child before its key; the rightmost child stands in the page's header.
+    quint32 hijo()
+    {
+        const quint32 c = siguiente++;
+        return c < celdas ? numeroEn(pagina, numeroEn(pagina, inicio + 12 + 2 * c, 2), 4)
+                          : numeroEn(pagina, inicio + 8, 4);
+    }
+};
+
 // A number of up to nine bytes at en of a page, as SQLite writes them, and its length: none when it runs past the
 // usable part of the page (util).
 quint32 varintEn(const QByteArray& pagina, quint32 en, quint32 util, quint64& valor)
@@ -171,11 +186,6 @@ public:
 private:
     bool recorre(quint32 raiz, const std::function<bool()>& cancelada)
     {
-        struct Nivel {
-            QByteArray pagina;
-            qsizetype inicio;
-            quint32 celdas, siguiente;
-        };
         constexpr qsizetype kProfundidad = 20;  // SQLite reads no tree deeper
         QList<Nivel> camino;
         const auto entra = [&](quint32 n) {
@@ -205,12 +215,7 @@ private:
                 camino.removeLast();
                 continue;
             }
-            // Each cell names the child before its key; the rightmost child stands in the page's header.
-            const quint32 c = nivel.siguiente++;
-            const quint32 hijo = c < nivel.celdas
-                                     ? numeroEn(nivel.pagina, numeroEn(nivel.pagina, nivel.inicio + 12 + 2 * c, 2), 4)
-                                     : numeroEn(nivel.pagina, nivel.inicio + 8, 4);
-            if (!entra(hijo)) return false;
+            if (!entra(nivel.hijo())) return false;
         }
         return true;
     }
@@ -319,11 +324,6 @@ ListaDePaginas ObjetosDelFichero(const QString& fichero, qint64 maximo)
     const qint64 bloqueo = 0x40000000LL / tamano + 1;
     constexpr qsizetype kProfundidad = 20;  // SQLite reads no table deeper
     std::vector<bool> vistas(size_t(paginas) + 1);
-    struct Nivel {
-        QByteArray pagina;
-        qsizetype inicio;
-        quint32 celdas, siguiente;
-    };
     QList<Nivel> camino;
     const auto lee = [&](quint32 n) {
         if (n < 1 || n > paginas || n == bloqueo || vistas[n] || camino.size() >= kProfundidad) return false;
@@ -348,12 +348,7 @@ ListaDePaginas ObjetosDelFichero(const QString& fichero, qint64 maximo)
             camino.removeLast();
             continue;
         }
-        // Each cell names the child before its key; the rightmost child stands in the page's header.
-        const quint32 c = nivel.siguiente++;
-        const quint32 hijo = c < nivel.celdas
-                                 ? numeroEn(nivel.pagina, numeroEn(nivel.pagina, nivel.inicio + 12 + 2 * c, 2), 4)
-                                 : numeroEn(nivel.pagina, nivel.inicio + 8, 4);
-        if (!lee(hijo)) return lista;
+        if (!lee(nivel.hijo())) return lista;
         if (lista.objetos > maximo) {
             lista.estado = ListaDePaginas::Demasiados;
             return lista;
